@@ -1,0 +1,187 @@
+// init on an up-to-date database (the check every start runs) and on a new
+// one, each against the bare statements it needs on the same engine.
+#include "data/ConnectionStore.h"
+#include "data/Notifier.h"
+#include "data/SchemaUpgrade.h"
+#include "data/TDM.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+class Quiet : public Notifier {
+public:
+    bool ShowNotify(const QString&, NotifyKind, int, bool) override { return false; }
+};
+
+std::optional<DbUrl> engineUrl(int engine, QTemporaryDir& dir, int n)
+{
+    if (engine == 0) {
+        DbUrl u;
+        u.path = dir.filePath(QStringLiteral("b%1.sqlite").arg(n));
+        return u;
+    }
+    const auto server = DbUrl::parse(qEnvironmentVariable("BRINVOLT_TEST_PG"));
+    if (!server)
+        return std::nullopt;
+    return server->withDatabase(QStringLiteral("bench_init_%1_%2").arg(QCoreApplication::applicationPid()).arg(n));
+}
+
+void dropDb(const DbUrl& u)
+{
+    if (u.engine != Engine::Postgres)
+        return;
+    Database master(u.withDatabase(QStringLiteral("postgres")));
+    master.open();
+    master.execDirect(QStringLiteral("drop database if exists %1 with (force)").arg(master.dialect().quoteIdentifier(u.database)));
+}
+
+// The start-up check: connect, upgrade (finds everything present), defaults.
+void BM_InitUpToDate(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto url = engineUrl(int(state.range(0)), dir, 0);
+    if (!url) {
+        state.SkipWithError("BRINVOLT_TEST_PG not set");
+        return;
+    }
+    CreateDBOnly(*url);
+    Quiet quiet;
+    TDM dm(quiet);
+    dm.connectTo(*url);
+    dm.upgradeSchema();
+    for (auto _ : state)
+        dm.upgradeSchema();
+    dm.disconnect();
+    dropDb(*url);
+}
+
+// The bare statements the same check needs: the catalog query, the three
+// back-fill updates and the count of the default rows, in one transaction.
+void BM_InitUpToDateBare(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto url = engineUrl(int(state.range(0)), dir, 1);
+    if (!url) {
+        state.SkipWithError("BRINVOLT_TEST_PG not set");
+        return;
+    }
+    CreateDBOnly(*url);
+    {
+        Quiet quiet;
+        TDM dm(quiet);
+        dm.connectTo(*url);
+        dm.upgradeSchema();
+    }
+    Database db(*url);
+    db.open();
+    QSqlDatabase h = db.handle();
+    for (auto _ : state) {
+        QSqlQuery q(h);
+        q.exec(QStringLiteral("begin"));
+        q.exec(db.dialect().catalogQuery());
+        while (q.next()) {
+        }
+        q.exec(QStringLiteral("update System set KickIdx = 1 where KickIdx is null"));
+        q.exec(QStringLiteral("update System set ServeFee = 0 where ServeFee is null"));
+        q.exec(QStringLiteral("update System set ServeFeePerc = 0 where ServeFeePerc is null"));
+        q.exec(QStringLiteral("update System set AllowPin = 1 where AllowPin is null"));
+        q.exec(QStringLiteral("select (select count(*) from Users), (select count(*) from UserProfile), "
+                              "(select count(*) from QTSelect), (select count(*) from QTDSelect), "
+                              "(select count(*) from System)"));
+        q.next();
+        q.exec(QStringLiteral("commit"));
+    }
+    db.close();
+    dropDb(*url);
+}
+
+void BM_InitNew(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    int n = 10;
+    for (auto _ : state) {
+        auto url = engineUrl(int(state.range(0)), dir, ++n);
+        if (!url) {
+            state.SkipWithError("BRINVOLT_TEST_PG not set");
+            return;
+        }
+        CreateDBOnly(*url);
+        Quiet quiet;
+        TDM dm(quiet);
+        dm.connectTo(*url);
+        dm.upgradeSchema();
+        dm.disconnect();
+        state.PauseTiming();
+        dropDb(*url);
+        state.ResumeTiming();
+    }
+}
+
+// The bare DDL and inserts a new database needs, run directly.
+void BM_InitNewBare(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    int n = 100;
+    for (auto _ : state) {
+        auto url = engineUrl(int(state.range(0)), dir, ++n);
+        if (!url) {
+            state.SkipWithError("BRINVOLT_TEST_PG not set");
+            return;
+        }
+        CreateDBOnly(*url);
+        Database db(*url);
+        db.open();
+        QSqlQuery q(db.handle());
+        q.exec(QStringLiteral("begin"));
+        for (const TableDef& t : Schema::tables())
+            for (const QString& ddl : db.dialect().createTable(t))
+                q.exec(ddl);
+        for (const IndexDef& i : Schema::indexes())
+            q.exec(db.dialect().createIndex(i));
+        for (const auto* list : {&Schema::modFields(), &Schema::tillColumns()})
+            for (const AddedColumn& a : *list) {
+                TableDef t = Schema::fullTable(a.table);
+                for (const QString& ddl : db.dialect().addColumn(t, *ColumnDef::fromSqlType(a.column, a.type)))
+                    q.exec(ddl);
+            }
+        q.exec(QStringLiteral("insert into Users (Pin, Name, UProfile, Cashup) values ('742', 'Super', 'SUPERVISOR', 0)"));
+        q.exec(QStringLiteral("insert into UserProfile (Name, Menu) values ('SUPERVISOR', 1)"));
+        QSqlQuery ins(db.handle());
+        ins.prepare(QStringLiteral("insert into QTSelect (QTIdx, QTDesc, QTCaption, QTCode, QTBtnColor, QTFontColor) "
+                                   "values (?, '---', '---', '0', 8544047, 16777215)"));
+        for (int i = 1; i <= 36; ++i) {
+            ins.addBindValue(i);
+            ins.exec();
+        }
+        QSqlQuery insd(db.handle());
+        insd.prepare(QStringLiteral("insert into QTDSelect (QTdIdx, QTdDesc, QTdCaption, QTdCode, QTdBtnColor, "
+                                    "QTdFontColor) values (?, '---', '---', '0', 8544047, 16777215)"));
+        for (int i = 1; i <= 96; ++i) {
+            insd.addBindValue(i);
+            insd.exec();
+        }
+        q.exec(QStringLiteral("insert into System (VatRate) values (14)"));
+        q.exec(QStringLiteral("commit"));
+        db.close();
+        state.PauseTiming();
+        dropDb(*url);
+        state.ResumeTiming();
+    }
+}
+} // namespace
+
+BENCHMARK(BM_InitUpToDate)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitUpToDateBare)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitNew)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InitNewBare)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

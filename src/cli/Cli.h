@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/DbUrl.h"
+
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+#include <optional>
+
+class ConnectionStore;
+class Notifier;
+
+// What a command gets: its own arguments (after the command name), the
+// database the global options or the stored connection name, and the streams.
+struct CliContext {
+    QStringList args;
+    std::optional<DbUrl> url;
+    QTextStream& out;
+    QTextStream& err;
+    Notifier& notifier;
+
+    // The database to work on; prints how to give one and returns nullopt when none is known.
+    std::optional<DbUrl> requireUrl();
+};
+
+struct CliCommand {
+    QString name;
+    QString summary;
+    std::function<int(CliContext&)> run;
+};
+
+// brinvolt-cli [--db URL] COMMAND [options]. Returns the process exit code.
+int runCli(const QStringList& args, QTextStream& out, QTextStream& err, ConnectionStore* store = nullptr);
+
+// The commands, one function each.
+int initCommand(CliContext& ctx);

@@ -1,0 +1,127 @@
+#include "data/ConnectionStore.h"
+
+#include "data/Database.h"
+#include "data/TextUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <stdexcept>
+
+namespace {
+const QString kGroup = QStringLiteral("Software/Dravik");
+const QString kValue = QStringLiteral("Connection");
+} // namespace
+
+ConnectionStore::ConnectionStore(std::unique_ptr<QSettings> settings) : m_settings(std::move(settings))
+{
+    if (!m_settings)
+        m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                 QStringLiteral("Brinvolt"), QStringLiteral("Brinvolt"));
+}
+
+ConnectionStore::~ConnectionStore() = default;
+
+void ConnectionStore::ReadConnectionString()
+{
+    m_connection.clear();
+    m_settings->sync();
+    m_settings->beginGroup(kGroup);
+    if (m_settings->contains(kValue))
+        m_connection = ComplementText(m_settings->value(kValue).toString());
+    m_settings->endGroup();
+}
+
+void ConnectionStore::WriteConnectionString()
+{
+    QString text = m_connection;
+    struct ReadBack {
+        ConnectionStore* s;
+        ~ReadBack() { s->ReadConnectionString(); }
+    } readBack{this};
+    if (auto url = DbUrl::parse(text); url && url->engine == Engine::Postgres && !url->password.isEmpty()) {
+        PgPass::store(*url);
+        text = url->toString(false);
+    }
+    m_settings->beginGroup(kGroup);
+    m_settings->setValue(kValue, ComplementText(text));
+    m_settings->endGroup();
+    m_settings->sync();
+    if (m_settings->status() != QSettings::NoError)
+        throw std::runtime_error("The connection could not be stored in " + m_settings->fileName().toStdString());
+}
+
+QString PgPass::filePath()
+{
+    const QString env = qEnvironmentVariable("PGPASSFILE");
+    return env.isEmpty() ? QDir::homePath() + QStringLiteral("/.pgpass") : env;
+}
+
+namespace {
+QString escapeField(QString s)
+{
+    s.replace(u'\\', QStringLiteral("\\\\"));
+    s.replace(u':', QStringLiteral("\\:"));
+    return s;
+}
+} // namespace
+
+void PgPass::store(const DbUrl& url)
+{
+    const QString path = filePath();
+    const QString prefix = QStringLiteral("%1:%2:*:%3:").arg(escapeField(url.host)).arg(url.port).arg(escapeField(url.user));
+    QStringList lines;
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly | QIODevice::Text))
+        for (const QString& line : QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts))
+            if (!line.startsWith(prefix))
+                lines << line;
+    lines << prefix + escapeField(url.password);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw std::runtime_error("Cannot write the password file " + path.toStdString());
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    out.write((lines.join(u'\n') + u'\n').toUtf8());
+    if (!out.commit())
+        throw std::runtime_error("Cannot write the password file " + path.toStdString());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void CreateDBOnly(const DbUrl& url)
+{
+    if (url.engine == Engine::Sqlite) {
+        if (QFileInfo::exists(url.path))
+            return;
+        if (!QDir().mkpath(QFileInfo(url.path).absolutePath()))
+            throw DbError(QStringLiteral("Cannot create the folder of %1").arg(url.path));
+        const QString name = QStringLiteral("brinvolt-create");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(url.path);
+            QString error;
+            if (!db.open())
+                error = db.lastError().text();
+            else if (QSqlQuery q(db); !q.exec(QStringLiteral("pragma journal_mode = wal")))
+                error = q.lastError().text();
+            db.close();
+            if (!error.isEmpty()) {
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+                throw DbError(error);
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return;
+    }
+    Database master(url.withDatabase(QStringLiteral("postgres")));
+    master.open();
+    const QVariant found = master.scalar(QStringLiteral("select 1 from pg_database where datname = :name"),
+                                         {{QStringLiteral("name"), url.database}});
+    if (found.isNull())
+        master.execDirect(QStringLiteral("create database ") + master.dialect().quoteIdentifier(url.database));
+}

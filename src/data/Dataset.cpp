@@ -1,0 +1,565 @@
+#include "data/Dataset.h"
+
+#include "data/Values.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+namespace {
+const QString kCannotLocate =
+    QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.");
+
+// "select ... from Table [where ...] [order by ...]" over one table can be edited.
+QString tableOfSelect(const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*select\s+.+?\s+from\s+(\w+)\s*(?:(?:where|order\s+by|limit)\b.*)?$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression notPlain(QStringLiteral(R"(\b(join|group\s+by|union|distinct)\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch() || notPlain.match(sql).hasMatch())
+        return {};
+    return m.captured(1);
+}
+} // namespace
+
+// ---- Field -------------------------------------------------------------------
+
+QString Field::name() const { return m_ds->m_fields.at(m_index); }
+QVariant Field::value() const
+{
+    const QVariant* v = m_ds->currentCell(m_index);
+    return v ? *v : QVariant();
+}
+bool Field::isNull() const { return value().isNull(); }
+QString Field::asString() const { return Values::toString(value()); }
+int Field::asInt() const { return Values::toInt(value()); }
+double Field::asFloat() const { return Values::toDouble(value()); }
+bool Field::asBool() const { return Values::toBool(value()); }
+QDateTime Field::asDateTime() const { return Values::toDateTime(value()); }
+QDate Field::asDate() const { return Values::toDate(value()); }
+QByteArray Field::asBytes() const { return value().toByteArray(); }
+
+void Field::setValue(const QVariant& v)
+{
+    const bool calc = m_ds->isCalcField(m_index);
+    if (m_ds->m_calcRow >= 0) {
+        if (!calc)
+            throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(name()));
+        m_ds->m_rows[m_ds->m_calcRow][m_index] = v;
+        return;
+    }
+    if (!m_ds->isEditing())
+        throw DbError(QStringLiteral("Dataset not in edit or insert mode"));
+    QVariant& cell = m_ds->cell(m_index);
+    const QVariant nv = m_ds->normalise(v, m_ds->m_columns.value(m_index));
+    if (cell == nv && cell.isNull() == nv.isNull())
+        return;
+    cell = nv;
+    if (!calc)
+        m_ds->m_modified.insert(m_index);
+    Q_EMIT m_ds->rowChanged(m_ds->m_current);
+}
+
+QVariant RecordView::value(const QString& field) const
+{
+    const int i = m_ds->fieldIndex(field);
+    if (i < 0)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(field));
+    return m_ds->m_rows[m_row][i];
+}
+
+// ---- Dataset -----------------------------------------------------------------
+
+Dataset::Dataset(Database* db, const QString& sql, QObject* parent) : QObject(parent), m_db(db)
+{
+    setSql(sql);
+}
+
+void Dataset::setSql(const QString& sql)
+{
+    if (isOpen())
+        close();
+    m_sql = sql;
+    if (!m_tableSetByHand) {
+        m_table = tableOfSelect(sql);
+        const TableDef* t = m_table.isEmpty() ? nullptr : Schema::table(m_table);
+        m_table = t ? t->name : QString();
+        m_key = t && t->identity() ? t->identity()->name : QString();
+    }
+}
+
+void Dataset::setUpdateTable(const QString& table)
+{
+    m_tableSetByHand = !table.isEmpty();
+    const TableDef* t = Schema::table(table);
+    m_table = t ? t->name : table;
+    m_key = t && t->identity() ? t->identity()->name : QString();
+}
+
+void Dataset::open(const Params& p)
+{
+    m_params = p;
+    open();
+}
+
+void Dataset::open()
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("Dataset has no database"));
+    Database::Rows rows = m_db->select(m_sql, m_params);
+    load(rows);
+    m_state = State::Browse;
+    m_modified.clear();
+    applyFilter();
+    Q_EMIT reset();
+    Q_EMIT stateChanged();
+    setCurrent(m_visible.empty() ? -1 : 0);
+}
+
+void Dataset::load(Database::Rows& rows)
+{
+    const int n = rows.columnCount();
+    m_fields.clear();
+    m_fieldIndex.clear();
+    m_columns.clear();
+    for (int i = 0; i < n; ++i) {
+        const QString name = Schema::canonicalColumnName(m_table, rows.columnName(i));
+        m_fields << name;
+        m_fieldIndex.insert(name.toLower(), i);
+        m_columns << Schema::findColumn(m_table, name);
+    }
+    m_calcFields.clear();
+    for (const QString& c : m_calcNames) {
+        m_calcFields << int(m_fields.size());
+        m_fieldIndex.insert(c.toLower(), int(m_fields.size()));
+        m_fields << c;
+        m_columns << nullptr;
+    }
+    m_rows.clear();
+    while (rows.next()) {
+        QVector<QVariant> row(m_fields.size());
+        for (int i = 0; i < n; ++i)
+            row[i] = normalise(rows.value(i), m_columns[i]);
+        m_rows.push_back(std::move(row));
+        calcRow(int(m_rows.size()) - 1);
+    }
+}
+
+QVariant Dataset::normalise(const QVariant& v, const ColumnDef* col) const
+{
+    if (v.isNull())
+        return {};
+    if (!col) {
+        if (v.typeId() == QMetaType::LongLong && v.toLongLong() == int(v.toLongLong()))
+            return int(v.toLongLong());
+        return v;
+    }
+    switch (col->kind) {
+    case ColumnKind::Identity:
+    case ColumnKind::Int: return Values::toInt(v);
+    case ColumnKind::Numeric: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? QVariant(d) : v; // an unconvertible text is left for the database to refuse
+    }
+    case ColumnKind::Bit: return Values::toBool(v);
+    case ColumnKind::DateTime: {
+        const QDateTime dt = Values::toDateTime(v);
+        return dt.isValid() ? QVariant(dt) : v;
+    }
+    case ColumnKind::VarBinaryMax: return v.toByteArray();
+    default: return v.toString();
+    }
+}
+
+void Dataset::calcRow(int dataRow)
+{
+    if (!onCalcFields || m_calcFields.isEmpty())
+        return;
+    m_calcRow = dataRow;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        m_calcRow = -1;
+        throw;
+    }
+    m_calcRow = -1;
+}
+
+void Dataset::close()
+{
+    if (m_state == State::Inactive)
+        return;
+    m_rows.clear();
+    m_visible.clear();
+    m_fields.clear();
+    m_fieldIndex.clear();
+    m_columns.clear();
+    m_modified.clear();
+    m_state = State::Inactive;
+    m_current = -1;
+    m_eof = m_bof = true;
+    Q_EMIT reset();
+    Q_EMIT stateChanged();
+}
+
+void Dataset::refresh()
+{
+    const int keep = m_current;
+    QVariant key;
+    if (!m_key.isEmpty() && m_current >= 0)
+        key = value(m_key);
+    if (isEditing())
+        cancel();
+    open();
+    if (!key.isNull() && locate(m_key, key))
+        return;
+    if (keep >= 0 && !m_visible.empty())
+        setCurrent(std::min(keep, recordCount() - 1));
+}
+
+int Dataset::execSql()
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("Dataset has no database"));
+    return m_db->exec(m_sql, m_params);
+}
+
+void Dataset::setCurrent(int row, bool notify)
+{
+    const int count = recordCount();
+    m_current = count == 0 ? -1 : std::clamp(row, 0, count - 1);
+    m_bof = count == 0 || (row <= 0);
+    m_eof = count == 0 || row >= count;
+    if (!notify)
+        return;
+    Q_EMIT currentChanged(m_current);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::first() { setCurrent(0); }
+void Dataset::last() { setCurrent(recordCount() - 1); }
+
+void Dataset::next()
+{
+    if (isEditing())
+        post();
+    if (m_current + 1 >= recordCount()) {
+        m_eof = true;
+        return;
+    }
+    setCurrent(m_current + 1);
+}
+
+void Dataset::prior()
+{
+    if (isEditing())
+        post();
+    if (m_current <= 0) {
+        m_bof = true;
+        return;
+    }
+    setCurrent(m_current - 1);
+}
+
+void Dataset::moveTo(int row)
+{
+    if (row == m_current)
+        return;
+    if (isEditing())
+        post();
+    setCurrent(row);
+}
+
+bool Dataset::locate(const QString& field, const QVariant& value, Qt::CaseSensitivity cs)
+{
+    const int col = fieldIndex(field);
+    if (col < 0)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(field));
+    const QVariant want = normalise(value, m_columns.value(col));
+    for (int i = 0; i < recordCount(); ++i) {
+        const QVariant& v = m_rows[m_visible[i]][col];
+        const bool same = (v.typeId() == QMetaType::QString || want.typeId() == QMetaType::QString)
+                              ? (!v.isNull() && v.toString().compare(want.toString(), cs) == 0)
+                              : (!v.isNull() && v == want);
+        if (same) {
+            if (isEditing())
+                post();
+            setCurrent(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Dataset::setFilter(std::function<bool(const RecordView&)> filter)
+{
+    m_filter = std::move(filter);
+    if (!isOpen())
+        return;
+    applyFilter();
+    Q_EMIT reset();
+    setCurrent(m_visible.empty() ? -1 : 0);
+}
+
+void Dataset::applyFilter()
+{
+    m_visible.clear();
+    m_visible.reserve(m_rows.size());
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (!m_filter || m_filter(RecordView(this, i)))
+            m_visible.push_back(i);
+}
+
+int Dataset::fieldIndex(const QString& name) const { return m_fieldIndex.value(name.toLower(), -1); }
+
+Field Dataset::field(const QString& name)
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    return Field(this, i);
+}
+
+QVariant Dataset::value(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    const QVariant* v = currentCell(i);
+    return v ? *v : QVariant();
+}
+
+QVariant Dataset::valueAt(int row, int column) const
+{
+    if (row < 0 || row >= recordCount() || column < 0 || column >= fieldCount())
+        return {};
+    return m_rows[m_visible[row]][column];
+}
+
+void Dataset::addCalcField(const QString& name)
+{
+    if (!m_calcNames.contains(name))
+        m_calcNames << name;
+}
+
+bool Dataset::isCalcField(int index) const { return m_calcFields.contains(index); }
+
+QVariant& Dataset::cell(int index) { return m_rows[m_visible[m_current]][index]; }
+
+const QVariant* Dataset::currentCell(int index) const
+{
+    if (m_calcRow >= 0)
+        return &m_rows[m_calcRow][index];
+    if (m_current < 0 || m_current >= recordCount())
+        return nullptr;
+    return &m_rows[m_visible[m_current]][index];
+}
+
+void Dataset::edit()
+{
+    if (m_state == State::Inactive)
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (isEditing())
+        return;
+    if (m_current < 0)
+        throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    m_original = m_rows[m_visible[m_current]];
+    m_modified.clear();
+    m_state = State::Edit;
+    Q_EMIT stateChanged();
+}
+
+void Dataset::append()
+{
+    if (m_state == State::Inactive)
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (isEditing() && !post())
+        return;
+    if (beforeInsert)
+        beforeInsert(*this);
+    Q_EMIT aboutToInsertRow(recordCount());
+    m_rows.push_back(QVector<QVariant>(m_fields.size()));
+    m_visible.push_back(int(m_rows.size()) - 1);
+    m_current = recordCount() - 1;
+    m_eof = m_bof = false;
+    m_modified.clear();
+    m_state = State::Insert;
+    Q_EMIT rowInserted(m_current);
+    Q_EMIT stateChanged();
+    if (onNewRecord)
+        onNewRecord(*this);
+    Q_EMIT currentChanged(m_current);
+    if (afterInsert)
+        afterInsert(*this);
+}
+
+bool Dataset::post()
+{
+    if (!isEditing())
+        return true;
+    if (beforePost && !beforePost(*this))
+        return false;
+    if (!m_table.isEmpty() && m_db) {
+        if (m_state == State::Insert)
+            writeInsert();
+        else if (!m_modified.isEmpty())
+            writeUpdate();
+    }
+    const int dataRow = m_visible[m_current];
+    calcRow(dataRow);
+    m_state = State::Browse;
+    m_modified.clear();
+    Q_EMIT rowChanged(m_current);
+    Q_EMIT stateChanged();
+    if (afterPost)
+        afterPost(*this);
+    return true;
+}
+
+void Dataset::cancel()
+{
+    if (m_state == State::Edit) {
+        m_rows[m_visible[m_current]] = m_original;
+        m_state = State::Browse;
+        m_modified.clear();
+        Q_EMIT rowChanged(m_current);
+        Q_EMIT stateChanged();
+    } else if (m_state == State::Insert) {
+        const int row = m_current;
+        Q_EMIT aboutToRemoveRow(row);
+        m_rows.erase(m_rows.begin() + m_visible[row]);
+        m_visible.erase(m_visible.begin() + row);
+        m_state = State::Browse;
+        m_modified.clear();
+        Q_EMIT rowRemoved(row);
+        Q_EMIT stateChanged();
+        setCurrent(std::min(row, recordCount() - 1));
+    }
+}
+
+void Dataset::remove()
+{
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_current < 0)
+        throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (m_state == State::Edit)
+        cancel();
+    if (beforeDelete)
+        beforeDelete(*this);
+    if (!m_table.isEmpty() && m_db) {
+        const int n = m_db->exec(QStringLiteral("delete from %1%2").arg(m_table, keyCondition()),
+                                 m_key.isEmpty() ? Params{} : Params{{QStringLiteral("key"), value(m_key)}});
+        if (n == 0 && !m_key.isEmpty())
+            throw DbError(kCannotLocate);
+    }
+    const int row = m_current;
+    const int dataRow = m_visible[row];
+    Q_EMIT aboutToRemoveRow(row);
+    m_rows.erase(m_rows.begin() + dataRow);
+    m_visible.erase(m_visible.begin() + row);
+    for (int& v : m_visible)
+        if (v > dataRow)
+            --v;
+    Q_EMIT rowRemoved(row);
+    setCurrent(std::min(row, recordCount() - 1), false);
+    if (afterDelete)
+        afterDelete(*this);
+    Q_EMIT currentChanged(m_current);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+QStringList Dataset::tableFields() const
+{
+    const TableDef full = Schema::fullTable(m_table);
+    QStringList out;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (!isCalcField(i) && full.column(m_fields[i]) && m_fields[i].compare(m_key, Qt::CaseInsensitive) != 0)
+            out << m_fields[i];
+    return out;
+}
+
+QString Dataset::keyCondition() const
+{
+    return m_key.isEmpty() ? QString() : QStringLiteral(" where %1 = :key").arg(m_key);
+}
+
+void Dataset::writeInsert()
+{
+    QStringList cols, marks;
+    Params p;
+    for (const QString& f : tableFields()) {
+        const QVariant v = m_rows[m_visible[m_current]][fieldIndex(f)];
+        if (v.isNull())
+            continue;
+        const QString mark = QStringLiteral("p%1").arg(cols.size());
+        cols << f;
+        marks << u':' + mark;
+        p.insert(mark, v);
+    }
+    QString sql = cols.isEmpty() ? QStringLiteral("insert into %1 default values").arg(m_table)
+                                 : QStringLiteral("insert into %1 (%2) values (%3)")
+                                       .arg(m_table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const int dataRow = m_visible[m_current];
+    if (m_key.isEmpty()) {
+        m_db->exec(sql, p);
+        return;
+    }
+    sql += QStringLiteral(" returning ") + m_key;
+    const QVariant id = m_db->scalar(sql, p);
+    const int keyIndex = fieldIndex(m_key);
+    if (keyIndex >= 0)
+        m_rows[dataRow][keyIndex] = Values::toInt(id);
+    refetch(dataRow);
+}
+
+void Dataset::writeUpdate()
+{
+    QStringList sets;
+    Params p;
+    for (int i : std::as_const(m_modified)) {
+        if (isCalcField(i) || !Schema::fullTable(m_table).column(m_fields[i]) ||
+            m_fields[i].compare(m_key, Qt::CaseInsensitive) == 0)
+            continue;
+        const QString mark = QStringLiteral("p%1").arg(sets.size());
+        sets << QStringLiteral("%1 = :%2").arg(m_fields[i], mark);
+        p.insert(mark, m_rows[m_visible[m_current]][i]);
+    }
+    if (sets.isEmpty())
+        return;
+    if (!m_key.isEmpty())
+        p.insert(QStringLiteral("key"), m_original.value(fieldIndex(m_key)));
+    const int n = m_db->exec(
+        QStringLiteral("update %1 set %2%3").arg(m_table, sets.join(QStringLiteral(", ")), keyCondition()), p);
+    if (n == 0)
+        throw DbError(kCannotLocate);
+    refetch(m_visible[m_current]);
+}
+
+// Reads the posted row back, so that it shows what the database stored
+// (numbers rounded to their scale, fixed-width texts padded).
+void Dataset::refetch(int dataRow)
+{
+    const int keyIndex = fieldIndex(m_key);
+    if (m_key.isEmpty() || keyIndex < 0)
+        return;
+    const QStringList cols = tableFields();
+    if (cols.isEmpty())
+        return;
+    Database::Rows rows = m_db->select(
+        QStringLiteral("select %1 from %2 where %3 = :key").arg(cols.join(QStringLiteral(", ")), m_table, m_key),
+        {{QStringLiteral("key"), m_rows[dataRow][keyIndex]}});
+    if (!rows.next())
+        return;
+    for (int i = 0; i < cols.size(); ++i) {
+        const int f = fieldIndex(cols[i]);
+        m_rows[dataRow][f] = normalise(rows.value(i), m_columns.value(f));
+    }
+}

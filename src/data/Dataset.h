@@ -1,0 +1,178 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QVector>
+#include <functional>
+#include <vector>
+
+class Dataset;
+
+// One field of the current row, read and written by kind. A null value reads
+// as an empty text, 0 or false.
+class Field {
+public:
+    Field(Dataset* ds, int index) : m_ds(ds), m_index(index) {}
+    QString name() const;
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;
+    int asInt() const;
+    double asFloat() const;
+    bool asBool() const;
+    QDateTime asDateTime() const;
+    QDate asDate() const;
+    QByteArray asBytes() const;
+    void setValue(const QVariant& v);
+    void clear() { setValue(QVariant()); }
+
+private:
+    Dataset* m_ds;
+    int m_index;
+};
+
+// A read-only view of one row, for filters and calculated fields.
+class RecordView {
+public:
+    RecordView(const Dataset* ds, int row) : m_ds(ds), m_row(row) {}
+    QVariant value(const QString& field) const;
+
+private:
+    const Dataset* m_ds;
+    int m_row;
+};
+
+// A client-side result set with a current row, as the pages use them: open a
+// select, move, locate, filter, read fields by name, and edit rows that are
+// written back to their table through its identity column at once on post.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Dataset(Database* db = nullptr, const QString& sql = {}, QObject* parent = nullptr);
+
+    void setDatabase(Database* db) { m_db = db; }
+    Database* database() const { return m_db; }
+    void setSql(const QString& sql);
+    QString sql() const { return m_sql; }
+    void setParams(const Params& p) { m_params = p; }
+    void setParam(const QString& name, const QVariant& v) { m_params.insert(name, v); }
+    const Params& params() const { return m_params; }
+
+    void open();
+    void open(const Params& p);
+    void close();
+    void refresh(); // runs the select again and keeps the current row where it can
+    bool isOpen() const { return m_state != State::Inactive; }
+    // Runs the SQL as a statement that returns no rows (the query's "execute").
+    int execSql();
+
+    // The table that edits are written to; found from a plain "select ... from T".
+    void setUpdateTable(const QString& table);
+    QString updateTable() const { return m_table; }
+    QString keyField() const { return m_key; }
+
+    int recordCount() const { return int(m_visible.size()); }
+    bool isEmpty() const { return m_visible.empty(); }
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    int recNo() const { return m_current; } // 0-based, -1 when empty
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveTo(int row);
+    bool locate(const QString& field, const QVariant& value, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+    // Only rows the filter accepts are visible while it is set.
+    void setFilter(std::function<bool(const RecordView&)> filter);
+    void clearFilter() { setFilter({}); }
+
+    int fieldCount() const { return int(m_fields.size()); }
+    QString fieldName(int i) const { return m_fields.at(i); }
+    int fieldIndex(const QString& name) const; // -1 when missing
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    Field field(const QString& name); // throws DbError when missing
+    Field field(int index) { return Field(this, index); }
+    QVariant value(const QString& name) const;
+    QVariant valueAt(int row, int column) const;
+    void setValue(const QString& name, const QVariant& v) { field(name).setValue(v); }
+    // A column computed by onCalcFields, not read from or written to the database.
+    void addCalcField(const QString& name);
+    bool isCalcField(int index) const;
+
+    State state() const { return m_state; }
+    bool isModified() const { return !m_modified.isEmpty(); }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    void edit();
+    void append();
+    // Returns false when beforePost refused; the row then stays in edit.
+    bool post();
+    void cancel();
+    void remove();
+
+    // Events, as the pages hook them.
+    std::function<void(Dataset&)> beforeInsert;
+    std::function<void(Dataset&)> afterInsert;
+    std::function<void(Dataset&)> onNewRecord;
+    std::function<bool(Dataset&)> beforePost;
+    std::function<void(Dataset&)> afterPost;
+    std::function<void(Dataset&)> beforeDelete;
+    std::function<void(Dataset&)> afterDelete;
+    std::function<void(Dataset&)> afterScroll;
+    std::function<void(Dataset&)> onCalcFields;
+
+Q_SIGNALS:
+    void reset();
+    void rowChanged(int row);
+    void aboutToInsertRow(int row);
+    void rowInserted(int row);
+    void aboutToRemoveRow(int row);
+    void rowRemoved(int row);
+    void currentChanged(int row);
+    void stateChanged();
+
+private:
+    friend class Field;
+    friend class RecordView;
+    QVariant& cell(int index);
+    const QVariant* currentCell(int index) const;
+    void setCurrent(int row, bool notify = true);
+    void load(Database::Rows& rows);
+    QVariant normalise(const QVariant& v, const ColumnDef* col) const;
+    void calcRow(int dataRow);
+    void applyFilter();
+    QStringList tableFields() const;
+    void writeInsert();
+    void writeUpdate();
+    void refetch(int dataRow);
+    QString keyCondition() const;
+
+    Database* m_db = nullptr;
+    QString m_sql;
+    Params m_params;
+    QString m_table;
+    QString m_key;
+    bool m_tableSetByHand = false;
+
+    QStringList m_fields;
+    QHash<QString, int> m_fieldIndex; // lower-case
+    QVector<const ColumnDef*> m_columns;
+    QList<int> m_calcFields;
+    QList<QString> m_calcNames;
+    std::vector<QVector<QVariant>> m_rows;
+    std::vector<int> m_visible; // indices into m_rows
+    std::function<bool(const RecordView&)> m_filter;
+
+    State m_state = State::Inactive;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    int m_calcRow = -1; // row being calculated, -1 when none
+    QVector<QVariant> m_original;
+    QSet<int> m_modified;
+};

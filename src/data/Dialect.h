@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/DbUrl.h"
+#include "data/Schema.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// What differs between the engines. Everything else in the program's SQL is
+// written in the common subset of SQLite and PostgreSQL (limit, coalesce,
+// cast, ||, case), with every value bound as a parameter.
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    static std::unique_ptr<Dialect> create(Engine engine);
+
+    virtual Engine engine() const = 0;
+    virtual QString driverName() const = 0;
+
+    // DDL for a whole table: the table itself and whatever the engine needs to
+    // behave like the original server (length checks, rounding, padding).
+    virtual QStringList createTable(const TableDef& table) const = 0;
+    // DDL adding one column; `table` already holds the columns that exist after it.
+    virtual QStringList addColumn(const TableDef& table, const ColumnDef& column) const = 0;
+    QString createIndex(const IndexDef& index) const;
+
+    // One query listing (kind, table, name): kind 't' a column of a table, 'i' an index.
+    virtual QString catalogQuery() const = 0;
+
+    // Case-insensitive pattern match, as the original server's collation does it.
+    virtual QString like() const = 0;
+    // An expression adding a number of days to a date-time expression.
+    virtual QString addDays(const QString& dateExpr, const QString& daysExpr) const = 0;
+    // The date part of a date-time expression, as a date-time at midnight.
+    virtual QString dateOnly(const QString& dateExpr) const = 0;
+    // An expression for the number of days from a to b (b - a).
+    virtual QString daysBetween(const QString& a, const QString& b) const = 0;
+    // Rows limited: appended to a select.
+    QString limit(int n) const { return QStringLiteral(" limit %1").arg(n); }
+    // An identifier quoted for DDL that cannot take a parameter (a database name).
+    virtual QString quoteIdentifier(const QString& name) const;
+};

@@ -1,0 +1,257 @@
+#include "data/TDM.h"
+
+#include "data/Notifier.h"
+#include "data/SchemaUpgrade.h"
+#include "data/TextUtil.h"
+
+#include <QTime>
+
+namespace {
+constexpr int kButtonFace = 8544047;  // red 47, green 95, blue 130 as 0x00BBGGRR
+constexpr int kButtonText = 16777215; // white
+} // namespace
+
+TDM::TDM(Notifier& notifier, QObject* parent)
+    : QObject(parent),
+      qSystem(nullptr, QStringLiteral("select * from System limit 1")),
+      qUsers(nullptr, QStringLiteral("select * from Users")),
+      qUserProfile(nullptr, QStringLiteral("select * from UserProfile")),
+      qStock(nullptr, QStringLiteral("select * from Stock")),
+      qStkChoice(nullptr, QStringLiteral("select * from Stock")),
+      qStkMast(nullptr, QStringLiteral("select ID, StkCode, StkBarCode, StkDesc, StkMode, StkCost, StkLevel, StkCount, "
+                                       "StkVAT, StkPrice1, StkPrice2, StkPrice3, StkSpec1, StkSpec2, StkSpec3 from Stock")),
+      qStkBCode(nullptr, QStringLiteral("select * from Stock where StkBarCode is not null")),
+      qStkSlave(nullptr, QStringLiteral("select * from StockSlave")),
+      qDept(nullptr, QStringLiteral("select * from Dept")),
+      qQuikBtns(nullptr, QStringLiteral("select * from QTSelect")),
+      QTdBtns(nullptr, QStringLiteral("select * from QTDSelect")),
+      qModHead(nullptr, QStringLiteral("select * from ModHead")),
+      qModDet(nullptr, QStringLiteral("select * from ModDets")),
+      qPopups(nullptr, QStringLiteral("select * from Popups")),
+      qGenInstr(nullptr, QStringLiteral("select * from GenInstruct")),
+      qSpecial(nullptr, QStringLiteral("select * from Specials")),
+      qRMComp(nullptr, QStringLiteral("select * from RMComps")),
+      RMUsage(nullptr, QStringLiteral("select * from RMUProd")),
+      qStkAdj(nullptr, QStringLiteral("select * from StkAdjust")),
+      qSTCHead(nullptr, QStringLiteral("select * from StkTakeHead")),
+      qSTCDets(nullptr, QStringLiteral("select * from StkTakeDet")),
+      qSupplier(nullptr, QStringLiteral("select * from Supplier")),
+      qSupplierFilter(nullptr, QStringLiteral("select * from Supplier where SuppCompany = :parmComp")),
+      qPurHead(nullptr, QStringLiteral("select * from PurHead order by PurNo desc")),
+      qPurDet(nullptr, QStringLiteral("select * from PurDets")),
+      qPayHist(nullptr, QStringLiteral("select * from PayHistory")),
+      qClients(nullptr, QStringLiteral("select * from Debtors")),
+      qDbtHist(nullptr, QStringLiteral("select * from DbtHistory")),
+      qInvHead(nullptr, QStringLiteral("select * from InvHead order by InvDate desc")),
+      qPosCfg(nullptr, QStringLiteral("select * from PosCfg")),
+      qEmails(nullptr, QStringLiteral("select * from MailAddy")),
+      qDOPrint(nullptr, QStringLiteral("select * from DOPrint")),
+      qFFRep(nullptr, QStringLiteral("select * from FFReport")),
+      qCUReport(nullptr, QStringLiteral("select * from CUReport")),
+      qPettyCash(nullptr, QStringLiteral("select * from CashRemove")),
+      qConsolDate(nullptr, QStringLiteral("select * from Consoldated")),
+      qPCReason(nullptr, QStringLiteral("select * from PettyReason")),
+      qOCReason(nullptr, QStringLiteral("select * from OCReason")),
+      qSysLog(nullptr, QStringLiteral("select * from SysLog")),
+      qWork(nullptr), qCheck(nullptr), qTemp(nullptr), qryMisc(nullptr),
+      m_notifier(notifier)
+{
+    hookEvents();
+}
+
+TDM::~TDM() = default;
+
+QList<Dataset*> TDM::allQueries()
+{
+    return {&qSystem,    &qUsers,     &qUserProfile, &qStock,     &qStkChoice, &qStkMast,  &qStkBCode,
+            &qStkSlave,  &qDept,      &qQuikBtns,    &QTdBtns,    &qModHead,   &qModDet,   &qPopups,
+            &qGenInstr,  &qSpecial,   &qRMComp,      &RMUsage,    &qStkAdj,    &qSTCHead,  &qSTCDets,
+            &qSupplier,  &qSupplierFilter, &qPurHead, &qPurDet,   &qPayHist,   &qClients,  &qDbtHist,
+            &qInvHead,   &qPosCfg,    &qEmails,      &qDOPrint,   &qFFRep,     &qCUReport, &qPettyCash,
+            &qConsolDate, &qPCReason, &qOCReason,    &qSysLog,    &qWork,      &qCheck,    &qTemp,
+            &qryMisc};
+}
+
+void TDM::hookEvents()
+{
+    qPosCfg.addCalcField(QStringLiteral("StnName"));
+    qPosCfg.onCalcFields = [](Dataset& ds) {
+        ds.field(QStringLiteral("StnName")).setValue(QStringLiteral("TILL") + ds.field(QStringLiteral("PosStn")).asString());
+    };
+    for (Dataset* ds : {&qSpecial, &qGenInstr, &qPCReason, &qOCReason}) {
+        auto mark = [this](Dataset&) { changedData = true; };
+        ds->afterInsert = mark;
+        ds->afterPost = mark;
+        ds->afterDelete = mark;
+    }
+    qUsers.beforePost = [this](Dataset& ds) { return qUsersBeforePost(ds); };
+}
+
+// The data module's check of new users.
+bool TDM::qUsersBeforePost(Dataset& ds)
+{
+    if (ds.state() != Dataset::State::Insert)
+        return true;
+    const QString name = ds.field(QStringLiteral("Name")).asString();
+    const QString pin = ds.field(QStringLiteral("Pin")).asString();
+    if (name.trimmed().isEmpty()) {
+        m_notifier.errorStays(QStringLiteral("User Name cannot be blank"));
+        return false;
+    }
+    if (pin.trimmed().isEmpty()) {
+        m_notifier.errorStays(QStringLiteral("User PIN cannot be blank"));
+        return false;
+    }
+    if (!DBConnect().scalar(QStringLiteral("select 1 from Users where Pin = :pin"), {{QStringLiteral("pin"), pin}}).isNull()) {
+        m_notifier.errorStays(QStringLiteral("User PIN already in use"));
+        return false;
+    }
+    if (!DBConnect().scalar(QStringLiteral("select 1 from Users where Name = :name"), {{QStringLiteral("name"), name}})
+             .isNull()) {
+        m_notifier.errorStays(QStringLiteral("User NAME already in use"));
+        return false;
+    }
+    return true;
+}
+
+void TDM::connectTo(const DbUrl& url)
+{
+    disconnect();
+    auto db = std::make_unique<Database>(url);
+    db->open();
+    m_db = std::move(db);
+    for (Dataset* ds : allQueries())
+        ds->setDatabase(m_db.get());
+}
+
+void TDM::disconnect()
+{
+    for (Dataset* ds : allQueries()) {
+        ds->close();
+        ds->setDatabase(nullptr);
+    }
+    m_db.reset();
+}
+
+Database& TDM::DBConnect()
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("Not connected to a database"));
+    return *m_db;
+}
+
+void TDM::upgradeSchema()
+{
+    Database& db = DBConnect();
+    db.setStatementSavepoints(false);
+    struct Restore {
+        Database& db;
+        ~Restore() { db.setStatementSavepoints(true); }
+    } restore{db};
+    Transaction tx(db);
+    SchemaUpgrade upgrade(db, m_notifier);
+    upgrade.CreateDatabase();
+    const bool hadAllowPin = upgrade.catalog().hasColumn(QStringLiteral("System"), QStringLiteral("AllowPin"));
+    upgrade.CreateModFields();
+    // Without PIN entry nobody could log in where no fingerprint reader is
+    // set up; a database that never had the flag allows PINs.
+    if (!hadAllowPin)
+        db.exec(QStringLiteral("update System set AllowPin = 1 where AllowPin is null"));
+    DBDefaultValues();
+    tx.commit();
+}
+
+void TDM::DBDefaultValues()
+{
+    Database::Rows counts = DBConnect().select(QStringLiteral(
+        "select (select count(*) from Users), (select count(*) from UserProfile), (select count(*) from QTSelect), "
+        "(select count(*) from QTDSelect), (select count(*) from System)"));
+    counts.next();
+    const int users = counts.value(0).toInt(), profiles = counts.value(1).toInt(), items = counts.value(2).toInt(),
+              depts = counts.value(3).toInt(), system = counts.value(4).toInt();
+
+    if (users == 0) {
+        qUsers.open();
+        qUsers.append();
+        qUsers.setValue(QStringLiteral("Pin"), QStringLiteral("742"));
+        qUsers.setValue(QStringLiteral("Name"), QStringLiteral("Super"));
+        qUsers.setValue(QStringLiteral("UProfile"), QStringLiteral("SUPERVISOR"));
+        qUsers.setValue(QStringLiteral("Cashup"), 0);
+        qUsers.post();
+        qUsers.close();
+    }
+    if (profiles == 0) {
+        qUserProfile.open();
+        qUserProfile.append();
+        qUserProfile.setValue(QStringLiteral("Name"), QStringLiteral("SUPERVISOR"));
+        for (const char* flag : {"Menu", "LockTill", "PrOn", "Drawer", "Lookup", "Reprint", "Tender", "Void", "xPLU",
+                                 "PriceOver", "Disc", "CnclTran", "RAdd", "REdit", "RDel", "RPrnt", "RSys", "OrderRpr",
+                                 "RLogin", "Super", "Refund", "Petty", "TrfTable", "TrfItems", "SplitTbl", "CancelTbl",
+                                 "MergeTbl", "ProForma", "Cashup", "PosLogin"})
+            if (qUserProfile.hasField(QString::fromLatin1(flag)))
+                qUserProfile.setValue(QString::fromLatin1(flag), true);
+        qUserProfile.post();
+        qUserProfile.close();
+    }
+    auto fillButtons = [](Dataset& ds, int present, int upTo, const QString& prefix) {
+        if (present >= upTo)
+            return;
+        ds.open();
+        for (int n = present + 1; n <= upTo; ++n) {
+            ds.append();
+            ds.setValue(prefix + QStringLiteral("Idx"), n);
+            ds.setValue(prefix + QStringLiteral("Desc"), QStringLiteral("---"));
+            ds.setValue(prefix + QStringLiteral("Caption"), QStringLiteral("---"));
+            ds.setValue(prefix + QStringLiteral("Code"), QStringLiteral("0"));
+            ds.setValue(prefix + QStringLiteral("BtnColor"), kButtonFace);
+            ds.setValue(prefix + QStringLiteral("FontColor"), kButtonText);
+            ds.post();
+        }
+        ds.close();
+    };
+    fillButtons(qQuikBtns, items, 36, QStringLiteral("QT"));
+    fillButtons(QTdBtns, depts, 96, QStringLiteral("QTd"));
+    if (system == 0) {
+        qSystem.open();
+        qSystem.append();
+        const QVariantMap values{
+            {QStringLiteral("Company"), ComplementText(QStringLiteral("* DEMO *"))},
+            {QStringLiteral("CompLine1"), QStringLiteral("")}, {QStringLiteral("CompLine2"), QStringLiteral("")},
+            {QStringLiteral("CompLine3"), QStringLiteral("")}, {QStringLiteral("CompLine4"), QStringLiteral("")},
+            {QStringLiteral("InvoiceNo"), 0}, {QStringLiteral("CreditNoteNo"), 0}, {QStringLiteral("ReceiptNo"), 0},
+            {QStringLiteral("VatRate"), 14}, {QStringLiteral("DocFooter"), QStringLiteral("")},
+            {QStringLiteral("RetailPriceMode"), 0}, {QStringLiteral("CPMode"), 0}, {QStringLiteral("PeBcDecs"), 0},
+            {QStringLiteral("OrdODMins"), 15}, {QStringLiteral("OrdChkMins"), 2}, {QStringLiteral("LSUStat"), true},
+            // What the next start's back-fill would write, so that a second start changes nothing.
+            {QStringLiteral("KickIdx"), 1}, {QStringLiteral("ServeFee"), false}, {QStringLiteral("ServeFeePerc"), 0},
+            {QStringLiteral("AllowPin"), true}};
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            if (qSystem.hasField(it.key()))
+                qSystem.setValue(it.key(), it.value());
+        qSystem.post();
+        qSystem.close();
+    }
+}
+
+void TDM::AddLogEntry(int logType, const QString& logMsg, const QString& logUser, const QString& logAuth,
+                      const QString& logFunc)
+{
+    const QDate date = m_tradingDate.isValid() ? m_tradingDate : QDate::currentDate();
+    qSysLog.setSql(QStringLiteral("insert into SysLog (LogType, LogMsg, LogTerm, LogUser, LogAuth, LogFunc, LogDate, "
+                                  "LogTime) values (:type, :msg, 'TILL01', :user, :auth, :func, :date, :time)"));
+    qSysLog.setParams({{QStringLiteral("type"), logType},
+                       {QStringLiteral("msg"), logMsg},
+                       {QStringLiteral("user"), logUser},
+                       {QStringLiteral("auth"), logAuth},
+                       {QStringLiteral("func"), logFunc},
+                       {QStringLiteral("date"), date},
+                       {QStringLiteral("time"), QTime::currentTime().toString(u"HH:mm")}});
+    qSysLog.execSql();
+}
+
+bool TDM::UpdatesPending(const Dataset& ds)
+{
+    if (!ds.isOpen() || ds.isEmpty())
+        return false;
+    return ds.isEditing() && ds.isModified();
+}

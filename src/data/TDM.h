@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/Database.h"
+#include "data/Dataset.h"
+
+#include <QDate>
+#include <QObject>
+#include <memory>
+
+class Notifier;
+
+// The data module: the program's one connection, its command object for
+// database-level statements, and the shared queries that pages and reports
+// open. Pages hook the events of the queries they own.
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM(Notifier& notifier, QObject* parent = nullptr);
+    ~TDM() override;
+
+    // Opens the connection (DBConnect) to the database the URL names.
+    void connectTo(const DbUrl& url);
+    void disconnect();
+    bool isConnected() const { return m_db && m_db->isOpen(); }
+    Database& DBConnect();
+    Notifier& notifier() { return m_notifier; }
+
+    // The schema creation and upgrade of every start, in one transaction:
+    // CreateDatabase, CreateModFields, DBDefaultValues.
+    void upgradeSchema();
+    void DBDefaultValues();
+
+    // One SysLog row; LogDate is the trading date held for the run.
+    void AddLogEntry(int logType, const QString& logMsg, const QString& logUser, const QString& logAuth,
+                     const QString& logFunc);
+    void setTradingDate(const QDate& d) { m_tradingDate = d; }
+    QDate tradingDate() const { return m_tradingDate; }
+
+    // True when the dataset holds a change not yet written.
+    static bool UpdatesPending(const Dataset& ds);
+
+    // Set after every insert, post and delete of the promotions, general
+    // instructions and reason lists; the promotions page clears and reads it.
+    bool changedData = false;
+
+    // The shared queries.
+    Dataset qSystem, qUsers, qUserProfile, qStock, qStkChoice, qStkMast, qStkBCode, qStkSlave, qDept;
+    Dataset qQuikBtns, QTdBtns, qModHead, qModDet, qPopups, qGenInstr, qSpecial, qRMComp, RMUsage, qStkAdj;
+    Dataset qSTCHead, qSTCDets, qSupplier, qSupplierFilter, qPurHead, qPurDet, qPayHist, qClients, qDbtHist;
+    Dataset qInvHead, qPosCfg, qEmails, qDOPrint, qFFRep, qCUReport, qPettyCash, qConsolDate, qPCReason;
+    Dataset qOCReason, qSysLog, qWork, qCheck, qTemp, qryMisc;
+
+private:
+    QList<Dataset*> allQueries();
+    void hookEvents();
+    bool qUsersBeforePost(Dataset& ds);
+
+    Notifier& m_notifier;
+    std::unique_ptr<Database> m_db;
+    QDate m_tradingDate;
+};

@@ -1,0 +1,178 @@
+#include "cli/Cli.h"
+#include "data/ConnectionStore.h"
+#include "data/TextUtil.h"
+#include "support/TestDb.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(ComplementText, IsItsOwnInverseAndHidesTheText)
+{
+    for (const QString& s : {QString(), QStringLiteral("* DEMO *"), QStringLiteral("sqlite:/tmp/a b/Dravik.sqlite"),
+                             QStringLiteral("Café ü ß 100%"), QStringLiteral("日本 ☕")}) {
+        EXPECT_EQ(ComplementText(ComplementText(s)), s);
+        if (!s.isEmpty())
+            EXPECT_NE(ComplementText(s), s);
+    }
+    EXPECT_EQ(ComplementText(QStringLiteral("A")).at(0).unicode(), 0xBE);
+}
+
+TEST(InvalidEmail, FollowsTheRulesInOrder)
+{
+    struct Case {
+        const char* address;
+        bool invalid;
+    };
+    const Case cases[] = {
+        {"", true},           {"   ", true},          {"a b@c.d", true},     {"jörg@x.de", true},  {"a[1]@b.c", true},
+        {"a(b)@c.d", true},   {"a:b@c.d", true},      {"abc.de", true},      {"@b.c", true},       {"a@", true},
+        {"a@b@c.d", true},    {"a@b", true},          {"a@bc", true},        {"a@.c", true},       {"a@bc.", true},
+        {"a@b.c", false},     {"x.y@shop.co.za", false}, {"A@B.C", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InvalidEmail(QString::fromUtf8(c.address)), c.invalid) << c.address;
+}
+
+TEST(DbUrl, ParsesBothEnginesAndRefusesTheRest)
+{
+    auto pg = DbUrl::parse("postgresql://bo%3Auser:p%40ss;w@db.local:6543/Dravik");
+    ASSERT_TRUE(pg);
+    EXPECT_EQ(pg->engine, Engine::Postgres);
+    EXPECT_EQ(pg->user, "bo:user");
+    EXPECT_EQ(pg->password, "p@ss;w");
+    EXPECT_EQ(pg->host, "db.local");
+    EXPECT_EQ(pg->port, 6543);
+    EXPECT_EQ(pg->database, "Dravik");
+    EXPECT_FALSE(pg->toString().contains("p%40ss"));
+    EXPECT_EQ(DbUrl::parse(pg->toString(true))->password, "p@ss;w");
+    auto local = DbUrl::parse("postgresql://localhost/Dravik");
+    ASSERT_TRUE(local);
+    EXPECT_TRUE(local->user.isEmpty()); // integrated login
+    auto lite = DbUrl::parse("sqlite:/tmp/x/Dravik.sqlite");
+    ASSERT_TRUE(lite);
+    EXPECT_EQ(lite->path, "/tmp/x/Dravik.sqlite");
+    for (const char* bad : {"", "mysql://x/y", "sqlite:", "postgresql:///Dravik", "postgresql://host/"})
+        EXPECT_FALSE(DbUrl::parse(bad)) << bad;
+}
+
+class ConnectionStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("PGPASSFILE", dir.filePath("pgpass").toUtf8());
+        settingsFile = dir.filePath("settings.ini");
+    }
+    void TearDown() override { qunsetenv("PGPASSFILE"); }
+    std::unique_ptr<QSettings> settings() { return std::make_unique<QSettings>(settingsFile, QSettings::IniFormat); }
+
+    QTemporaryDir dir;
+    QString settingsFile;
+};
+
+TEST_F(ConnectionStoreTest, StoresTheConnectionComplementedAndReadsItBack)
+{
+    ConnectionStore store(settings());
+    store.ReadConnectionString();
+    EXPECT_TRUE(store.connectionString().isEmpty());
+    store.setConnectionString("sqlite:/srv/shop/Dravik.sqlite");
+    store.WriteConnectionString();
+    EXPECT_EQ(store.connectionString(), "sqlite:/srv/shop/Dravik.sqlite");
+
+    QFile raw(settingsFile);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(raw.readAll()).contains("Dravik.sqlite"));
+    QSettings s(settingsFile, QSettings::IniFormat);
+    EXPECT_EQ(ComplementText(s.value("Software/Dravik/Connection").toString()), "sqlite:/srv/shop/Dravik.sqlite");
+
+    ConnectionStore again(settings());
+    again.ReadConnectionString();
+    EXPECT_EQ(again.connectionString(), "sqlite:/srv/shop/Dravik.sqlite");
+}
+
+TEST_F(ConnectionStoreTest, PasswordGoesToAnOwnerOnlyPasswordFileNotTheSettings)
+{
+    ConnectionStore store(settings());
+    store.setConnectionString("postgresql://manager:s3cr%3At%5C@db.local:5433/Dravik");
+    store.WriteConnectionString();
+    EXPECT_EQ(store.connectionString(), "postgresql://manager@db.local:5433/Dravik");
+    QFile raw(settingsFile);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QString stored = ComplementText(QString::fromUtf8(raw.readAll()));
+    EXPECT_FALSE(stored.contains("s3cr"));
+
+    QFile pass(PgPass::filePath());
+    ASSERT_TRUE(pass.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(pass.readAll()), "db.local:5433:*:manager:s3cr\\:t\\\\\n");
+    EXPECT_EQ(pass.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                    QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    // a new password for the same login replaces the old line
+    store.setConnectionString("postgresql://manager:new@db.local:5433/Dravik");
+    store.WriteConnectionString();
+    pass.close();
+    ASSERT_TRUE(pass.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(pass.readAll()), "db.local:5433:*:manager:new\n");
+}
+
+struct CliRun {
+    int code;
+    QString out;
+    QString err;
+};
+
+CliRun runCliWith(const QStringList& args, ConnectionStore* store = nullptr)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int code = runCli(args, o, e, store);
+    return {code, out, err};
+}
+
+TEST_F(ConnectionStoreTest, CliRefusesBadInputWithOneClearLine)
+{
+    ConnectionStore empty(settings());
+    QFile junk(dir.filePath("junk.sqlite"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    const QStringList cases[] = {
+        {"init"},                                             // no database at all
+        {"--db", "mysql://host/db", "init"},                  // unreadable URL
+        {"--db", "sqlite:" + dir.filePath("junk.sqlite"), "init"}, // not a database
+        {"--db", "postgresql://nobody@127.0.0.1:1/Dravik", "init"}, // no server answers
+        {"--db", "sqlite:" + dir.filePath("a.sqlite"), "frobnicate"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const CliRun r = runCliWith(args, &empty);
+        EXPECT_NE(r.code, 0);
+        EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith("brinvolt-cli: ")) << r.err.toStdString();
+    }
+}
+
+class CliInitTest : public EngineTest {
+protected:
+    bool withSchema() const override { return false; }
+};
+
+TEST_P(CliInitTest, InitCreatesTheSchemaAndListsTheTablesTwiceTheSame)
+{
+    const QString url = testDb->url().toString(true);
+    const CliRun first = runCliWith({"--db", url, "init"});
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    const QStringList lines = first.out.trimmed().split('\n');
+    EXPECT_EQ(lines.size(), 45);
+    EXPECT_TRUE(first.out.contains(QRegularExpression("^Users +1$", QRegularExpression::MultilineOption)));
+    EXPECT_TRUE(first.out.contains(QRegularExpression("^QTDSelect +96$", QRegularExpression::MultilineOption)));
+    const CliRun second = runCliWith({"--db", url, "init"});
+    EXPECT_EQ(second.code, 0);
+    EXPECT_EQ(second.out, first.out);
+}
+
+BRINVOLT_ENGINES(CliInitTest);
+} // namespace

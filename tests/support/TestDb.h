@@ -1,0 +1,57 @@
+#pragma once
+
+#include "data/Database.h"
+#include "data/TDM.h"
+#include "support/ScriptedNotifier.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Runs a statement and fails the test with the server's message when it throws.
+#define VERIFY_SQL(stmt_)                                                                                          \
+    do {                                                                                                               \
+        try {                                                                                                          \
+            stmt_;                                                                                                     \
+        } catch (const DbError& e_) {                                                                                  \
+            FAIL() << "SQL failed: " << e_.message().toStdString() << "\n  in: " << e_.statement().toStdString();     \
+        }                                                                                                              \
+    } while (0)
+
+// A fresh, empty database of one engine: a file in a temporary folder, or a
+// throwaway database on the test PostgreSQL server (BRINVOLT_TEST_PG names
+// its maintenance database). Dropped again at the end.
+class TestDb {
+public:
+    explicit TestDb(Engine engine);
+    ~TestDb();
+    const DbUrl& url() const { return m_url; }
+
+    // Whether PostgreSQL tests can run; `why` says why not.
+    static bool postgresAvailable(QString* why = nullptr);
+
+private:
+    Engine m_engine;
+    DbUrl m_url;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// A test run once per engine. SetUp creates a fresh database, connects the
+// data module and (unless the suite says otherwise) creates the schema.
+class EngineTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    virtual bool withSchema() const { return true; }
+    Engine engine() const { return GetParam(); }
+    Database& db() { return dm->DBConnect(); }
+
+    std::unique_ptr<TestDb> testDb;
+    ScriptedNotifier notifier;
+    std::unique_ptr<TDM> dm;
+};
+
+std::string engineName(const ::testing::TestParamInfo<Engine>& info);
+
+#define BRINVOLT_ENGINES(Suite)                                                                                        \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(Engine::Sqlite, Engine::Postgres), engineName)
