@@ -15,8 +15,9 @@ TEST(ComplementText, IsItsOwnInverseAndHidesTheText)
     for (const QString& s : {QString(), QStringLiteral("* DEMO *"), QStringLiteral("sqlite:/tmp/a b/Dravik.sqlite"),
                              QStringLiteral("Café ü ß 100%"), QStringLiteral("日本 ☕")}) {
         EXPECT_EQ(ComplementText(ComplementText(s)), s);
-        if (!s.isEmpty())
+        if (!s.isEmpty()) {
             EXPECT_NE(ComplementText(s), s);
+        }
     }
     EXPECT_EQ(ComplementText(QStringLiteral("A")).at(0).unicode(), 0xBE);
 }
