@@ -15,6 +15,19 @@ public:
     // buttons: 1 = "Ok", 2 = "Yes"/"No"; stay false closes by itself after 5 s.
     virtual bool ShowNotify(const QString& message, NotifyKind kind, int buttons, bool stay) = 0;
 
+    // A notice without buttons shown during a long operation (backup, restore).
+    virtual void ShowWaitNotice(const QString& message) { Q_UNUSED(message); }
+    virtual void CloseWaitNotice() {}
+    // The report preview's notice. buttonMode 0: modal, closes by itself after
+    // 4.5 s; -1: shown and left open until CloseReportNotice.
+    virtual void ShowReportNotice(const QString& message, NotifyKind kind, int buttonMode)
+    {
+        Q_UNUSED(message);
+        Q_UNUSED(kind);
+        Q_UNUSED(buttonMode);
+    }
+    virtual void CloseReportNotice() {}
+
     // The forms the pages use.
     void errorCloses(const QString& m) { ShowNotify(m, NotifyKind::Error, 0, false); }
     void errorStays(const QString& m) { ShowNotify(m, NotifyKind::Error, 1, true); }

@@ -29,6 +29,14 @@ public:
         return a;
     }
 
+    void ShowWaitNotice(const QString& message) override { waitNotices << message; }
+    void CloseWaitNotice() override { waitNotices << QStringLiteral("<closed>"); }
+    void ShowReportNotice(const QString& message, NotifyKind kind, int buttonMode) override
+    {
+        reportNotices.append({message, kind, buttonMode, false});
+    }
+    void CloseReportNotice() override { reportNotices.append({QStringLiteral("<closed>"), NotifyKind::Information, 0, false}); }
+
     QStringList texts() const
     {
         QStringList out;
@@ -40,6 +48,8 @@ public:
     void clear() { messages.clear(); }
 
     QList<Message> messages;
+    QStringList waitNotices;
+    QList<Message> reportNotices; // buttons holds the button mode
     std::deque<bool> answers;
     bool defaultAnswer = false;
 };
