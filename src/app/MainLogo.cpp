@@ -1,0 +1,21 @@
+#include "app/MainLogo.h"
+
+#include "app/Pictures.h"
+#include "data/TDM.h"
+
+QImage LoadMainScrLogo(TDM& dm)
+{
+    Dataset& system = dm.qSystem;
+    if (!system.isOpen())
+        system.open();
+    QByteArray bytes = system.field(QStringLiteral("CompLogo")).asBytes();
+    if (bytes.isEmpty()) {
+        bytes = Pictures::homePicturePng();
+        system.edit();
+        system.setValue(QStringLiteral("CompLogo"), bytes);
+        system.post();
+    }
+    QImage logo = QImage::fromData(bytes);
+    // A stored picture that cannot be read shows the built-in one; the column is left as it is.
+    return logo.isNull() ? QImage::fromData(Pictures::homePicturePng()) : logo;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QImage>
+
+class TDM;
+
+// LoadMainScrLogo: the home-page picture from System.CompLogo. When the
+// column is empty the built-in picture is stored there first, so the first
+// start on a new database seeds it. The System dataset must be open.
+QImage LoadMainScrLogo(TDM& dm);

@@ -1,0 +1,180 @@
+#include "app/Navigation.h"
+
+namespace {
+using Cmd = NavAction;
+namespace C = Navigation::Cmd;
+
+NavEntry item(const char* text, NavAction action = {})
+{
+    NavEntry e;
+    e.text = QString::fromUtf8(text);
+    e.action = action;
+    return e;
+}
+NavEntry sub(const char* text, std::vector<NavEntry> children)
+{
+    NavEntry e;
+    e.text = QString::fromUtf8(text);
+    e.children = std::move(children);
+    return e;
+}
+NavEntry side(const char* text, const char* icon, NavAction action, std::vector<NavEntry> popup = {},
+              const char* hint = "")
+{
+    return {QString::fromUtf8(text), action, std::move(popup), QString::fromUtf8(hint),
+            QString::fromUtf8(icon)};
+}
+NavEntry spacer()
+{
+    NavEntry e;
+    e.spacer = true;
+    return e;
+}
+NavAction page(const char* caption)
+{
+    return NavAction::page(QString::fromUtf8(caption));
+}
+NavAction report(const char* form)
+{
+    return NavAction::command(C::report(form));
+}
+
+std::vector<NavEntry> debtorEntries()
+{
+    return {item("Maintain", page("Debtors")), item("Payment", page("DebtorPayment")), item("Credit Note"),
+            item("Statistics")};
+}
+std::vector<NavEntry> creditorEntries()
+{
+    return {item("Maintain", page("Supplier")), item("Payment", page("GRV Payment")), item("Returns"),
+            item("Statistics")};
+}
+std::vector<NavEntry> inventoryEntries(const char* recipeText)
+{
+    return {item("Department Setup", page("Department")),
+            item("Manage Stock Info", page("Stock")),
+            item("Combos/Groupings", page("StockGroup")),
+            sub(recipeText, {item("Setup", page("RM Compose")), item("Produce", page("RM Production"))}),
+            item("Quantity Adjustment", page("StockAdjust")),
+            item("Promotions Setup", page("Specials")),
+            sub("Stock Count", {item("Capture New", page("Stock Take")),
+                                item("View History", Cmd::command(C::StockCountHistory))}),
+            item("Quick Edit", page("Stock Price"))};
+}
+std::vector<NavEntry> reprintEntries(bool dayEndActs)
+{
+    return {item("Reprint Cashup", Cmd::command(C::ReprintCashup)),
+            item("Reprint Pos X-Reading", Cmd::command(C::ReprintXReading)),
+            item("Reprint Day End", dayEndActs ? Cmd::command(C::ReprintDayEnd) : NavAction::none())};
+}
+std::vector<NavEntry> stockReportEntries()
+{
+    return {item("Re-Order report", report("TfrmReorderRep")),
+            item("Top Sales Items", report("TfrmTopItemsRep")),
+            item("Dormant Items", report("TfrmDormantRep")), item("Stock Take", report("TfrmStockTake")),
+            item("Qty Adjustment History", report("TfrmStkAdjust"))};
+}
+
+std::vector<NavGroup> buildTopMenus()
+{
+    return {
+        {QStringLiteral("Master File"),
+         {sub("Debtors", debtorEntries()), sub("Creditors", creditorEntries()),
+          sub("Inventory", inventoryEntries("Recipe"))}},
+        {QStringLiteral("Setup"),
+         {sub("Instructions",
+              {item("for Items", page("Modifiers")), item("Global", page("Global Instructions"))}),
+          sub("QuickTouch", {item("Department", page("QuickDept")), item("Items", page("QuickTouch"))}),
+          sub("User", {item("Profiles", page("User Profile")), item("Logins", page("Users"))})}},
+        {QStringLiteral("Purchases"),
+         {item("GRV/Purchases", page("SuppInvList")), item("Returns/Credit Note")}},
+        {QStringLiteral("Reports"),
+         {sub("Sales", {item("Summary", report("TfrmInvSummary")),
+                        sub("Item Turnover", {item("Department Summary", report("TfrmItmTurnDept")),
+                                              item("Detail by Invoice", report("TfrmItmTurnInv")),
+                                              item("List by Date", report("TfrmItmTurnList")),
+                                              item("Summary by Waiter", report("TfrmWtrSummary")),
+                                              item("Consolidated", Cmd::command(C::ConsolidatedTurnover))}),
+                        sub("Credits", {item("Discounts", report("TfrmDiscSummary:D")),
+                                        item("Voids", report("TfrmDiscSummary:V")),
+                                        item("Price Overrides", report("TfrmPOverideSummary"))}),
+                        item("Combo Items", report("TfrmSlaveSales")),
+                        item("Order Type Summary", report("TfrmOrderTypeRep")),
+                        item("Royalty Declaration", report("TfrmRoyalty")),
+                        sub("Raw Material Usage", {item("from Sales", report("TfrmRMUsageList")),
+                                                   item("from Production", report("TfrmProduceList"))})}),
+          sub("Purchases", {item("by Invoice", report("TfrmPurchSummary")),
+                            item("VAT Summary", report("TfrmSummPurVatRep"))}),
+          item("VAT Return", report("TfrmVatReturn")), sub("Stock", stockReportEntries()),
+          item("Payouts", Cmd::command(C::PettyCash)), sub("End of Day", reprintEntries(true))}},
+        {QStringLiteral("Process"),
+         {item("Day-End", Cmd::command(C::DayEnd)), item("View Log File", page("Log File"))}},
+        {QStringLiteral("System"),
+         {item("Parameters", page("Parameters")), item("Clear POS logins", Cmd::command(C::ClearPosLogins)),
+          item("Update Trading Date", Cmd::command(C::UpdateTradingDate)),
+          sub("Database", {item("Backup Data", Cmd::command(C::Backup))}),
+          item("About", Cmd::command(C::About))}},
+    };
+}
+
+std::vector<NavGroup> buildSideBar()
+{
+    NavEntry rawMaterials = side("Raw Materials", "applications-science", {});
+    rawMaterials.hidden = true;
+    return {
+        {QStringLiteral("Master File"),
+         {side("Debtors", "x-office-address-book", {}, debtorEntries()),
+          side("Creditors", "system-users", {}, creditorEntries()),
+          side("Inventory", "package-x-generic", {}, inventoryEntries("Bill of Materials")), rawMaterials}},
+        {QStringLiteral("Setup"),
+         {side("Instructions", "accessories-text-editor", {},
+               {item("for Items", page("Modifiers")), item("Global", page("Global Instructions"))},
+               "Kitchen Instructions"),
+          side("Quick Touch", "view-grid", {},
+               {item("Department", page("QuickDept")), item("Items", page("QuickTouch"))}),
+          side("Users", "avatar-default", {},
+               {item("Profiles", page("User Profile")), item("Login", page("Users"))})}},
+        {QStringLiteral("Purchases"),
+         {side("Purchases", "document-new", page("SuppInvList")),
+          side("Payment", "mail-send", page("GRV Payment")), side("Returns", "edit-undo", {})}},
+        {QStringLiteral("Reports"),
+         {side("Sales", "x-office-spreadsheet", {},
+               {item("Summary", report("TfrmInvSummary")),
+                sub("Item Turnover", {item("Summary by Dept", report("TfrmItmTurnDept")),
+                                      item("Detail by Invoice", report("TfrmItmTurnInv")),
+                                      item("List by Date", report("TfrmItmTurnList")),
+                                      item("Consolidated", Cmd::command(C::ConsolidatedTurnover))}),
+                sub("Credits", {item("Discounts", report("TfrmDiscSummary:D")),
+                                item("Voids", report("TfrmDiscSummary:V")),
+                                item("Price Overrides", report("TfrmPOverideSummary"))}),
+                sub("Sales VAT", {item("by Department", report("TfrmSalesVatRep")),
+                                  item("by Invoice", report("TfrmInvSalesVatRep")),
+                                  item("Summary", report("TfrmSummSalesVatRep"))}),
+                item("Grouped Items", report("TfrmSlaveSales")), item("Raw Material Usage"),
+                item("Royalty Declaration", report("TfrmRoyalty"))}),
+          side("Purchase VAT", "x-office-document", report("TfrmPurchSummary")),
+          side("VAT Return", "accessories-calculator", report("TfrmVatReturn")), spacer(),
+          side("Payouts", "emblem-money", Cmd::command(C::PettyCash)), spacer(),
+          side("Stock", "package-x-generic", {}, stockReportEntries()), spacer(),
+          side("End of Day", "document-print", {}, reprintEntries(false))}},
+        {QStringLiteral("Process"),
+         {side("Day End", "weather-clear-night", Cmd::command(C::DayEnd)),
+          side("View Log File", "text-x-generic", page("Log File"))}},
+        {QStringLiteral("System"),
+         {side("Parameters", "preferences-system", page("Parameters")),
+          side("Database", "drive-harddisk", {}, {item("Backup", Cmd::command(C::Backup))})}},
+    };
+}
+} // namespace
+
+const std::vector<NavGroup>& Navigation::topMenus()
+{
+    static const std::vector<NavGroup> menus = buildTopMenus();
+    return menus;
+}
+
+const std::vector<NavGroup>& Navigation::sideBar()
+{
+    static const std::vector<NavGroup> groups = buildSideBar();
+    return groups;
+}

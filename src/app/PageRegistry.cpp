@@ -1,0 +1,50 @@
+// The one place that says which widget each page and command of the main
+// window is. A new page is one line here.
+#include "app/PageRegistry.h"
+
+#include "app/AboutBox.h"
+#include "app/Navigation.h"
+
+const std::vector<PageRegistration>& pageRegistry()
+{
+    static const std::vector<PageRegistration> pages = {
+        {QStringLiteral("Parameters"), {}},
+        {QStringLiteral("QuickTouch"), {}},
+        {QStringLiteral("QuickDept"), {}},
+        {QStringLiteral("NewSuppInv"), {}},
+        {QStringLiteral("SuppInvList"), {}},
+        {QStringLiteral("StockAdjust"), {}},
+        {QStringLiteral("Specials"), {}},
+        {QStringLiteral("GRV Payment"), {}},
+        {QStringLiteral("Supplier Pay/Grv Hist"), {}},
+        {QStringLiteral("EditDebtorPage"), {}},
+        {QStringLiteral("Debtors"), {}},
+        {QStringLiteral("Stock Price"), {}},
+        {QStringLiteral("RestoreDB"), {}},
+        {QStringLiteral("Log File"), {}},
+        {QStringLiteral("Stock"), {}},
+        {QStringLiteral("EditStockPage"), {}},
+        {QStringLiteral("EditClientPage"), {}},
+        {QStringLiteral("Supplier"), {}},
+        {QStringLiteral("User Profile"), {}},
+        {QStringLiteral("Users"), {}},
+        {QStringLiteral("StockGroup"), {}},
+        {QStringLiteral("Department"), {}},
+        {QStringLiteral("Stock Take"), {}},
+        {QStringLiteral("RM Compose"), {}},
+        {QStringLiteral("RM Production"), {}},
+        {QStringLiteral("Modifiers"), {}},
+        {QStringLiteral("Global Instructions"), {}},
+        {QStringLiteral("DebtorPayment"), {}},
+        {QStringLiteral("Dbt Pay History"), {}},
+        {QStringLiteral("Day End"), {}},
+    };
+    return pages;
+}
+
+QHash<QString, CommandHandler> commandRegistry()
+{
+    return {
+        {Navigation::Cmd::About, [](CommandContext& c) { showAboutBox(c.page.dm, c.window); }},
+    };
+}

@@ -1,0 +1,19 @@
+#include "app/AppWiring.h"
+#include "app/BrinvoltApplication.h"
+
+#include <QIcon>
+
+int main(int argc, char** argv)
+{
+    BrinvoltApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brinvolt"));
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    installGeneralErrorDisplay(app);
+    std::unique_ptr<Notifier> notifier = makeProgramNotifier();
+    Program program(*notifier, programLogin());
+    QObject::connect(&program, &Program::ended, &app, [](int code) { QCoreApplication::exit(code); });
+    if (!program.start())
+        return 1;
+    return app.exec();
+}
