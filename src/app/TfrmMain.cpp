@@ -157,8 +157,13 @@ void TfrmMain::enableTopBar()
 
 void TfrmMain::setDebtorsEnabled(bool enabled)
 {
-    if (m_debtorsEntry)
+    if (m_debtorsEntry) {
+        // The sub-menu itself is switched: a menu's action follows its menu,
+        // which would otherwise be enabled again with the drop-down.
+        if (QMenu* menu = m_debtorsEntry->menu())
+            menu->setEnabled(enabled);
         m_debtorsEntry->setEnabled(enabled);
+    }
     if (QToolButton* side = m_sideBar->entry(0, Navigation::kDebtors))
         side->setEnabled(enabled);
 }
