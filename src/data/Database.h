@@ -4,14 +4,14 @@
 #include "data/DbUrl.h"
 #include "data/Dialect.h"
 
+#include <functional>
+#include <list>
+#include <memory>
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantMap>
-#include <functional>
-#include <list>
-#include <memory>
 
 // What exists in the database: tables, their columns and the indexes, all by
 // lower-case name. One catalog query fills it.

@@ -3,9 +3,9 @@
 #include "data/DbUrl.h"
 #include "data/Schema.h"
 
+#include <memory>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 // What differs between the engines. Everything else in the program's SQL is
 // written in the common subset of SQLite and PostgreSQL (limit, coalesce,
