@@ -71,6 +71,8 @@ public:
     void setStatementSavepoints(bool on) { m_statementSavepoints = on; }
 
     Catalog catalog();
+    bool tableExists(const QString& table) { return catalog().hasTable(table); }
+    bool columnExists(const QString& table, const QString& column) { return catalog().hasColumn(table, column); }
     // Forget prepared statements (their plans) after the schema changed.
     void clearStatementCache();
 

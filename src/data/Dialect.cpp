@@ -106,6 +106,10 @@ public:
     }
 
     QString like() const override { return QStringLiteral("like"); }
+    QString dateLiteral(const QDate& d) const override
+    {
+        return QStringLiteral("'%1 00:00:00'").arg(d.toString(u"yyyy-MM-dd"));
+    }
     QString addDays(const QString& d, const QString& n) const override
     {
         return QStringLiteral("datetime(%1, (%2) || ' days')").arg(d, n);
@@ -173,6 +177,10 @@ public:
     }
 
     QString like() const override { return QStringLiteral("ilike"); }
+    QString dateLiteral(const QDate& d) const override
+    {
+        return QStringLiteral("timestamp '%1 00:00:00'").arg(d.toString(u"yyyy-MM-dd"));
+    }
     QString addDays(const QString& d, const QString& n) const override
     {
         return QStringLiteral("(%1 + (%2) * interval '1 day')").arg(d, n);

@@ -107,6 +107,13 @@ TEST_P(DatabaseTest, BehavesLikeTheOriginalServer)
     const QVariant v =
         d.scalar(QStringLiteral("select %1 from SysLog where LogMsg = 'a'").arg(next), {{"n", 3}});
     EXPECT_EQ(Values::toDate(v), QDate(2026, 5, 4));
+    EXPECT_EQ(d.scalar(QStringLiteral("select count(*) from SysLog where LogDate = %1")
+                           .arg(d.dialect().dateLiteral(QDate(2026, 5, 2))))
+                  .toInt(),
+              1);
+    EXPECT_TRUE(d.tableExists(QStringLiteral("mailaddy")));
+    EXPECT_TRUE(d.columnExists(QStringLiteral("DOPrint"), QStringLiteral("PRWaiter")));
+    EXPECT_FALSE(d.columnExists(QStringLiteral("DOPrint"), QStringLiteral("Nothing")));
 }
 
 struct RefusedWrite {
