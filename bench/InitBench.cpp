@@ -5,10 +5,10 @@
 #include "data/SchemaUpgrade.h"
 #include "data/TDM.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 class Quiet : public Notifier {
@@ -26,7 +26,8 @@ std::optional<DbUrl> engineUrl(int engine, QTemporaryDir& dir, int n)
     const auto server = DbUrl::parse(qEnvironmentVariable("BRINVOLT_TEST_PG"));
     if (!server)
         return std::nullopt;
-    return server->withDatabase(QStringLiteral("bench_init_%1_%2").arg(QCoreApplication::applicationPid()).arg(n));
+    return server->withDatabase(
+        QStringLiteral("bench_init_%1_%2").arg(QCoreApplication::applicationPid()).arg(n));
 }
 
 void dropDb(const DbUrl& u)
@@ -35,7 +36,8 @@ void dropDb(const DbUrl& u)
         return;
     Database master(u.withDatabase(QStringLiteral("postgres")));
     master.open();
-    master.execDirect(QStringLiteral("drop database if exists %1 with (force)").arg(master.dialect().quoteIdentifier(u.database)));
+    master.execDirect(QStringLiteral("drop database if exists %1 with (force)")
+                          .arg(master.dialect().quoteIdentifier(u.database)));
 }
 
 // The start-up check: connect, upgrade (finds everything present), defaults.
@@ -77,8 +79,8 @@ void BM_InitUpToDateBare(benchmark::State& state)
     }
     Database db(*url);
     db.open();
-    QSqlDatabase h = db.handle();
     for (auto _ : state) {
+        QSqlDatabase h = db.handle();
         QSqlQuery q(h);
         q.exec(QStringLiteral("begin"));
         q.exec(db.dialect().catalogQuery());
@@ -134,37 +136,43 @@ void BM_InitNewBare(benchmark::State& state)
         CreateDBOnly(*url);
         Database db(*url);
         db.open();
-        QSqlQuery q(db.handle());
-        q.exec(QStringLiteral("begin"));
-        for (const TableDef& t : Schema::tables())
-            for (const QString& ddl : db.dialect().createTable(t))
-                q.exec(ddl);
-        for (const IndexDef& i : Schema::indexes())
-            q.exec(db.dialect().createIndex(i));
-        for (const auto* list : {&Schema::modFields(), &Schema::tillColumns()})
-            for (const AddedColumn& a : *list) {
-                TableDef t = Schema::fullTable(a.table);
-                for (const QString& ddl : db.dialect().addColumn(t, *ColumnDef::fromSqlType(a.column, a.type)))
+        {
+            QSqlQuery q(db.handle());
+            q.exec(QStringLiteral("begin"));
+            for (const TableDef& t : Schema::tables())
+                for (const QString& ddl : db.dialect().createTable(t))
                     q.exec(ddl);
+            for (const IndexDef& i : Schema::indexes())
+                q.exec(db.dialect().createIndex(i));
+            for (const auto* list : {&Schema::modFields(), &Schema::tillColumns()})
+                for (const AddedColumn& a : *list) {
+                    TableDef t = Schema::fullTable(a.table);
+                    for (const QString& ddl :
+                         db.dialect().addColumn(t, *ColumnDef::fromSqlType(a.column, a.type)))
+                        q.exec(ddl);
+                }
+            q.exec(QStringLiteral(
+                "insert into Users (Pin, Name, UProfile, Cashup) values ('742', 'Super', 'SUPERVISOR', 0)"));
+            q.exec(QStringLiteral("insert into UserProfile (Name, Menu) values ('SUPERVISOR', 1)"));
+            QSqlQuery ins(db.handle());
+            ins.prepare(QStringLiteral(
+                "insert into QTSelect (QTIdx, QTDesc, QTCaption, QTCode, QTBtnColor, QTFontColor) "
+                "values (?, '---', '---', '0', 8544047, 16777215)"));
+            for (int i = 1; i <= 36; ++i) {
+                ins.addBindValue(i);
+                ins.exec();
             }
-        q.exec(QStringLiteral("insert into Users (Pin, Name, UProfile, Cashup) values ('742', 'Super', 'SUPERVISOR', 0)"));
-        q.exec(QStringLiteral("insert into UserProfile (Name, Menu) values ('SUPERVISOR', 1)"));
-        QSqlQuery ins(db.handle());
-        ins.prepare(QStringLiteral("insert into QTSelect (QTIdx, QTDesc, QTCaption, QTCode, QTBtnColor, QTFontColor) "
-                                   "values (?, '---', '---', '0', 8544047, 16777215)"));
-        for (int i = 1; i <= 36; ++i) {
-            ins.addBindValue(i);
-            ins.exec();
+            QSqlQuery insd(db.handle());
+            insd.prepare(
+                QStringLiteral("insert into QTDSelect (QTdIdx, QTdDesc, QTdCaption, QTdCode, QTdBtnColor, "
+                               "QTdFontColor) values (?, '---', '---', '0', 8544047, 16777215)"));
+            for (int i = 1; i <= 96; ++i) {
+                insd.addBindValue(i);
+                insd.exec();
+            }
+            q.exec(QStringLiteral("insert into System (VatRate) values (14)"));
+            q.exec(QStringLiteral("commit"));
         }
-        QSqlQuery insd(db.handle());
-        insd.prepare(QStringLiteral("insert into QTDSelect (QTdIdx, QTdDesc, QTdCaption, QTdCode, QTdBtnColor, "
-                                    "QTdFontColor) values (?, '---', '---', '0', 8544047, 16777215)"));
-        for (int i = 1; i <= 96; ++i) {
-            insd.addBindValue(i);
-            insd.exec();
-        }
-        q.exec(QStringLiteral("insert into System (VatRate) values (14)"));
-        q.exec(QStringLiteral("commit"));
         db.close();
         state.PauseTiming();
         dropDb(*url);

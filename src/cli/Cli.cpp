@@ -10,8 +10,9 @@ namespace {
 const std::vector<CliCommand>& commands()
 {
     static const std::vector<CliCommand> all = {
-        {QStringLiteral("init"), QStringLiteral("create the database if needed, bring the schema up to date, "
-                                                "insert the defaults and list the tables"),
+        {QStringLiteral("init"),
+         QStringLiteral("create the database if needed, bring the schema up to date, "
+                        "insert the defaults and list the tables"),
          initCommand},
     };
     return all;
@@ -71,7 +72,8 @@ int runCli(const QStringList& argsIn, QTextStream& out, QTextStream& err, Connec
         return 2;
     }
     const QString name = args.takeFirst();
-    const auto it = std::find_if(commands().begin(), commands().end(), [&](const CliCommand& c) { return c.name == name; });
+    const auto it = std::find_if(commands().begin(), commands().end(),
+                                 [&](const CliCommand& c) { return c.name == name; });
     if (it == commands().end()) {
         err << "brinvolt-cli: unknown command " << name << Qt::endl;
         return 2;

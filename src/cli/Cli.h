@@ -2,10 +2,10 @@
 
 #include "data/DbUrl.h"
 
-#include <QStringList>
-#include <QTextStream>
 #include <functional>
 #include <optional>
+#include <QStringList>
+#include <QTextStream>
 
 class ConnectionStore;
 class Notifier;

@@ -13,7 +13,8 @@ public:
     {
         static const char* names[] = {"", "Error", "Information", "Confirmation"};
         QString text = message;
-        text.replace(QStringLiteral("\r"), QStringLiteral(" ")).replace(QStringLiteral("\n"), QStringLiteral(" "));
+        text.replace(QStringLiteral("\r"), QStringLiteral(" "))
+            .replace(QStringLiteral("\n"), QStringLiteral(" "));
         m_err << names[int(kind)] << ": " << text.simplified() << Qt::endl;
         return false;
     }

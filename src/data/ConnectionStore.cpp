@@ -53,7 +53,8 @@ void ConnectionStore::WriteConnectionString()
     m_settings->endGroup();
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError)
-        throw std::runtime_error("The connection could not be stored in " + m_settings->fileName().toStdString());
+        throw std::runtime_error("The connection could not be stored in " +
+                                 m_settings->fileName().toStdString());
 }
 
 QString PgPass::filePath()
@@ -74,7 +75,8 @@ QString escapeField(QString s)
 void PgPass::store(const DbUrl& url)
 {
     const QString path = filePath();
-    const QString prefix = QStringLiteral("%1:%2:*:%3:").arg(escapeField(url.host)).arg(url.port).arg(escapeField(url.user));
+    const QString prefix =
+        QStringLiteral("%1:%2:*:%3:").arg(escapeField(url.host)).arg(url.port).arg(escapeField(url.user));
     QStringList lines;
     QFile in(path);
     if (in.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -123,5 +125,6 @@ void CreateDBOnly(const DbUrl& url)
     const QVariant found = master.scalar(QStringLiteral("select 1 from pg_database where datname = :name"),
                                          {{QStringLiteral("name"), url.database}});
     if (found.isNull())
-        master.execDirect(QStringLiteral("create database ") + master.dialect().quoteIdentifier(url.database));
+        master.execDirect(QStringLiteral("create database ") +
+                          master.dialect().quoteIdentifier(url.database));
 }

@@ -2,8 +2,8 @@
 
 #include "data/DbUrl.h"
 
-#include <QString>
 #include <memory>
+#include <QString>
 
 #include <QSettings>
 

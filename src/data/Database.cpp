@@ -1,11 +1,11 @@
 #include "data/Database.h"
 
+#include <atomic>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <atomic>
 
 namespace {
 constexpr std::size_t kCacheSize = 100;
@@ -34,7 +34,10 @@ Database::~Database()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-QSqlDatabase Database::handle() const { return QSqlDatabase::database(m_connectionName, false); }
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
 
 void Database::open()
 {
@@ -87,7 +90,10 @@ void Database::close()
     }
 }
 
-bool Database::isOpen() const { return handle().isOpen(); }
+bool Database::isOpen() const
+{
+    return handle().isOpen();
+}
 
 void Database::fail(const QSqlError& e, const QString& sql) const
 {
@@ -104,12 +110,17 @@ void Database::fail(const QSqlError& e, const QString& sql) const
 QVariant Database::toSql(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Bool: return v.isNull() ? QVariant() : QVariant(v.toBool() ? 1 : 0);
+    case QMetaType::Bool:
+        return v.isNull() ? QVariant() : QVariant(v.toBool() ? 1 : 0);
     case QMetaType::QDate:
-        return v.toDate().isValid() ? QVariant(v.toDate().toString(u"yyyy-MM-dd") + QStringLiteral(" 00:00:00")) : QVariant();
+        return v.toDate().isValid()
+                   ? QVariant(v.toDate().toString(u"yyyy-MM-dd") + QStringLiteral(" 00:00:00"))
+                   : QVariant();
     case QMetaType::QDateTime:
-        return v.toDateTime().isValid() ? QVariant(v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss")) : QVariant();
-    default: return v;
+        return v.toDateTime().isValid() ? QVariant(v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"))
+                                        : QVariant();
+    default:
+        return v;
     }
 }
 
@@ -278,8 +289,14 @@ Database::Rows::~Rows()
         delete m_q;
 }
 
-bool Database::Rows::next() { return m_q->next(); }
-QVariant Database::Rows::value(int i) const { return m_q->value(i); }
+bool Database::Rows::next()
+{
+    return m_q->next();
+}
+QVariant Database::Rows::value(int i) const
+{
+    return m_q->value(i);
+}
 QVariant Database::Rows::value(const QString& name) const
 {
     const int i = m_q->record().indexOf(name);
@@ -287,5 +304,11 @@ QVariant Database::Rows::value(const QString& name) const
         throw DbError(QStringLiteral("Field '%1' not found").arg(name));
     return m_q->value(i);
 }
-int Database::Rows::columnCount() const { return m_q->record().count(); }
-QString Database::Rows::columnName(int i) const { return m_q->record().fieldName(i); }
+int Database::Rows::columnCount() const
+{
+    return m_q->record().count();
+}
+QString Database::Rows::columnName(int i) const
+{
+    return m_q->record().fieldName(i);
+}

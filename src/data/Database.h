@@ -4,14 +4,14 @@
 #include "data/DbUrl.h"
 #include "data/Dialect.h"
 
+#include <functional>
+#include <list>
+#include <memory>
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantMap>
-#include <functional>
-#include <list>
-#include <memory>
 
 // What exists in the database: tables, their columns and the indexes, all by
 // lower-case name. One catalog query fills it.
@@ -71,6 +71,8 @@ public:
     void setStatementSavepoints(bool on) { m_statementSavepoints = on; }
 
     Catalog catalog();
+    bool tableExists(const QString& table) { return catalog().hasTable(table); }
+    bool columnExists(const QString& table, const QString& column) { return catalog().hasColumn(table, column); }
     // Forget prepared statements (their plans) after the schema changed.
     void clearStatementCache();
 

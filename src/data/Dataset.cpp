@@ -6,8 +6,8 @@
 #include <QSqlRecord>
 
 namespace {
-const QString kCannotLocate =
-    QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.");
+const QString kCannotLocate = QStringLiteral(
+    "Row cannot be located for updating. Some values may have been changed since it was last read.");
 
 // "select ... from Table [where ...] [order by ...]" over one table can be edited.
 QString tableOfSelect(const QString& sql)
@@ -26,20 +26,47 @@ QString tableOfSelect(const QString& sql)
 
 // ---- Field -------------------------------------------------------------------
 
-QString Field::name() const { return m_ds->m_fields.at(m_index); }
+QString Field::name() const
+{
+    return m_ds->m_fields.at(m_index);
+}
 QVariant Field::value() const
 {
     const QVariant* v = m_ds->currentCell(m_index);
     return v ? *v : QVariant();
 }
-bool Field::isNull() const { return value().isNull(); }
-QString Field::asString() const { return Values::toString(value()); }
-int Field::asInt() const { return Values::toInt(value()); }
-double Field::asFloat() const { return Values::toDouble(value()); }
-bool Field::asBool() const { return Values::toBool(value()); }
-QDateTime Field::asDateTime() const { return Values::toDateTime(value()); }
-QDate Field::asDate() const { return Values::toDate(value()); }
-QByteArray Field::asBytes() const { return value().toByteArray(); }
+bool Field::isNull() const
+{
+    return value().isNull();
+}
+QString Field::asString() const
+{
+    return Values::toString(value());
+}
+int Field::asInt() const
+{
+    return Values::toInt(value());
+}
+double Field::asFloat() const
+{
+    return Values::toDouble(value());
+}
+bool Field::asBool() const
+{
+    return Values::toBool(value());
+}
+QDateTime Field::asDateTime() const
+{
+    return Values::toDateTime(value());
+}
+QDate Field::asDate() const
+{
+    return Values::toDate(value());
+}
+QByteArray Field::asBytes() const
+{
+    return value().toByteArray();
+}
 
 void Field::setValue(const QVariant& v)
 {
@@ -158,19 +185,23 @@ QVariant Dataset::normalise(const QVariant& v, const ColumnDef* col) const
     }
     switch (col->kind) {
     case ColumnKind::Identity:
-    case ColumnKind::Int: return Values::toInt(v);
+    case ColumnKind::Int:
+        return Values::toInt(v);
     case ColumnKind::Numeric: {
         bool ok = false;
         const double d = v.toDouble(&ok);
         return ok ? QVariant(d) : v; // an unconvertible text is left for the database to refuse
     }
-    case ColumnKind::Bit: return Values::toBool(v);
+    case ColumnKind::Bit:
+        return Values::toBool(v);
     case ColumnKind::DateTime: {
         const QDateTime dt = Values::toDateTime(v);
         return dt.isValid() ? QVariant(dt) : v;
     }
-    case ColumnKind::VarBinaryMax: return v.toByteArray();
-    default: return v.toString();
+    case ColumnKind::VarBinaryMax:
+        return v.toByteArray();
+    default:
+        return v.toString();
     }
 }
 
@@ -240,8 +271,14 @@ void Dataset::setCurrent(int row, bool notify)
         afterScroll(*this);
 }
 
-void Dataset::first() { setCurrent(0); }
-void Dataset::last() { setCurrent(recordCount() - 1); }
+void Dataset::first()
+{
+    setCurrent(0);
+}
+void Dataset::last()
+{
+    setCurrent(recordCount() - 1);
+}
 
 void Dataset::next()
 {
@@ -314,7 +351,10 @@ void Dataset::applyFilter()
             m_visible.push_back(i);
 }
 
-int Dataset::fieldIndex(const QString& name) const { return m_fieldIndex.value(name.toLower(), -1); }
+int Dataset::fieldIndex(const QString& name) const
+{
+    return m_fieldIndex.value(name.toLower(), -1);
+}
 
 Field Dataset::field(const QString& name)
 {
@@ -346,9 +386,15 @@ void Dataset::addCalcField(const QString& name)
         m_calcNames << name;
 }
 
-bool Dataset::isCalcField(int index) const { return m_calcFields.contains(index); }
+bool Dataset::isCalcField(int index) const
+{
+    return m_calcFields.contains(index);
+}
 
-QVariant& Dataset::cell(int index) { return m_rows[m_visible[m_current]][index]; }
+QVariant& Dataset::cell(int index)
+{
+    return m_rows[m_visible[m_current]][index];
+}
 
 const QVariant* Dataset::currentCell(int index) const
 {
@@ -481,7 +527,8 @@ QStringList Dataset::tableFields() const
     const TableDef full = Schema::fullTable(m_table);
     QStringList out;
     for (int i = 0; i < fieldCount(); ++i)
-        if (!isCalcField(i) && full.column(m_fields[i]) && m_fields[i].compare(m_key, Qt::CaseInsensitive) != 0)
+        if (!isCalcField(i) && full.column(m_fields[i]) &&
+            m_fields[i].compare(m_key, Qt::CaseInsensitive) != 0)
             out << m_fields[i];
     return out;
 }
@@ -504,9 +551,10 @@ void Dataset::writeInsert()
         marks << u':' + mark;
         p.insert(mark, v);
     }
-    QString sql = cols.isEmpty() ? QStringLiteral("insert into %1 default values").arg(m_table)
-                                 : QStringLiteral("insert into %1 (%2) values (%3)")
-                                       .arg(m_table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    QString sql = cols.isEmpty()
+                      ? QStringLiteral("insert into %1 default values").arg(m_table)
+                      : QStringLiteral("insert into %1 (%2) values (%3)")
+                            .arg(m_table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     const int dataRow = m_visible[m_current];
     if (m_key.isEmpty()) {
         m_db->exec(sql, p);
@@ -537,7 +585,8 @@ void Dataset::writeUpdate()
     if (!m_key.isEmpty())
         p.insert(QStringLiteral("key"), m_original.value(fieldIndex(m_key)));
     const int n = m_db->exec(
-        QStringLiteral("update %1 set %2%3").arg(m_table, sets.join(QStringLiteral(", ")), keyCondition()), p);
+        QStringLiteral("update %1 set %2%3").arg(m_table, sets.join(QStringLiteral(", ")), keyCondition()),
+        p);
     if (n == 0)
         throw DbError(kCannotLocate);
     refetch(m_visible[m_current]);
@@ -553,9 +602,9 @@ void Dataset::refetch(int dataRow)
     const QStringList cols = tableFields();
     if (cols.isEmpty())
         return;
-    Database::Rows rows = m_db->select(
-        QStringLiteral("select %1 from %2 where %3 = :key").arg(cols.join(QStringLiteral(", ")), m_table, m_key),
-        {{QStringLiteral("key"), m_rows[dataRow][keyIndex]}});
+    Database::Rows rows = m_db->select(QStringLiteral("select %1 from %2 where %3 = :key")
+                                           .arg(cols.join(QStringLiteral(", ")), m_table, m_key),
+                                       {{QStringLiteral("key"), m_rows[dataRow][keyIndex]}});
     if (!rows.next())
         return;
     for (int i = 0; i < cols.size(); ++i) {

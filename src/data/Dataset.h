@@ -2,11 +2,11 @@
 
 #include "data/Database.h"
 
+#include <functional>
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
 #include <QVector>
-#include <functional>
 #include <vector>
 
 class Dataset;

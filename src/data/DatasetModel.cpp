@@ -68,13 +68,16 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         if (c && c->format)
             return c->format(v);
         return Values::toString(v);
-    case Qt::EditRole: return v;
+    case Qt::EditRole:
+        return v;
     case Qt::CheckStateRole:
         if (c && c->checkBox)
             return Values::toBool(v) ? Qt::Checked : Qt::Unchecked;
         return {};
-    case Qt::TextAlignmentRole: return c ? QVariant(int(c->alignment)) : QVariant();
-    default: return {};
+    case Qt::TextAlignmentRole:
+        return c ? QVariant(int(c->alignment)) : QVariant();
+    default:
+        return {};
     }
 }
 

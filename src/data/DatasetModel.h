@@ -2,8 +2,8 @@
 
 #include "data/Dataset.h"
 
-#include <QAbstractTableModel>
 #include <functional>
+#include <QAbstractTableModel>
 
 // Shows a dataset in a grid and edits it: one model column per declared
 // column, the dataset's current row following the view's current row.

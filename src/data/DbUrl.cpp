@@ -22,7 +22,8 @@ std::optional<DbUrl> DbUrl::parse(const QString& text, QString* error)
         u.path = QDir::cleanPath(QDir::current().absoluteFilePath(path));
         return u;
     }
-    if (t.startsWith(u"postgresql://", Qt::CaseInsensitive) || t.startsWith(u"postgres://", Qt::CaseInsensitive)) {
+    if (t.startsWith(u"postgresql://", Qt::CaseInsensitive) ||
+        t.startsWith(u"postgres://", Qt::CaseInsensitive)) {
         const QUrl url(t, QUrl::StrictMode);
         if (!url.isValid())
             return fail(QStringLiteral("not a valid URL: %1").arg(url.errorString()));
@@ -39,7 +40,8 @@ std::optional<DbUrl> DbUrl::parse(const QString& text, QString* error)
             return fail(QStringLiteral("the postgresql URL names no database (…/Dravik)"));
         return u;
     }
-    return fail(QStringLiteral("unknown kind of database URL (use sqlite:PATH or postgresql://user@host:port/Dravik)"));
+    return fail(QStringLiteral(
+        "unknown kind of database URL (use sqlite:PATH or postgresql://user@host:port/Dravik)"));
 }
 
 QString DbUrl::toString(bool withPassword) const

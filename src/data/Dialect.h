@@ -3,9 +3,10 @@
 #include "data/DbUrl.h"
 #include "data/Schema.h"
 
+#include <memory>
+#include <QDate>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 // What differs between the engines. Everything else in the program's SQL is
 // written in the common subset of SQLite and PostgreSQL (limit, coalesce,
@@ -36,6 +37,11 @@ public:
     virtual QString dateOnly(const QString& dateExpr) const = 0;
     // An expression for the number of days from a to b (b - a).
     virtual QString daysBetween(const QString& a, const QString& b) const = 0;
+    // A date as an SQL literal, for DDL and scripts that cannot bind; the
+    // program's statements bind their dates instead.
+    virtual QString dateLiteral(const QDate& date) const = 0;
+    // The first argument, or the second when it is null.
+    QString ifNull(const QString& a, const QString& b) const { return QStringLiteral("coalesce(%1, %2)").arg(a, b); }
     // Rows limited: appended to a select.
     QString limit(int n) const { return QStringLiteral(" limit %1").arg(n); }
     // An identifier quoted for DDL that cannot take a parameter (a database name).

@@ -7,14 +7,22 @@ QString ColumnDef::sqlType() const
 {
     switch (kind) {
     case ColumnKind::Identity:
-    case ColumnKind::Int: return QStringLiteral("int");
-    case ColumnKind::Varchar: return QStringLiteral("varchar(%1)").arg(size);
-    case ColumnKind::VarcharMax: return QStringLiteral("varchar(max)");
-    case ColumnKind::NChar: return QStringLiteral("nchar(%1)").arg(size);
-    case ColumnKind::Numeric: return QStringLiteral("numeric(%1, %2)").arg(size).arg(scale);
-    case ColumnKind::Bit: return QStringLiteral("bit");
-    case ColumnKind::DateTime: return QStringLiteral("datetime");
-    case ColumnKind::VarBinaryMax: return QStringLiteral("varbinary(max)");
+    case ColumnKind::Int:
+        return QStringLiteral("int");
+    case ColumnKind::Varchar:
+        return QStringLiteral("varchar(%1)").arg(size);
+    case ColumnKind::VarcharMax:
+        return QStringLiteral("varchar(max)");
+    case ColumnKind::NChar:
+        return QStringLiteral("nchar(%1)").arg(size);
+    case ColumnKind::Numeric:
+        return QStringLiteral("numeric(%1, %2)").arg(size).arg(scale);
+    case ColumnKind::Bit:
+        return QStringLiteral("bit");
+    case ColumnKind::DateTime:
+        return QStringLiteral("datetime");
+    case ColumnKind::VarBinaryMax:
+        return QStringLiteral("varbinary(max)");
     }
     return {};
 }
@@ -69,9 +77,9 @@ const ColumnDef* TableDef::identity() const
 
 namespace {
 struct Registry {
-    QHash<QString, TableDef> full;               // lower-case table name -> definition with added columns
+    QHash<QString, TableDef> full;                 // lower-case table name -> definition with added columns
     QHash<QString, const ColumnDef*> uniqueByName; // lower-case column name -> column when unique
-    QHash<QString, QString> spelling;            // lower-case column name -> schema spelling
+    QHash<QString, QString> spelling;              // lower-case column name -> schema spelling
 
     Registry()
     {
@@ -110,7 +118,10 @@ const TableDef* Schema::table(const QString& name)
     return nullptr;
 }
 
-TableDef Schema::fullTable(const QString& name) { return registry().full.value(name.toLower()); }
+TableDef Schema::fullTable(const QString& name)
+{
+    return registry().full.value(name.toLower());
+}
 
 const ColumnDef* Schema::findColumn(const QString& table, const QString& column)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <vector>
 
 // The shared database's tables as data: names, column order, kinds, sizes and

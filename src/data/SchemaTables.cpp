@@ -4,15 +4,42 @@
 namespace {
 constexpr bool NN = true;
 
-ColumnDef id(const char* n) { return {n, ColumnKind::Identity, 0, 0, true}; }
-ColumnDef i(const char* n) { return {n, ColumnKind::Int}; }
-ColumnDef vc(const char* n, int len, bool notNull = false) { return {n, ColumnKind::Varchar, len, 0, notNull}; }
-ColumnDef vmax(const char* n) { return {n, ColumnKind::VarcharMax}; }
-ColumnDef nch(const char* n, int len) { return {n, ColumnKind::NChar, len}; }
-ColumnDef num(const char* n, int p, int s, bool notNull = false) { return {n, ColumnKind::Numeric, p, s, notNull}; }
-ColumnDef bit(const char* n) { return {n, ColumnKind::Bit}; }
-ColumnDef dt(const char* n) { return {n, ColumnKind::DateTime}; }
-ColumnDef bin(const char* n) { return {n, ColumnKind::VarBinaryMax}; }
+ColumnDef id(const char* n)
+{
+    return {n, ColumnKind::Identity, 0, 0, true};
+}
+ColumnDef i(const char* n)
+{
+    return {n, ColumnKind::Int};
+}
+ColumnDef vc(const char* n, int len, bool notNull = false)
+{
+    return {n, ColumnKind::Varchar, len, 0, notNull};
+}
+ColumnDef vmax(const char* n)
+{
+    return {n, ColumnKind::VarcharMax};
+}
+ColumnDef nch(const char* n, int len)
+{
+    return {n, ColumnKind::NChar, len};
+}
+ColumnDef num(const char* n, int p, int s, bool notNull = false)
+{
+    return {n, ColumnKind::Numeric, p, s, notNull};
+}
+ColumnDef bit(const char* n)
+{
+    return {n, ColumnKind::Bit};
+}
+ColumnDef dt(const char* n)
+{
+    return {n, ColumnKind::DateTime};
+}
+ColumnDef bin(const char* n)
+{
+    return {n, ColumnKind::VarBinaryMax};
+}
 
 std::vector<ColumnDef> bits(std::initializer_list<const char*> names)
 {
@@ -39,100 +66,213 @@ TableDef userProfile()
 {
     return {"UserProfile",
             cat({{id("UId"), vc("Name", 20)},
-                 bits({"Menu",     "LockTill", "PrOn",     "Drawer",   "Lookup",    "Reprint",  "Tender",
-                       "Void",     "xPLU",     "PriceOver", "Disc",    "CnclTran",  "RAdd",     "REdit",
-                       "RDel",     "RPrnt",    "RSys",     "DelLn",    "OrderRpr",  "Refund",   "Petty",
-                       "RLogin",   "Super",    "RenTable", "TrfTable", "TrfItems",  "SplitTbl", "CancelTbl",
-                       "MergeTbl", "ProForma", "Cashup",   "VoidTbl",  "Settings",  "DayEnd",   "ReTender",
-                       "TillX",    "DoCashup", "DBoard",   "SysX",     "DbtPay"})})};
+                 bits({"Menu",     "LockTill", "PrOn",      "Drawer",   "Lookup",   "Reprint",  "Tender",
+                       "Void",     "xPLU",     "PriceOver", "Disc",     "CnclTran", "RAdd",     "REdit",
+                       "RDel",     "RPrnt",    "RSys",      "DelLn",    "OrderRpr", "Refund",   "Petty",
+                       "RLogin",   "Super",    "RenTable",  "TrfTable", "TrfItems", "SplitTbl", "CancelTbl",
+                       "MergeTbl", "ProForma", "Cashup",    "VoidTbl",  "Settings", "DayEnd",   "ReTender",
+                       "TillX",    "DoCashup", "DBoard",    "SysX",     "DbtPay"})})};
 }
 
 TableDef system()
 {
     return {"System",
-            {vc("Company", 40),        vc("CompLine1", 55),      vc("CompLine2", 55),   vc("CompLine3", 55),
-             vc("CompLine4", 55),      i("InvoiceNo"),           i("CreditNoteNo"),     i("OrderNo"),
-             bin("CompLogo"),          num("VatRate", 6, 2),     vmax("DocFooter"),     num("Float", 10, 2),
-             i("CUSerial"),            vc("VARName", 40),        vc("VARContact", 60),  i("CPMode"),
-             i("PeBcCdS"),             i("PeBcCdNum"),           i("PeBcQtS"),          i("PeBcQtNum"),
-             i("PeBcDecs"),            vc("PosPrinter", 30),     vc("KitchenPrinter", 30), vc("BarPrinter", 30),
-             i("RetailPriceMode"),     vc("SMTP", 100),          vc("MailUser", 100),   vc("MailPW", 100),
-             vc("DefSendAddy", 100),   vc("DefSendName", 100),   vc("BackupFolder", 100), bit("ConfDBback"),
-             vc("BCPrinter", 30),      bit("RetailCPWarn"),      bit("UseOrders"),      bit("ShowOrderPrice"),
-             i("OrdODMins"),           i("OrdChkMins"),          bit("PrintGrpItems"),  bit("PrintOrdLbls"),
-             i("OrdLblDest"),          vc("PosLblPrinter", 30),  bit("UseDebtors"),     vmax("DocMessage"),
-             i("NoOfSlips"),           bit("OrderTag"),          num("Royalty", 5, 2),  vc("Printer1", 10),
-             vc("Printer2", 10),       bit("LevelWarn"),         bit("FuncKeys"),       i("PriceWarnMode"),
-             bit("PrintMods"),         bit("PrintLogo"),         i("SaleMode"),         bit("DeptReturn"),
-             bit("CoinEnter"),         bit("UsePole"),           vc("PoleMsg1", 20),    vc("PoleMsg2", 20),
-             vc("PolePort", 10),       bit("LSUStat"),           i("ReceiptNo"),        vc("Printer3", 10),
-             vc("Printer4", 10),       bit("StayOrder"),         dt("TradeDate"),       vc("FPDir", 40),
-             bit("StopSDate"),         i("PosIdle"),             vc("Printer5", 10),    vc("Printer6", 10)}};
+            {vc("Company", 40),
+             vc("CompLine1", 55),
+             vc("CompLine2", 55),
+             vc("CompLine3", 55),
+             vc("CompLine4", 55),
+             i("InvoiceNo"),
+             i("CreditNoteNo"),
+             i("OrderNo"),
+             bin("CompLogo"),
+             num("VatRate", 6, 2),
+             vmax("DocFooter"),
+             num("Float", 10, 2),
+             i("CUSerial"),
+             vc("VARName", 40),
+             vc("VARContact", 60),
+             i("CPMode"),
+             i("PeBcCdS"),
+             i("PeBcCdNum"),
+             i("PeBcQtS"),
+             i("PeBcQtNum"),
+             i("PeBcDecs"),
+             vc("PosPrinter", 30),
+             vc("KitchenPrinter", 30),
+             vc("BarPrinter", 30),
+             i("RetailPriceMode"),
+             vc("SMTP", 100),
+             vc("MailUser", 100),
+             vc("MailPW", 100),
+             vc("DefSendAddy", 100),
+             vc("DefSendName", 100),
+             vc("BackupFolder", 100),
+             bit("ConfDBback"),
+             vc("BCPrinter", 30),
+             bit("RetailCPWarn"),
+             bit("UseOrders"),
+             bit("ShowOrderPrice"),
+             i("OrdODMins"),
+             i("OrdChkMins"),
+             bit("PrintGrpItems"),
+             bit("PrintOrdLbls"),
+             i("OrdLblDest"),
+             vc("PosLblPrinter", 30),
+             bit("UseDebtors"),
+             vmax("DocMessage"),
+             i("NoOfSlips"),
+             bit("OrderTag"),
+             num("Royalty", 5, 2),
+             vc("Printer1", 10),
+             vc("Printer2", 10),
+             bit("LevelWarn"),
+             bit("FuncKeys"),
+             i("PriceWarnMode"),
+             bit("PrintMods"),
+             bit("PrintLogo"),
+             i("SaleMode"),
+             bit("DeptReturn"),
+             bit("CoinEnter"),
+             bit("UsePole"),
+             vc("PoleMsg1", 20),
+             vc("PoleMsg2", 20),
+             vc("PolePort", 10),
+             bit("LSUStat"),
+             i("ReceiptNo"),
+             vc("Printer3", 10),
+             vc("Printer4", 10),
+             bit("StayOrder"),
+             dt("TradeDate"),
+             vc("FPDir", 40),
+             bit("StopSDate"),
+             i("PosIdle"),
+             vc("Printer5", 10),
+             vc("Printer6", 10)}};
 }
 
 TableDef supplier()
 {
     return {"Supplier",
-            {id("SuppID"), vc("SuppAcc", 15), vc("SuppCompany", 30), vc("SuppContact", 20), vc("SuppAdd1", 30),
-             vc("SuppAdd2", 30), vc("SuppAdd3", 30), vc("SuppPAdd", 4), vc("SuppTel", 10), vc("SuppMobile", 10),
-             vc("SuppFax", 10), vc("SuppEmail", 50)}};
+            {id("SuppID"), vc("SuppAcc", 15), vc("SuppCompany", 30), vc("SuppContact", 20),
+             vc("SuppAdd1", 30), vc("SuppAdd2", 30), vc("SuppAdd3", 30), vc("SuppPAdd", 4), vc("SuppTel", 10),
+             vc("SuppMobile", 10), vc("SuppFax", 10), vc("SuppEmail", 50)}};
 }
 
 TableDef sysLog()
 {
     return {"SysLog",
-            {id("LogID"), i("LogType"), vc("LogMsg", 255), vc("LogTerm", 10), vc("LogUser", 20), vc("LogAuth", 20),
-             vc("LogFunc", 20), dt("LogDate"), vc("LogTime", 5)}};
+            {id("LogID"), i("LogType"), vc("LogMsg", 255), vc("LogTerm", 10), vc("LogUser", 20),
+             vc("LogAuth", 20), vc("LogFunc", 20), dt("LogDate"), vc("LogTime", 5)}};
 }
 
 TableDef invHead()
 {
     return {"InvHead",
-            {id("InvID"), i("InvNo"), dt("InvDate"), vc("InvTime", 5), num("InvVatPerc", 10, 2), i("InvNumItems"),
-             num("InvTotal", 10, 2, NN), num("InvVATAmt", 10, 2, NN), vc("InvTill", 10, NN), vc("InvCashier", 20),
-             vc("InvDetailKey", 25), vc("InvStat", 1), vc("InvDelivery", 280), vc("InvInvoiceTo", 100),
-             vc("InvDebtor", 15), num("InvRound", 5, 2), i("InvMode"), num("InvPaid", 10, 2), num("InvTend", 10, 2),
+            {id("InvID"),
+             i("InvNo"),
+             dt("InvDate"),
+             vc("InvTime", 5),
+             num("InvVatPerc", 10, 2),
+             i("InvNumItems"),
+             num("InvTotal", 10, 2, NN),
+             num("InvVATAmt", 10, 2, NN),
+             vc("InvTill", 10, NN),
+             vc("InvCashier", 20),
+             vc("InvDetailKey", 25),
+             vc("InvStat", 1),
+             vc("InvDelivery", 280),
+             vc("InvInvoiceTo", 100),
+             vc("InvDebtor", 15),
+             num("InvRound", 5, 2),
+             i("InvMode"),
+             num("InvPaid", 10, 2),
+             num("InvTend", 10, 2),
              i("InvOrdNo")}};
 }
 
 TableDef invDetails()
 {
     return {"InvDetails",
-            {id("InvDetID"),          i("InvDetInvNo"),          vc("InvDetPLU", 10),      vc("InvDetBarcode", 20),
-             vc("InvDetDesc", 25),    num("InvDetQty", 10, 3),   num("InvDetPrice", 12, 2), num("InvDetCost", 12, 2),
-             num("InvDetTotal", 12, 2), num("InvDetDiscount", 12, 2), num("InvDetOrigPrice", 12, 2),
-             num("InvDetVatAmt", 12, 2), bit("InvDetVatable"),    vc("InvDetTrnType", 1),   bit("InvDetPrintKit"),
-             bit("InvDetPrintBar"),   bit("InvDetOrdered"),      vc("InvDetBin", 10),      vc("InvOrdMst", 10),
-             vc("InvDetDesc2", 25),   vc("InvDetTbl", 10),       i("InvOrdID"),            i("InvLineNo"),
-             bit("InvDetPrintSec3"),  bit("InvDetPrintSec4"),    vc("InvAuthUser", 20),    bit("InvVoided"),
-             bit("InvDetPrintSec5"),  bit("InvDetPrintSec6")}};
+            {id("InvDetID"),
+             i("InvDetInvNo"),
+             vc("InvDetPLU", 10),
+             vc("InvDetBarcode", 20),
+             vc("InvDetDesc", 25),
+             num("InvDetQty", 10, 3),
+             num("InvDetPrice", 12, 2),
+             num("InvDetCost", 12, 2),
+             num("InvDetTotal", 12, 2),
+             num("InvDetDiscount", 12, 2),
+             num("InvDetOrigPrice", 12, 2),
+             num("InvDetVatAmt", 12, 2),
+             bit("InvDetVatable"),
+             vc("InvDetTrnType", 1),
+             bit("InvDetPrintKit"),
+             bit("InvDetPrintBar"),
+             bit("InvDetOrdered"),
+             vc("InvDetBin", 10),
+             vc("InvOrdMst", 10),
+             vc("InvDetDesc2", 25),
+             vc("InvDetTbl", 10),
+             i("InvOrdID"),
+             i("InvLineNo"),
+             bit("InvDetPrintSec3"),
+             bit("InvDetPrintSec4"),
+             vc("InvAuthUser", 20),
+             bit("InvVoided"),
+             bit("InvDetPrintSec5"),
+             bit("InvDetPrintSec6")}};
 }
 
 TableDef stock()
 {
     return {"Stock",
-            {id("ID"), vc("StkCode", 20), vc("StkBarCode", 20), vc("StkDesc", 25), vc("StkDept", 20),
-             num("StkCost", 10, 2), vc("StkMode", 10), bit("StkVAT"), i("StkF1"), i("StkT1"), num("StkPrice1", 10, 2),
-             num("StkLevel", 9, 2), i("StkLowLevel"), dt("StkLPDate"), bit("StkPrintKit"), bit("StkPrintBar"),
-             bit("StkPurch"), bit("StkRecipe"), num("StkCount", 9, 2), num("StkSpec1", 10, 2), num("StkSpec2", 10, 2),
-             num("StkSpec3", 10, 2), vc("StkAdj", 1), bit("StkRetail"), bit("StkPrintSec3"), bit("StkPrintSec4"),
-             bit("PrintSec5"), bit("PrintSec6")}};
+            {id("ID"),
+             vc("StkCode", 20),
+             vc("StkBarCode", 20),
+             vc("StkDesc", 25),
+             vc("StkDept", 20),
+             num("StkCost", 10, 2),
+             vc("StkMode", 10),
+             bit("StkVAT"),
+             i("StkF1"),
+             i("StkT1"),
+             num("StkPrice1", 10, 2),
+             num("StkLevel", 9, 2),
+             i("StkLowLevel"),
+             dt("StkLPDate"),
+             bit("StkPrintKit"),
+             bit("StkPrintBar"),
+             bit("StkPurch"),
+             bit("StkRecipe"),
+             num("StkCount", 9, 2),
+             num("StkSpec1", 10, 2),
+             num("StkSpec2", 10, 2),
+             num("StkSpec3", 10, 2),
+             vc("StkAdj", 1),
+             bit("StkRetail"),
+             bit("StkPrintSec3"),
+             bit("StkPrintSec4"),
+             bit("PrintSec5"),
+             bit("PrintSec6")}};
 }
 
 TableDef purHead()
 {
     return {"PurHead",
             {id("PurID"), vc("PurNo", 20), dt("PurDate"), vc("PurSupplier", 15), bit("PurChargeVAT"),
-             num("PurVatPerc", 10, 2), num("PurTotal", 10, 2, NN), num("PurVAT", 10, 2, NN), num("PurPaid", 10, 2, NN),
-             num("PurTend", 10, 2, NN), num("PurCredits", 10, 2, NN), vc("PurName", 30)}};
+             num("PurVatPerc", 10, 2), num("PurTotal", 10, 2, NN), num("PurVAT", 10, 2, NN),
+             num("PurPaid", 10, 2, NN), num("PurTend", 10, 2, NN), num("PurCredits", 10, 2, NN),
+             vc("PurName", 30)}};
 }
 
 TableDef purDets()
 {
     return {"PurDets",
-            {id("PurDetID"), vc("PurDetInvNo", 20), vc("PurDetStkCode", 10), vc("PurDetStkDesc", 25), i("PurDetQty"),
-             num("PurDetPrice", 12, 2), num("PurDetTotal", 12, 2), bit("PurDetVatable"), num("PurDetVAT", 12, 2),
-             num("PurDetRetail", 12, 2)}};
+            {id("PurDetID"), vc("PurDetInvNo", 20), vc("PurDetStkCode", 10), vc("PurDetStkDesc", 25),
+             i("PurDetQty"), num("PurDetPrice", 12, 2), num("PurDetTotal", 12, 2), bit("PurDetVatable"),
+             num("PurDetVAT", 12, 2), num("PurDetRetail", 12, 2)}};
 }
 
 TableDef qtSelect()
@@ -145,11 +285,14 @@ TableDef qtSelect()
 TableDef qtdSelect()
 {
     return {"QTDSelect",
-            {id("QTdId"), i("QTdIdx"), vc("QTdDesc", 25), vc("QTdCode", 10), i("QTdBtnColor"), i("QTdFontColor"),
-             vc("QTdCaption", 25)}};
+            {id("QTdId"), i("QTdIdx"), vc("QTdDesc", 25), vc("QTdCode", 10), i("QTdBtnColor"),
+             i("QTdFontColor"), vc("QTdCaption", 25)}};
 }
 
-TableDef dept() { return {"Dept", {id("ID"), vc("DeptName", 20)}}; }
+TableDef dept()
+{
+    return {"Dept", {id("ID"), vc("DeptName", 20)}};
+}
 
 TableDef openTables()
 {
@@ -182,24 +325,29 @@ TableDef doPrint()
 
 TableDef stockSlave()
 {
-    return {"StockSlave", {id("StkSlvId"), vc("StkSlvMaster", 10), vc("StkSlvCode", 10), num("StkSlvQty", 7, 2)}};
+    return {"StockSlave",
+            {id("StkSlvId"), vc("StkSlvMaster", 10), vc("StkSlvCode", 10), num("StkSlvQty", 7, 2)}};
 }
 
 TableDef ffReport()
 {
     return {"FFReport",
-            {id("PrID"), vc("PrDesc", 40), vc("PrFld1", 12), vc("PrFld2", 12), vc("PrFld3", 12), vc("PrFld4", 12),
-             bit("PrHeader"), bit("PrBold"), bit("PrLines"), bit("PrRuleOff"), bit("PrTotal")}};
+            {id("PrID"), vc("PrDesc", 40), vc("PrFld1", 12), vc("PrFld2", 12), vc("PrFld3", 12),
+             vc("PrFld4", 12), bit("PrHeader"), bit("PrBold"), bit("PrLines"), bit("PrRuleOff"),
+             bit("PrTotal")}};
 }
 
 TableDef cuReport()
 {
     return {"CUReport",
-            {id("CUID"), dt("CUDateTime"), vc("CUDesc", 40), vc("CUFld1", 12), vc("CUFld2", 12), vc("CUFld3", 12),
-             i("CUSerial")}};
+            {id("CUID"), dt("CUDateTime"), vc("CUDesc", 40), vc("CUFld1", 12), vc("CUFld2", 12),
+             vc("CUFld3", 12), i("CUSerial")}};
 }
 
-TableDef mailAddy() { return {"mailaddy", {id("MailID"), vc("MailName", 50), vc("MailAddy", 100)}}; }
+TableDef mailAddy()
+{
+    return {"mailaddy", {id("MailID"), vc("MailName", 50), vc("MailAddy", 100)}};
+}
 
 TableDef stkAdjust()
 {
@@ -211,8 +359,8 @@ TableDef stkAdjust()
 TableDef stkAdjustHist()
 {
     return {"StkAdjustHist",
-            {id("AdjID"), vc("AdjCode", 10), vc("AdjDesc", 30), num("AdjQty", 10, 2), vc("AdjType", 8), dt("AdjDate"),
-             vc("AdjUser", 20), num("AdjPrevLev", 10, 2), num("AdjNewLev", 10, 2)}};
+            {id("AdjID"), vc("AdjCode", 10), vc("AdjDesc", 30), num("AdjQty", 10, 2), vc("AdjType", 8),
+             dt("AdjDate"), vc("AdjUser", 20), num("AdjPrevLev", 10, 2), num("AdjNewLev", 10, 2)}};
 }
 
 TableDef cashRemove()
@@ -225,18 +373,18 @@ TableDef cashRemove()
 TableDef orderHead()
 {
     return {"OrderHead",
-            {id("OrdID"), i("OrdNo"), vc("OrdName", 20), vc("OrdCell", 15), vc("OrdAdd1", 40), vc("OrdAdd2", 40),
-             vc("OrdAdd3", 40), vc("OrdAdd4", 40), vc("OrdType", 1), vc("OrdTime", 5), vc("OrdTableNo", 5),
-             i("OrdMins")}};
+            {id("OrdID"), i("OrdNo"), vc("OrdName", 20), vc("OrdCell", 15), vc("OrdAdd1", 40),
+             vc("OrdAdd2", 40), vc("OrdAdd3", 40), vc("OrdAdd4", 40), vc("OrdType", 1), vc("OrdTime", 5),
+             vc("OrdTableNo", 5), i("OrdMins")}};
 }
 
 TableDef orderDets()
 {
     return {"OrderDets",
-            {id("OrdID"), i("OrdNo"), vc("OrdPLU", 10), vc("OrdBarcode", 20), vc("OrdDesc", 25), num("OrdQty", 10, 3),
-             num("OrdPrice", 12, 2), num("OrdCost", 12, 2), num("OrdTotal", 12, 2), num("OrdDiscount", 12, 2),
-             num("OrdOrigPrice", 12, 2), num("OrdVatAmt", 12, 2), bit("OrdVatable"), bit("OrdPrintKit"),
-             bit("OrdPrintBar"), bit("OrdPrinted")}};
+            {id("OrdID"), i("OrdNo"), vc("OrdPLU", 10), vc("OrdBarcode", 20), vc("OrdDesc", 25),
+             num("OrdQty", 10, 3), num("OrdPrice", 12, 2), num("OrdCost", 12, 2), num("OrdTotal", 12, 2),
+             num("OrdDiscount", 12, 2), num("OrdOrigPrice", 12, 2), num("OrdVatAmt", 12, 2),
+             bit("OrdVatable"), bit("OrdPrintKit"), bit("OrdPrintBar"), bit("OrdPrinted")}};
 }
 
 TableDef stkTakeHead()
@@ -256,8 +404,8 @@ TableDef stkTakeDet()
 TableDef specials()
 {
     return {"Specials",
-            {id("SpId"), vc("SpCode", 10), vc("SpDesc", 25), dt("SpStart"), dt("SpEnd"), num("SpPrice1", 10, 2),
-             num("SpPrice2", 10, 2), num("SpPrice3", 10, 2)}};
+            {id("SpId"), vc("SpCode", 10), vc("SpDesc", 25), dt("SpStart"), dt("SpEnd"),
+             num("SpPrice1", 10, 2), num("SpPrice2", 10, 2), num("SpPrice3", 10, 2)}};
 }
 
 TableDef rmComps()
@@ -270,8 +418,9 @@ TableDef rmComps()
 TableDef rmuProd()
 {
     return {"RMUProd",
-            {id("RMUId"), vc("RMUStkCode", 15), vc("RMUProduct", 15), vc("RMUProdDesc", 25), vc("RMUDesc", 25),
-             num("RMUQty", 9, 2), num("RMUCost", 9, 2), num("RMUProdQty", 9, 2), dt("RMUDate")}};
+            {id("RMUId"), vc("RMUStkCode", 15), vc("RMUProduct", 15), vc("RMUProdDesc", 25),
+             vc("RMUDesc", 25), num("RMUQty", 9, 2), num("RMUCost", 9, 2), num("RMUProdQty", 9, 2),
+             dt("RMUDate")}};
 }
 
 TableDef rmUsage()
@@ -286,8 +435,8 @@ TableDef debtors()
     return {"Debtors",
             {id("DbtID"), vc("DbtAcc", 15), vc("DbtCompany", 30), vc("DbtCntact", 20), vc("DbtAdd1", 30),
              vc("DbtAdd2", 30), vc("DbtAdd3", 30), vc("DbtPAdd", 4), vc("DbtTel", 10), vc("DbtMobile", 10),
-             vc("DbtFax", 10), vc("DbtEmail", 50), num("DbtDisc", 5, 2), num("DbtCrLim", 10, 2), vc("DbtLimMode", 1),
-             num("DbtBalance", 10, 2)}};
+             vc("DbtFax", 10), vc("DbtEmail", 50), num("DbtDisc", 5, 2), num("DbtCrLim", 10, 2),
+             vc("DbtLimMode", 1), num("DbtBalance", 10, 2)}};
 }
 
 TableDef payHistory()
@@ -307,9 +456,15 @@ TableDef modDets()
     return {"ModDets", {id("ModDId"), i("ModHead"), vc("ModDDesc", 25), num("ModAmt", 10, 2)}};
 }
 
-TableDef modHead() { return {"ModHead", {id("ModID"), nch("ModName", 10)}}; }
+TableDef modHead()
+{
+    return {"ModHead", {id("ModID"), nch("ModName", 10)}};
+}
 
-TableDef genInstruct() { return {"GenInstruct", {id("InId"), vc("InDesc", 25), num("InAmt", 10, 2)}}; }
+TableDef genInstruct()
+{
+    return {"GenInstruct", {id("InId"), vc("InDesc", 25), num("InAmt", 10, 2)}};
+}
 
 TableDef consoldated()
 {
@@ -325,8 +480,14 @@ TableDef clients()
              vc("CltAddL3", 25), vc("CltAddL4", 25), dt("CltLastOrd")}};
 }
 
-TableDef ocReason() { return {"OCReason", {id("OId"), vc("ODesc", 40)}}; }
-TableDef pettyReason() { return {"PettyReason", {id("PId"), vc("PDesc", 40)}}; }
+TableDef ocReason()
+{
+    return {"OCReason", {id("OId"), vc("ODesc", 40)}};
+}
+TableDef pettyReason()
+{
+    return {"PettyReason", {id("PId"), vc("PDesc", 40)}};
+}
 
 TableDef dbtHistory()
 {
@@ -335,7 +496,10 @@ TableDef dbtHistory()
              num("DbtHistAmount", 10, 2), vc("DbtHistInvNo", 15), i("DbtReceipt"), vc("DbtType", 1)}};
 }
 
-TableDef tableMsg() { return {"TableMsg", {id("MsgID"), vc("MsgTbl", 10), vc("MsgBody", 100)}}; }
+TableDef tableMsg()
+{
+    return {"TableMsg", {id("MsgID"), vc("MsgTbl", 10), vc("MsgBody", 100)}};
+}
 
 TableDef clockings()
 {
@@ -346,61 +510,80 @@ TableDef clockings()
 const std::vector<TableDef>& Schema::tables()
 {
     static const std::vector<TableDef> all = {
-        users(),      system(),      supplier(),    sysLog(),      invHead(),    invDetails(),  stock(),
-        purHead(),    purDets(),     qtSelect(),    qtdSelect(),   dept(),       openTables(),  posCfg(),
-        invTender(),  doPrint(),     stockSlave(),  ffReport(),    cuReport(),   mailAddy(),    stkAdjust(),
-        stkAdjustHist(), cashRemove(), orderHead(), orderDets(),   stkTakeHead(), stkTakeDet(), specials(),
-        rmComps(),    rmuProd(),     rmUsage(),     debtors(),     payHistory(), popups(),      modDets(),
-        modHead(),    genInstruct(), consoldated(), clients(),     ocReason(),   pettyReason(), dbtHistory(),
-        tableMsg(),   userProfile(), clockings()};
+        users(),       system(),      supplier(),   sysLog(),        invHead(),     invDetails(),
+        stock(),       purHead(),     purDets(),    qtSelect(),      qtdSelect(),   dept(),
+        openTables(),  posCfg(),      invTender(),  doPrint(),       stockSlave(),  ffReport(),
+        cuReport(),    mailAddy(),    stkAdjust(),  stkAdjustHist(), cashRemove(),  orderHead(),
+        orderDets(),   stkTakeHead(), stkTakeDet(), specials(),      rmComps(),     rmuProd(),
+        rmUsage(),     debtors(),     payHistory(), popups(),        modDets(),     modHead(),
+        genInstruct(), consoldated(), clients(),    ocReason(),      pettyReason(), dbtHistory(),
+        tableMsg(),    userProfile(), clockings()};
     return all;
 }
 
 const std::vector<AddedColumn>& Schema::modFields()
 {
-    static const std::vector<AddedColumn> all = {
-        {"System", "KickIdx", "int"},          {"System", "DpPgNm1", "varchar(15)"}, {"System", "DpPgNm2", "varchar(15)"},
-        {"System", "DpPgNm3", "varchar(15)"},  {"System", "DpPgNm4", "varchar(15)"}, {"System", "ServeFee", "bit"},
-        {"System", "ServeFeePerc", "numeric(5,2)"}};
+    static const std::vector<AddedColumn> all = {{"System", "KickIdx", "int"},
+                                                 {"System", "DpPgNm1", "varchar(15)"},
+                                                 {"System", "DpPgNm2", "varchar(15)"},
+                                                 {"System", "DpPgNm3", "varchar(15)"},
+                                                 {"System", "DpPgNm4", "varchar(15)"},
+                                                 {"System", "ServeFee", "bit"},
+                                                 {"System", "ServeFeePerc", "numeric(5,2)"}};
     return all;
 }
 
 const std::vector<AddedColumn>& Schema::tillColumns()
 {
-    static const std::vector<AddedColumn> all = {
-        {"System", "OpenNewTbl", "bit"},   {"System", "SlipFeed", "int"},     {"System", "ClockSys", "bit"},
-        {"System", "ClkAllowWtr", "bit"},  {"System", "ClkWtrOut", "bit"},    {"System", "ClkOutAll", "bit"},
-        {"System", "CycleMods", "bit"},    {"System", "Summarise", "bit"},    {"System", "TblCloseCash", "bit"},
-        {"System", "AllowPin", "bit"},     {"System", "LockWin", "bit"},      {"System", "PType3", "varchar(10)"},
-        {"System", "PType4", "varchar(10)"}, {"System", "PrtCompNm", "bit"},  {"System", "PrtKeyCode", "bit"},
-        {"System", "KeyCode1", "int"},     {"System", "KeyCode2", "int"},     {"UserProfile", "PosLogin", "bit"},
-        {"UserProfile", "OtherPay", "bit"}, {"Stock", "StkPrice2", "numeric(10,2)"},
-        {"Stock", "StkPrice3", "numeric(10,2)"}, {"Stock", "StkF2", "int"}, {"Stock", "StkT2", "int"},
-        {"Stock", "StkF3", "int"},         {"Stock", "StkT3", "int"},         {"Stock", "StkBinLoc", "varchar(20)"},
-        {"DOPrint", "PRWaiter", "varchar(10)"}};
+    static const std::vector<AddedColumn> all = {{"System", "OpenNewTbl", "bit"},
+                                                 {"System", "SlipFeed", "int"},
+                                                 {"System", "ClockSys", "bit"},
+                                                 {"System", "ClkAllowWtr", "bit"},
+                                                 {"System", "ClkWtrOut", "bit"},
+                                                 {"System", "ClkOutAll", "bit"},
+                                                 {"System", "CycleMods", "bit"},
+                                                 {"System", "Summarise", "bit"},
+                                                 {"System", "TblCloseCash", "bit"},
+                                                 {"System", "AllowPin", "bit"},
+                                                 {"System", "LockWin", "bit"},
+                                                 {"System", "PType3", "varchar(10)"},
+                                                 {"System", "PType4", "varchar(10)"},
+                                                 {"System", "PrtCompNm", "bit"},
+                                                 {"System", "PrtKeyCode", "bit"},
+                                                 {"System", "KeyCode1", "int"},
+                                                 {"System", "KeyCode2", "int"},
+                                                 {"UserProfile", "PosLogin", "bit"},
+                                                 {"UserProfile", "OtherPay", "bit"},
+                                                 {"Stock", "StkPrice2", "numeric(10,2)"},
+                                                 {"Stock", "StkPrice3", "numeric(10,2)"},
+                                                 {"Stock", "StkF2", "int"},
+                                                 {"Stock", "StkT2", "int"},
+                                                 {"Stock", "StkF3", "int"},
+                                                 {"Stock", "StkT3", "int"},
+                                                 {"Stock", "StkBinLoc", "varchar(20)"},
+                                                 {"DOPrint", "PRWaiter", "varchar(10)"}};
     return all;
 }
 
 const std::vector<IndexDef>& Schema::indexes()
 {
-    static const std::vector<IndexDef> all = {
-        {"ix_InvHead_InvDate", "InvHead", {"InvDate"}},
-        {"ix_InvHead_InvNo", "InvHead", {"InvNo"}},
-        {"ix_InvDetails_InvNo", "InvDetails", {"InvDetInvNo"}},
-        {"ix_InvDetails_PLU", "InvDetails", {"InvDetPLU"}},
-        {"ix_InvTender_PayDate", "InvTender", {"PayDate"}},
-        {"ix_InvTender_InvNo", "InvTender", {"PayInvNo"}},
-        {"ix_Stock_StkCode", "Stock", {"StkCode"}},
-        {"ix_Stock_StkBarCode", "Stock", {"StkBarCode"}},
-        {"ix_PurHead_PurNo", "PurHead", {"PurNo"}},
-        {"ix_PurDets_InvNo", "PurDets", {"PurDetInvNo"}},
-        {"ix_StockSlave_Master", "StockSlave", {"StkSlvMaster"}},
-        {"ix_RMComps_Stock", "RMComps", {"RMStock"}},
-        {"ix_SysLog_LogDate", "SysLog", {"LogDate"}},
-        {"ix_CashRemove_CPDate", "CashRemove", {"CPDate"}},
-        {"ix_DOPrint_PrDate", "DOPrint", {"PrDate"}},
-        {"ix_RMUsage_RMUDate", "RMUsage", {"RMUDate"}},
-        {"ix_DbtHistory_AccNo", "DbtHistory", {"DbtHistAccNo"}},
-        {"ix_PayHistory_Supplier", "PayHistory", {"PayHistSupplier"}}};
+    static const std::vector<IndexDef> all = {{"ix_InvHead_InvDate", "InvHead", {"InvDate"}},
+                                              {"ix_InvHead_InvNo", "InvHead", {"InvNo"}},
+                                              {"ix_InvDetails_InvNo", "InvDetails", {"InvDetInvNo"}},
+                                              {"ix_InvDetails_PLU", "InvDetails", {"InvDetPLU"}},
+                                              {"ix_InvTender_PayDate", "InvTender", {"PayDate"}},
+                                              {"ix_InvTender_InvNo", "InvTender", {"PayInvNo"}},
+                                              {"ix_Stock_StkCode", "Stock", {"StkCode"}},
+                                              {"ix_Stock_StkBarCode", "Stock", {"StkBarCode"}},
+                                              {"ix_PurHead_PurNo", "PurHead", {"PurNo"}},
+                                              {"ix_PurDets_InvNo", "PurDets", {"PurDetInvNo"}},
+                                              {"ix_StockSlave_Master", "StockSlave", {"StkSlvMaster"}},
+                                              {"ix_RMComps_Stock", "RMComps", {"RMStock"}},
+                                              {"ix_SysLog_LogDate", "SysLog", {"LogDate"}},
+                                              {"ix_CashRemove_CPDate", "CashRemove", {"CPDate"}},
+                                              {"ix_DOPrint_PrDate", "DOPrint", {"PrDate"}},
+                                              {"ix_RMUsage_RMUDate", "RMUsage", {"RMUDate"}},
+                                              {"ix_DbtHistory_AccNo", "DbtHistory", {"DbtHistAccNo"}},
+                                              {"ix_PayHistory_Supplier", "PayHistory", {"PayHistSupplier"}}};
     return all;
 }

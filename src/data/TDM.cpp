@@ -12,14 +12,15 @@ constexpr int kButtonText = 16777215; // white
 } // namespace
 
 TDM::TDM(Notifier& notifier, QObject* parent)
-    : QObject(parent),
-      qSystem(nullptr, QStringLiteral("select * from System limit 1")),
+    : QObject(parent), qSystem(nullptr, QStringLiteral("select * from System limit 1")),
       qUsers(nullptr, QStringLiteral("select * from Users")),
       qUserProfile(nullptr, QStringLiteral("select * from UserProfile")),
       qStock(nullptr, QStringLiteral("select * from Stock")),
       qStkChoice(nullptr, QStringLiteral("select * from Stock")),
-      qStkMast(nullptr, QStringLiteral("select ID, StkCode, StkBarCode, StkDesc, StkMode, StkCost, StkLevel, StkCount, "
-                                       "StkVAT, StkPrice1, StkPrice2, StkPrice3, StkSpec1, StkSpec2, StkSpec3 from Stock")),
+      qStkMast(
+          nullptr,
+          QStringLiteral("select ID, StkCode, StkBarCode, StkDesc, StkMode, StkCost, StkLevel, StkCount, "
+                         "StkVAT, StkPrice1, StkPrice2, StkPrice3, StkSpec1, StkSpec2, StkSpec3 from Stock")),
       qStkBCode(nullptr, QStringLiteral("select * from Stock where StkBarCode is not null")),
       qStkSlave(nullptr, QStringLiteral("select * from StockSlave")),
       qDept(nullptr, QStringLiteral("select * from Dept")),
@@ -52,9 +53,8 @@ TDM::TDM(Notifier& notifier, QObject* parent)
       qConsolDate(nullptr, QStringLiteral("select * from Consoldated")),
       qPCReason(nullptr, QStringLiteral("select * from PettyReason")),
       qOCReason(nullptr, QStringLiteral("select * from OCReason")),
-      qSysLog(nullptr, QStringLiteral("select * from SysLog")),
-      qWork(nullptr), qCheck(nullptr), qTemp(nullptr), qryMisc(nullptr),
-      m_notifier(notifier)
+      qSysLog(nullptr, QStringLiteral("select * from SysLog")), qWork(nullptr), qCheck(nullptr),
+      qTemp(nullptr), qryMisc(nullptr), m_notifier(notifier)
 {
     hookEvents();
 }
@@ -63,12 +63,12 @@ TDM::~TDM() = default;
 
 QList<Dataset*> TDM::allQueries()
 {
-    return {&qSystem,    &qUsers,     &qUserProfile, &qStock,     &qStkChoice, &qStkMast,  &qStkBCode,
-            &qStkSlave,  &qDept,      &qQuikBtns,    &QTdBtns,    &qModHead,   &qModDet,   &qPopups,
-            &qGenInstr,  &qSpecial,   &qRMComp,      &RMUsage,    &qStkAdj,    &qSTCHead,  &qSTCDets,
-            &qSupplier,  &qSupplierFilter, &qPurHead, &qPurDet,   &qPayHist,   &qClients,  &qDbtHist,
-            &qInvHead,   &qPosCfg,    &qEmails,      &qDOPrint,   &qFFRep,     &qCUReport, &qPettyCash,
-            &qConsolDate, &qPCReason, &qOCReason,    &qSysLog,    &qWork,      &qCheck,    &qTemp,
+    return {&qSystem,     &qUsers,          &qUserProfile, &qStock,   &qStkChoice, &qStkMast,  &qStkBCode,
+            &qStkSlave,   &qDept,           &qQuikBtns,    &QTdBtns,  &qModHead,   &qModDet,   &qPopups,
+            &qGenInstr,   &qSpecial,        &qRMComp,      &RMUsage,  &qStkAdj,    &qSTCHead,  &qSTCDets,
+            &qSupplier,   &qSupplierFilter, &qPurHead,     &qPurDet,  &qPayHist,   &qClients,  &qDbtHist,
+            &qInvHead,    &qPosCfg,         &qEmails,      &qDOPrint, &qFFRep,     &qCUReport, &qPettyCash,
+            &qConsolDate, &qPCReason,       &qOCReason,    &qSysLog,  &qWork,      &qCheck,    &qTemp,
             &qryMisc};
 }
 
@@ -76,7 +76,8 @@ void TDM::hookEvents()
 {
     qPosCfg.addCalcField(QStringLiteral("StnName"));
     qPosCfg.onCalcFields = [](Dataset& ds) {
-        ds.field(QStringLiteral("StnName")).setValue(QStringLiteral("TILL") + ds.field(QStringLiteral("PosStn")).asString());
+        ds.field(QStringLiteral("StnName"))
+            .setValue(QStringLiteral("TILL") + ds.field(QStringLiteral("PosStn")).asString());
     };
     for (Dataset* ds : {&qSpecial, &qGenInstr, &qPCReason, &qOCReason}) {
         auto mark = [this](Dataset&) { changedData = true; };
@@ -102,11 +103,15 @@ bool TDM::qUsersBeforePost(Dataset& ds)
         m_notifier.errorStays(QStringLiteral("User PIN cannot be blank"));
         return false;
     }
-    if (!DBConnect().scalar(QStringLiteral("select 1 from Users where Pin = :pin"), {{QStringLiteral("pin"), pin}}).isNull()) {
+    if (!DBConnect()
+             .scalar(QStringLiteral("select 1 from Users where Pin = :pin"), {{QStringLiteral("pin"), pin}})
+             .isNull()) {
         m_notifier.errorStays(QStringLiteral("User PIN already in use"));
         return false;
     }
-    if (!DBConnect().scalar(QStringLiteral("select 1 from Users where Name = :name"), {{QStringLiteral("name"), name}})
+    if (!DBConnect()
+             .scalar(QStringLiteral("select 1 from Users where Name = :name"),
+                     {{QStringLiteral("name"), name}})
              .isNull()) {
         m_notifier.errorStays(QStringLiteral("User NAME already in use"));
         return false;
@@ -151,7 +156,8 @@ void TDM::upgradeSchema()
     Transaction tx(db);
     SchemaUpgrade upgrade(db, m_notifier);
     upgrade.CreateDatabase();
-    const bool hadAllowPin = upgrade.catalog().hasColumn(QStringLiteral("System"), QStringLiteral("AllowPin"));
+    const bool hadAllowPin =
+        upgrade.catalog().hasColumn(QStringLiteral("System"), QStringLiteral("AllowPin"));
     upgrade.CreateModFields();
     // Without PIN entry nobody could log in where no fingerprint reader is
     // set up; a database that never had the flag allows PINs.
@@ -163,12 +169,14 @@ void TDM::upgradeSchema()
 
 void TDM::DBDefaultValues()
 {
-    Database::Rows counts = DBConnect().select(QStringLiteral(
-        "select (select count(*) from Users), (select count(*) from UserProfile), (select count(*) from QTSelect), "
-        "(select count(*) from QTDSelect), (select count(*) from System)"));
+    Database::Rows counts =
+        DBConnect().select(QStringLiteral("select (select count(*) from Users), (select count(*) from "
+                                          "UserProfile), (select count(*) from QTSelect), "
+                                          "(select count(*) from QTDSelect), (select count(*) from System)"));
     counts.next();
-    const int users = counts.value(0).toInt(), profiles = counts.value(1).toInt(), items = counts.value(2).toInt(),
-              depts = counts.value(3).toInt(), system = counts.value(4).toInt();
+    const int users = counts.value(0).toInt(), profiles = counts.value(1).toInt(),
+              items = counts.value(2).toInt(), depts = counts.value(3).toInt(),
+              system = counts.value(4).toInt();
 
     if (users == 0) {
         qUsers.open();
@@ -184,10 +192,11 @@ void TDM::DBDefaultValues()
         qUserProfile.open();
         qUserProfile.append();
         qUserProfile.setValue(QStringLiteral("Name"), QStringLiteral("SUPERVISOR"));
-        for (const char* flag : {"Menu", "LockTill", "PrOn", "Drawer", "Lookup", "Reprint", "Tender", "Void", "xPLU",
-                                 "PriceOver", "Disc", "CnclTran", "RAdd", "REdit", "RDel", "RPrnt", "RSys", "OrderRpr",
-                                 "RLogin", "Super", "Refund", "Petty", "TrfTable", "TrfItems", "SplitTbl", "CancelTbl",
-                                 "MergeTbl", "ProForma", "Cashup", "PosLogin"})
+        for (const char* flag :
+             {"Menu",     "LockTill",  "PrOn",     "Drawer",   "Lookup", "Reprint", "Tender",   "Void",
+              "xPLU",     "PriceOver", "Disc",     "CnclTran", "RAdd",   "REdit",   "RDel",     "RPrnt",
+              "RSys",     "OrderRpr",  "RLogin",   "Super",    "Refund", "Petty",   "TrfTable", "TrfItems",
+              "SplitTbl", "CancelTbl", "MergeTbl", "ProForma", "Cashup", "PosLogin"})
             if (qUserProfile.hasField(QString::fromLatin1(flag)))
                 qUserProfile.setValue(QString::fromLatin1(flag), true);
         qUserProfile.post();
@@ -216,14 +225,25 @@ void TDM::DBDefaultValues()
         qSystem.append();
         const QVariantMap values{
             {QStringLiteral("Company"), ComplementText(QStringLiteral("* DEMO *"))},
-            {QStringLiteral("CompLine1"), QStringLiteral("")}, {QStringLiteral("CompLine2"), QStringLiteral("")},
-            {QStringLiteral("CompLine3"), QStringLiteral("")}, {QStringLiteral("CompLine4"), QStringLiteral("")},
-            {QStringLiteral("InvoiceNo"), 0}, {QStringLiteral("CreditNoteNo"), 0}, {QStringLiteral("ReceiptNo"), 0},
-            {QStringLiteral("VatRate"), 14}, {QStringLiteral("DocFooter"), QStringLiteral("")},
-            {QStringLiteral("RetailPriceMode"), 0}, {QStringLiteral("CPMode"), 0}, {QStringLiteral("PeBcDecs"), 0},
-            {QStringLiteral("OrdODMins"), 15}, {QStringLiteral("OrdChkMins"), 2}, {QStringLiteral("LSUStat"), true},
+            {QStringLiteral("CompLine1"), QStringLiteral("")},
+            {QStringLiteral("CompLine2"), QStringLiteral("")},
+            {QStringLiteral("CompLine3"), QStringLiteral("")},
+            {QStringLiteral("CompLine4"), QStringLiteral("")},
+            {QStringLiteral("InvoiceNo"), 0},
+            {QStringLiteral("CreditNoteNo"), 0},
+            {QStringLiteral("ReceiptNo"), 0},
+            {QStringLiteral("VatRate"), 14},
+            {QStringLiteral("DocFooter"), QStringLiteral("")},
+            {QStringLiteral("RetailPriceMode"), 0},
+            {QStringLiteral("CPMode"), 0},
+            {QStringLiteral("PeBcDecs"), 0},
+            {QStringLiteral("OrdODMins"), 15},
+            {QStringLiteral("OrdChkMins"), 2},
+            {QStringLiteral("LSUStat"), true},
             // What the next start's back-fill would write, so that a second start changes nothing.
-            {QStringLiteral("KickIdx"), 1}, {QStringLiteral("ServeFee"), false}, {QStringLiteral("ServeFeePerc"), 0},
+            {QStringLiteral("KickIdx"), 1},
+            {QStringLiteral("ServeFee"), false},
+            {QStringLiteral("ServeFeePerc"), 0},
             {QStringLiteral("AllowPin"), true}};
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             if (qSystem.hasField(it.key()))
@@ -237,8 +257,9 @@ void TDM::AddLogEntry(int logType, const QString& logMsg, const QString& logUser
                       const QString& logFunc)
 {
     const QDate date = m_tradingDate.isValid() ? m_tradingDate : QDate::currentDate();
-    qSysLog.setSql(QStringLiteral("insert into SysLog (LogType, LogMsg, LogTerm, LogUser, LogAuth, LogFunc, LogDate, "
-                                  "LogTime) values (:type, :msg, 'TILL01', :user, :auth, :func, :date, :time)"));
+    qSysLog.setSql(
+        QStringLiteral("insert into SysLog (LogType, LogMsg, LogTerm, LogUser, LogAuth, LogFunc, LogDate, "
+                       "LogTime) values (:type, :msg, 'TILL01', :user, :auth, :func, :date, :time)"));
     qSysLog.setParams({{QStringLiteral("type"), logType},
                        {QStringLiteral("msg"), logMsg},
                        {QStringLiteral("user"), logUser},

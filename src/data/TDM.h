@@ -3,9 +3,9 @@
 #include "data/Database.h"
 #include "data/Dataset.h"
 
+#include <memory>
 #include <QDate>
 #include <QObject>
-#include <memory>
 
 class Notifier;
 

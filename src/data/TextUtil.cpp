@@ -14,9 +14,10 @@ bool InvalidEmail(const QString& address)
     if (address.trimmed().isEmpty())
         return true;
     const QString lower = address.toLower();
-    for (const QString& bad : {QStringLiteral(" "), QStringLiteral("ä"), QStringLiteral("ö"), QStringLiteral("ü"),
-                               QStringLiteral("ß"), QStringLiteral("["), QStringLiteral("]"), QStringLiteral("("),
-                               QStringLiteral(")"), QStringLiteral(":")})
+    for (const QString& bad :
+         {QStringLiteral(" "), QStringLiteral("ä"), QStringLiteral("ö"), QStringLiteral("ü"),
+          QStringLiteral("ß"), QStringLiteral("["), QStringLiteral("]"), QStringLiteral("("),
+          QStringLiteral(")"), QStringLiteral(":")})
         if (lower.contains(bad))
             return true;
     const qsizetype at = address.indexOf(u'@');

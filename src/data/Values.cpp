@@ -11,10 +11,14 @@ QString Values::toString(const QVariant& v)
         const QDateTime dt = v.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(u"dd/MM/yyyy") : dt.toString(u"dd/MM/yyyy HH:mm:ss");
     }
-    case QMetaType::QDate: return v.toDate().toString(u"dd/MM/yyyy");
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
-    default: return v.toString();
+    case QMetaType::QDate:
+        return v.toDate().toString(u"dd/MM/yyyy");
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 15);
+    default:
+        return v.toString();
     }
 }
 
@@ -45,12 +49,14 @@ bool Values::toBool(const QVariant& v)
     if (v.isNull())
         return false;
     switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool();
+    case QMetaType::Bool:
+        return v.toBool();
     case QMetaType::QString: {
         const QString s = v.toString().trimmed().toLower();
         return s == u"true" || s == u"t" || (s.toInt() != 0);
     }
-    default: return v.toDouble() != 0.0;
+    default:
+        return v.toDouble() != 0.0;
     }
 }
 
@@ -59,8 +65,10 @@ QDateTime Values::toDateTime(const QVariant& v)
     if (v.isNull())
         return {};
     switch (v.typeId()) {
-    case QMetaType::QDateTime: return v.toDateTime();
-    case QMetaType::QDate: return v.toDate().startOfDay();
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QDate:
+        return v.toDate().startOfDay();
     case QMetaType::QString: {
         const QString s = v.toString().trimmed();
         for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
@@ -71,8 +79,12 @@ QDateTime Values::toDateTime(const QVariant& v)
         }
         return {};
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
-QDate Values::toDate(const QVariant& v) { return toDateTime(v).date(); }
+QDate Values::toDate(const QVariant& v)
+{
+    return toDateTime(v).date();
+}

@@ -12,8 +12,9 @@ namespace {
 
 TEST(ComplementText, IsItsOwnInverseAndHidesTheText)
 {
-    for (const QString& s : {QString(), QStringLiteral("* DEMO *"), QStringLiteral("sqlite:/tmp/a b/Dravik.sqlite"),
-                             QStringLiteral("Café ü ß 100%"), QStringLiteral("日本 ☕")}) {
+    for (const QString& s :
+         {QString(), QStringLiteral("* DEMO *"), QStringLiteral("sqlite:/tmp/a b/Dravik.sqlite"),
+          QStringLiteral("Café ü ß 100%"), QStringLiteral("日本 ☕")}) {
         EXPECT_EQ(ComplementText(ComplementText(s)), s);
         if (!s.isEmpty()) {
             EXPECT_NE(ComplementText(s), s);
@@ -29,10 +30,24 @@ TEST(InvalidEmail, FollowsTheRulesInOrder)
         bool invalid;
     };
     const Case cases[] = {
-        {"", true},           {"   ", true},          {"a b@c.d", true},     {"jörg@x.de", true},  {"a[1]@b.c", true},
-        {"a(b)@c.d", true},   {"a:b@c.d", true},      {"abc.de", true},      {"@b.c", true},       {"a@", true},
-        {"a@b@c.d", true},    {"a@b", true},          {"a@bc", true},        {"a@.c", true},       {"a@bc.", true},
-        {"a@b.c", false},     {"x.y@shop.co.za", false}, {"A@B.C", false},
+        {"", true},
+        {"   ", true},
+        {"a b@c.d", true},
+        {"jörg@x.de", true},
+        {"a[1]@b.c", true},
+        {"a(b)@c.d", true},
+        {"a:b@c.d", true},
+        {"abc.de", true},
+        {"@b.c", true},
+        {"a@", true},
+        {"a@b@c.d", true},
+        {"a@b", true},
+        {"a@bc", true},
+        {"a@.c", true},
+        {"a@bc.", true},
+        {"a@b.c", false},
+        {"x.y@shop.co.za", false},
+        {"A@B.C", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(InvalidEmail(QString::fromUtf8(c.address)), c.invalid) << c.address;
@@ -68,7 +83,10 @@ protected:
         settingsFile = dir.filePath("settings.ini");
     }
     void TearDown() override { qunsetenv("PGPASSFILE"); }
-    std::unique_ptr<QSettings> settings() { return std::make_unique<QSettings>(settingsFile, QSettings::IniFormat); }
+    std::unique_ptr<QSettings> settings()
+    {
+        return std::make_unique<QSettings>(settingsFile, QSettings::IniFormat);
+    }
 
     QTemporaryDir dir;
     QString settingsFile;
@@ -87,7 +105,8 @@ TEST_F(ConnectionStoreTest, StoresTheConnectionComplementedAndReadsItBack)
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_FALSE(QString::fromUtf8(raw.readAll()).contains("Dravik.sqlite"));
     QSettings s(settingsFile, QSettings::IniFormat);
-    EXPECT_EQ(ComplementText(s.value("Software/Dravik/Connection").toString()), "sqlite:/srv/shop/Dravik.sqlite");
+    EXPECT_EQ(ComplementText(s.value("Software/Dravik/Connection").toString()),
+              "sqlite:/srv/shop/Dravik.sqlite");
 
     ConnectionStore again(settings());
     again.ReadConnectionString();
@@ -108,8 +127,8 @@ TEST_F(ConnectionStoreTest, PasswordGoesToAnOwnerOnlyPasswordFileNotTheSettings)
     QFile pass(PgPass::filePath());
     ASSERT_TRUE(pass.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(pass.readAll()), "db.local:5433:*:manager:s3cr\\:t\\\\\n");
-    EXPECT_EQ(pass.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                                    QFileDevice::WriteOther),
+    EXPECT_EQ(pass.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                    QFileDevice::WriteGroup | QFileDevice::WriteOther),
               QFileDevice::Permissions());
     // a new password for the same login replaces the old line
     store.setConnectionString("postgresql://manager:new@db.local:5433/Dravik");
@@ -141,9 +160,9 @@ TEST_F(ConnectionStoreTest, CliRefusesBadInputWithOneClearLine)
     junk.write(QByteArray(4096, 'x'));
     junk.close();
     const QStringList cases[] = {
-        {"init"},                                             // no database at all
-        {"--db", "mysql://host/db", "init"},                  // unreadable URL
-        {"--db", "sqlite:" + dir.filePath("junk.sqlite"), "init"}, // not a database
+        {"init"},                                                   // no database at all
+        {"--db", "mysql://host/db", "init"},                        // unreadable URL
+        {"--db", "sqlite:" + dir.filePath("junk.sqlite"), "init"},  // not a database
         {"--db", "postgresql://nobody@127.0.0.1:1/Dravik", "init"}, // no server answers
         {"--db", "sqlite:" + dir.filePath("a.sqlite"), "frobnicate"},
     };
@@ -169,7 +188,8 @@ TEST_P(CliInitTest, InitCreatesTheSchemaAndListsTheTablesTwiceTheSame)
     const QStringList lines = first.out.trimmed().split('\n');
     EXPECT_EQ(lines.size(), 45);
     EXPECT_TRUE(first.out.contains(QRegularExpression("^Users +1$", QRegularExpression::MultilineOption)));
-    EXPECT_TRUE(first.out.contains(QRegularExpression("^QTDSelect +96$", QRegularExpression::MultilineOption)));
+    EXPECT_TRUE(
+        first.out.contains(QRegularExpression("^QTDSelect +96$", QRegularExpression::MultilineOption)));
     const CliRun second = runCliWith({"--db", url, "init"});
     EXPECT_EQ(second.code, 0);
     EXPECT_EQ(second.out, first.out);

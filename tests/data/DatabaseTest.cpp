@@ -18,18 +18,22 @@ TEST_P(DatabaseTest, HostileTextSurvivesEveryKindOfStatement)
     Database& d = db();
     VERIFY_SQL(d.exec(QStringLiteral("insert into Supplier (SuppAcc, SuppCompany) values (:acc, :name)"),
                       {{"acc", "ACC1"}, {"name", kHostile.left(30)}}));
-    EXPECT_EQ(d.scalar(QStringLiteral("select SuppCompany from Supplier where SuppCompany = :n"), {{"n", kHostile.left(30)}})
+    EXPECT_EQ(d.scalar(QStringLiteral("select SuppCompany from Supplier where SuppCompany = :n"),
+                       {{"n", kHostile.left(30)}})
                   .toString(),
               kHostile.left(30));
     VERIFY_SQL(d.exec(QStringLiteral("update Supplier set SuppContact = :c where SuppAcc = :acc"),
                       {{"c", kHostile.left(20)}, {"acc", "ACC1"}}));
     EXPECT_EQ(d.scalar(QStringLiteral("select SuppContact from Supplier")).toString(), kHostile.left(20));
     const QString pattern = u'%' + kHostile.left(5) + u'%';
-    EXPECT_EQ(d.scalar(QStringLiteral("select count(*) from Supplier where SuppCompany %1 :p").arg(d.dialect().like()),
-                       {{"p", pattern}})
-                  .toInt(),
-              1);
-    VERIFY_SQL(d.exec(QStringLiteral("delete from Supplier where SuppCompany = :n"), {{"n", kHostile.left(30)}}));
+    EXPECT_EQ(
+        d.scalar(
+             QStringLiteral("select count(*) from Supplier where SuppCompany %1 :p").arg(d.dialect().like()),
+             {{"p", pattern}})
+            .toInt(),
+        1);
+    VERIFY_SQL(
+        d.exec(QStringLiteral("delete from Supplier where SuppCompany = :n"), {{"n", kHostile.left(30)}}));
     EXPECT_EQ(d.scalar(QStringLiteral("select count(*) from Supplier")).toInt(), 0);
     EXPECT_TRUE(d.catalog().hasTable(QStringLiteral("Stock")));
 }
@@ -39,12 +43,18 @@ TEST_P(DatabaseTest, ValuesRoundTripByKind)
     Database& d = db();
     const QByteArray blob("\x00\x01\xff\xfe binary", 12);
     const QDateTime when(QDate(2026, 3, 14), QTime(15, 9, 26));
-    VERIFY_SQL(d.exec(QStringLiteral("insert into Stock (StkCode, StkDesc, StkCost, StkVAT, StkLowLevel, StkLPDate) "
-                                     "values (:c, :d, :cost, :vat, :low, :lp)"),
-                      {{"c", "A1"}, {"d", QStringLiteral("CAFÉ CRÈME")}, {"cost", 12.34}, {"vat", true}, {"low", 7},
-                       {"lp", when}}));
+    VERIFY_SQL(
+        d.exec(QStringLiteral("insert into Stock (StkCode, StkDesc, StkCost, StkVAT, StkLowLevel, StkLPDate) "
+                              "values (:c, :d, :cost, :vat, :low, :lp)"),
+               {{"c", "A1"},
+                {"d", QStringLiteral("CAFÉ CRÈME")},
+                {"cost", 12.34},
+                {"vat", true},
+                {"low", 7},
+                {"lp", when}}));
     VERIFY_SQL(d.exec(QStringLiteral("update System set CompLogo = :b"), {{"b", blob}}));
-    VERIFY_SQL(d.exec(QStringLiteral("insert into InvDetails (InvDetInvNo, InvDetQty) values (1, :q)"), {{"q", 0.125}}));
+    VERIFY_SQL(d.exec(QStringLiteral("insert into InvDetails (InvDetInvNo, InvDetQty) values (1, :q)"),
+                      {{"q", 0.125}}));
 
     Dataset ds(&d, QStringLiteral("select * from Stock"));
     VERIFY_SQL(ds.open());
@@ -73,10 +83,14 @@ TEST_P(DatabaseTest, BehavesLikeTheOriginalServer)
     EXPECT_DOUBLE_EQ(d.scalar(QStringLiteral("select StkCost from Stock")).toDouble(), 0.33);
 
     // a date equals the midnight of a datetime column and selects that day
-    VERIFY_SQL(d.exec(QStringLiteral("insert into SysLog (LogMsg, LogDate) values ('a', :d)"), {{"d", QDate(2026, 5, 1)}}));
-    VERIFY_SQL(d.exec(QStringLiteral("insert into SysLog (LogMsg, LogDate) values ('b', :d)"), {{"d", QDate(2026, 5, 2)}}));
-    EXPECT_EQ(d.scalar(QStringLiteral("select LogMsg from SysLog where LogDate = :d"), {{"d", QDate(2026, 5, 1)}}).toString(),
-              QStringLiteral("a"));
+    VERIFY_SQL(d.exec(QStringLiteral("insert into SysLog (LogMsg, LogDate) values ('a', :d)"),
+                      {{"d", QDate(2026, 5, 1)}}));
+    VERIFY_SQL(d.exec(QStringLiteral("insert into SysLog (LogMsg, LogDate) values ('b', :d)"),
+                      {{"d", QDate(2026, 5, 2)}}));
+    EXPECT_EQ(
+        d.scalar(QStringLiteral("select LogMsg from SysLog where LogDate = :d"), {{"d", QDate(2026, 5, 1)}})
+            .toString(),
+        QStringLiteral("a"));
     EXPECT_EQ(d.scalar(QStringLiteral("select count(*) from SysLog where LogDate >= :a and LogDate <= :b"),
                        {{"a", QDate(2026, 5, 2)}, {"b", QDate(2026, 5, 2)}})
                   .toInt(),
@@ -90,8 +104,16 @@ TEST_P(DatabaseTest, BehavesLikeTheOriginalServer)
     EXPECT_TRUE(d.scalar(QStringLiteral("select max(InvDate) from InvHead")).isNull());
     // date arithmetic through the dialect
     const QString next = d.dialect().addDays(QStringLiteral("LogDate"), QStringLiteral(":n"));
-    const QVariant v = d.scalar(QStringLiteral("select %1 from SysLog where LogMsg = 'a'").arg(next), {{"n", 3}});
+    const QVariant v =
+        d.scalar(QStringLiteral("select %1 from SysLog where LogMsg = 'a'").arg(next), {{"n", 3}});
     EXPECT_EQ(Values::toDate(v), QDate(2026, 5, 4));
+    EXPECT_EQ(d.scalar(QStringLiteral("select count(*) from SysLog where LogDate = %1")
+                           .arg(d.dialect().dateLiteral(QDate(2026, 5, 2))))
+                  .toInt(),
+              1);
+    EXPECT_TRUE(d.tableExists(QStringLiteral("mailaddy")));
+    EXPECT_TRUE(d.columnExists(QStringLiteral("DOPrint"), QStringLiteral("PRWaiter")));
+    EXPECT_FALSE(d.columnExists(QStringLiteral("DOPrint"), QStringLiteral("Nothing")));
 }
 
 struct RefusedWrite {
@@ -109,7 +131,8 @@ TEST_P(DatabaseRefusalTest, RefusesValuesThatDoNotFitWithTheServersMessage)
         {"log message over 255", "insert into SysLog (LogMsg) values (:v)", QString(256, u'x')},
         {"purchase line code over 10", "insert into PurDets (PurDetStkCode) values (:v)", QString(11, u'1')},
         {"numeric overflow", "insert into Stock (StkCost) values (:v)", 123456789.0},
-        {"not null", "insert into InvHead (InvNo, InvTotal, InvVATAmt, InvTill) values (1, 0, 0, :v)", QVariant()},
+        {"not null", "insert into InvHead (InvNo, InvTotal, InvVATAmt, InvTill) values (1, 0, 0, :v)",
+         QVariant()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,8 +144,10 @@ TEST_P(DatabaseRefusalTest, RefusesValuesThatDoNotFitWithTheServersMessage)
         }
     }
     // exactly at the limit fits
-    VERIFY_SQL(db().exec(QStringLiteral("insert into Supplier (SuppAcc) values (:v)"), {{"v", QString(15, u'x')}}));
-    VERIFY_SQL(db().exec(QStringLiteral("insert into SysLog (LogMsg) values (:v)"), {{"v", QString(255, u'x')}}));
+    VERIFY_SQL(
+        db().exec(QStringLiteral("insert into Supplier (SuppAcc) values (:v)"), {{"v", QString(15, u'x')}}));
+    VERIFY_SQL(
+        db().exec(QStringLiteral("insert into SysLog (LogMsg) values (:v)"), {{"v", QString(255, u'x')}}));
 }
 
 TEST_P(DatabaseRefusalTest, ErrorsCarryTheServersMessage)
@@ -153,8 +178,9 @@ TEST_P(DatabaseTest, TransactionsRollBackUnlessCommitted)
             d.exec(QStringLiteral("insert into Dept (DeptName) values ('INNER')"));
         }
         // a failing statement does not abort the open transaction
-        EXPECT_THROW(d.exec(QStringLiteral("insert into Dept (DeptName) values (:n)"), {{"n", QString(21, u'x')}}),
-                     DbError);
+        EXPECT_THROW(
+            d.exec(QStringLiteral("insert into Dept (DeptName) values (:n)"), {{"n", QString(21, u'x')}}),
+            DbError);
         d.exec(QStringLiteral("insert into Dept (DeptName) values ('AFTER')"));
         outer.commit();
     }

@@ -57,7 +57,8 @@ TEST_P(DatasetTest, EditsAreWrittenBackThroughTheIdentityColumn)
     ds.field("DeptName").setValue("MEAT");
     VERIFY_SQL(ds.post());
     EXPECT_GT(ds.field("ID").asInt(), 3);
-    EXPECT_EQ(db().scalar(QStringLiteral("select DeptName from Dept where ID = :id"), {{"id", ds.field("ID").asInt()}})
+    EXPECT_EQ(db().scalar(QStringLiteral("select DeptName from Dept where ID = :id"),
+                          {{"id", ds.field("ID").asInt()}})
                   .toString(),
               "MEAT");
 

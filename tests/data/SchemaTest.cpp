@@ -23,7 +23,10 @@ protected:
         }
         return out;
     }
-    int count(const QString& table) { return db().scalar(QStringLiteral("select count(*) from ") + table).toInt(); }
+    int count(const QString& table)
+    {
+        return db().scalar(QStringLiteral("select count(*) from ") + table).toInt();
+    }
 };
 
 TEST_P(SchemaTest, NewDatabaseGetsEveryTableAndTheDefaults)
@@ -95,7 +98,8 @@ TEST_P(SchemaTest, ButtonRowsAreCompletedFromTheCountPresent)
     VERIFY_SQL(dm->upgradeSchema());
     EXPECT_EQ(count("QTSelect"), 36);
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from QTSelect where QTDesc = 'KEEP'")).toInt(), 20);
-    EXPECT_EQ(db().scalar(QStringLiteral("select min(QTIdx) from QTSelect where QTDesc = '---'")).toInt(), 21);
+    EXPECT_EQ(db().scalar(QStringLiteral("select min(QTIdx) from QTSelect where QTDesc = '---'")).toInt(),
+              21);
     EXPECT_EQ(db().scalar(QStringLiteral("select max(QTIdx) from QTSelect")).toInt(), 36);
 }
 
@@ -160,9 +164,10 @@ TEST(SchemaDefinition, CodeColumnsHaveTheirOwnWidths)
         const char* column;
         int size;
     };
-    const Case cases[] = {{"Stock", "StkCode", 20},      {"StockSlave", "StkSlvCode", 10}, {"QTSelect", "QTCode", 10},
-                          {"StkAdjust", "AdjCode", 10},  {"Specials", "SpCode", 10},       {"Popups", "PopStock", 10},
-                          {"RMComps", "RMRawItem", 15},  {"PurDets", "PurDetStkCode", 10}, {"SysLog", "LogMsg", 255}};
+    const Case cases[] = {
+        {"Stock", "StkCode", 20},     {"StockSlave", "StkSlvCode", 10}, {"QTSelect", "QTCode", 10},
+        {"StkAdjust", "AdjCode", 10}, {"Specials", "SpCode", 10},       {"Popups", "PopStock", 10},
+        {"RMComps", "RMRawItem", 15}, {"PurDets", "PurDetStkCode", 10}, {"SysLog", "LogMsg", 255}};
     for (const auto& c : cases) {
         const ColumnDef* col = Schema::findColumn(c.table, c.column);
         ASSERT_NE(col, nullptr) << c.column;

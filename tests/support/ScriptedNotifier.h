@@ -2,9 +2,9 @@
 
 #include "data/Notifier.h"
 
+#include <deque>
 #include <QList>
 #include <QStringList>
-#include <deque>
 
 // Records every message and answers each question as the test scripted it
 // (then with the default answer).
@@ -35,7 +35,10 @@ public:
     {
         reportNotices.append({message, kind, buttonMode, false});
     }
-    void CloseReportNotice() override { reportNotices.append({QStringLiteral("<closed>"), NotifyKind::Information, 0, false}); }
+    void CloseReportNotice() override
+    {
+        reportNotices.append({QStringLiteral("<closed>"), NotifyKind::Information, 0, false});
+    }
 
     QStringList texts() const
     {

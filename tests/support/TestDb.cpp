@@ -2,8 +2,8 @@
 
 #include "data/ConnectionStore.h"
 
-#include <QCoreApplication>
 #include <atomic>
+#include <QCoreApplication>
 
 namespace {
 std::optional<DbUrl> serverUrl()
@@ -54,7 +54,8 @@ TestDb::TestDb(Engine engine) : m_engine(engine)
         QStringLiteral("bt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter));
     Database master(*serverUrl());
     master.open();
-    master.execDirect(QStringLiteral("drop database if exists ") + master.dialect().quoteIdentifier(m_url.database));
+    master.execDirect(QStringLiteral("drop database if exists ") +
+                      master.dialect().quoteIdentifier(m_url.database));
     CreateDBOnly(m_url);
 }
 

@@ -4,18 +4,19 @@
 #include "data/TDM.h"
 #include "support/ScriptedNotifier.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <QTemporaryDir>
 
 // Runs a statement and fails the test with the server's message when it throws.
-#define VERIFY_SQL(stmt_)                                                                                          \
-    do {                                                                                                               \
-        try {                                                                                                          \
-            stmt_;                                                                                                     \
-        } catch (const DbError& e_) {                                                                                  \
-            FAIL() << "SQL failed: " << e_.message().toStdString() << "\n  in: " << e_.statement().toStdString();     \
-        }                                                                                                              \
+#define VERIFY_SQL(stmt_)                                                                                    \
+    do {                                                                                                     \
+        try {                                                                                                \
+            stmt_;                                                                                           \
+        } catch (const DbError& e_) {                                                                        \
+            FAIL() << "SQL failed: " << e_.message().toStdString()                                           \
+                   << "\n  in: " << e_.statement().toStdString();                                            \
+        }                                                                                                    \
     } while (0)
 
 // A fresh, empty database of one engine: a file in a temporary folder, or a
@@ -53,5 +54,5 @@ protected:
 
 std::string engineName(const ::testing::TestParamInfo<Engine>& info);
 
-#define BRINVOLT_ENGINES(Suite)                                                                                        \
+#define BRINVOLT_ENGINES(Suite)                                                                              \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(Engine::Sqlite, Engine::Postgres), engineName)
