@@ -1,4 +1,208 @@
-int main()
+// brinvolt-screenshots [--db URL] OUTDIR: starts the program as `brinvolt`
+// starts it, logs in with the default PIN and saves pictures of the server
+// dialog, the login, the home page with the side bar, the menus and every
+// page built so far. A tool for the documentation, not part of the program.
+#include "app/AppWiring.h"
+#include "app/BrinvoltApplication.h"
+#include "app/PageRegistry.h"
+#include "app/SideBar.h"
+#include "app/TOpenSQLServerForm.h"
+#include "app/TfrmMain.h"
+#include "data/ConnectionStore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdio>
+#include <deque>
+
+namespace {
+
+class Driver : public QObject {
+public:
+    Driver(Program& program, const QString& outDir) : m_program(program), m_out(outDir)
+    {
+        connect(&program, &Program::started, this, [this] {
+            m_started = true;
+            later(800, [this] { runTour(); });
+        });
+        connect(&program, &Program::ended, this, [this](int code) {
+            if (!m_started)
+                fail(QStringLiteral("the program ended during its start-up (code %1)").arg(code));
+        });
+        m_poll.setInterval(150);
+        connect(&m_poll, &QTimer::timeout, this, &Driver::pollDialogs);
+        m_poll.start();
+        m_clock.start();
+    }
+
+private:
+    static bool isLogin(QWidget* w)
+    {
+        return QString::fromLatin1(w->metaObject()->className()).contains(u"Login", Qt::CaseInsensitive) ||
+               w->objectName().contains(u"Login", Qt::CaseInsensitive);
+    }
+
+    // Before the main window is ready: photograph the login and log in; close
+    // any message that follows.
+    void pollDialogs()
+    {
+        if (m_clock.elapsed() > 60000)
+            fail(QStringLiteral("timed out waiting for the program"));
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || m_started || m_busy)
+            return;
+        m_busy = true;
+        if (isLogin(modal) && !m_loggedIn) {
+            m_loggedIn = true;
+            later(600, [this, modal] {
+                shot(QStringLiteral("01-login"), modal);
+                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
+                QTest::keyClicks(target, QStringLiteral("742"));
+                QTest::keyClick(target, Qt::Key_Return);
+                m_busy = false;
+            });
+            return;
+        }
+        later(400, [modal, this] {
+            QTest::keyClick(modal, Qt::Key_Return);
+            m_busy = false;
+        });
+    }
+
+    void runTour()
+    {
+        m_poll.stop();
+        TfrmMain* main = m_program.mainWindow();
+        if (QScreen* screen = main->screen())
+            main->setGeometry(screen->availableGeometry()); // no window manager maximises it
+        std::deque<std::pair<int, std::function<void()>>> steps;
+        steps.push_back({600, [this, main] { shot(QStringLiteral("02-home"), main); }});
+        steps.push_back({100, [main] { main->sideBar()->entry(0, QStringLiteral("Inventory"))->click(); }});
+        steps.push_back({500, [this, main] {
+                             shot(QStringLiteral("03-sidebar-inventory"), main);
+                             main->sideBar()->popup(0, QStringLiteral("Inventory"))->hide();
+                         }});
+        steps.push_back({100, [main] { main->dropDowns()[3]->showMenu(); }});
+        steps.push_back({0, [this, main] {
+                             shot(QStringLiteral("04-menu-reports"), main);
+                             main->dropDowns()[3]->menu()->hide();
+                         }});
+        int n = 5;
+        for (const PageRegistration& reg : pageRegistry()) {
+            if (!reg.factory)
+                continue;
+            const QString name = QStringLiteral("%1-page-%2").arg(n++, 2, 10, QChar(u'0')).arg(slug(reg.caption));
+            steps.push_back({100, [main, caption = reg.caption] { main->showPage(caption); }});
+            steps.push_back({700, [this, main, name] {
+                                 shot(name, main);
+                                 main->returnHome();
+                             }});
+        }
+        const QString placeholder = QStringLiteral("%1-page-not-built-yet").arg(n++, 2, 10, QChar(u'0'));
+        steps.push_back({100, [main] { main->showPage(QStringLiteral("Specials")); }});
+        steps.push_back({500, [this, main, placeholder] {
+                             shot(placeholder, main);
+                             main->returnHome();
+                         }});
+        steps.push_back({100, [this] { m_program.serverForm()->open(); }});
+        steps.push_back({600, [this] {
+                             shot(QStringLiteral("00-server-dialog"), m_program.serverForm());
+                             m_program.serverForm()->reject();
+                         }});
+        steps.push_back({100, [main] {
+                             main->endProgram();
+                             QCoreApplication::exit(0);
+                         }});
+        play(std::move(steps));
+    }
+
+    void play(std::deque<std::pair<int, std::function<void()>>> steps)
+    {
+        if (steps.empty())
+            return;
+        auto [delay, step] = steps.front();
+        steps.pop_front();
+        later(delay, [this, step, steps = std::move(steps)]() mutable {
+            step();
+            play(std::move(steps));
+        });
+    }
+
+    static QString slug(QString s)
+    {
+        s.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        return s.toLower();
+    }
+
+    // The whole screen on a real display (menus and dialogs included);
+    // offscreen, the widget alone.
+    void shot(const QString& name, QWidget* w)
+    {
+        QPixmap picture;
+        if (QGuiApplication::platformName() == u"xcb" && w->screen())
+            picture = w->screen()->grabWindow(0);
+        if (picture.isNull())
+            picture = w->grab();
+        const QString file = m_out.filePath(name + QStringLiteral(".png"));
+        if (!picture.save(file))
+            fail(QStringLiteral("cannot write ") + file);
+        std::printf("%s\n", qPrintable(file));
+        std::fflush(stdout);
+    }
+
+    void later(int ms, std::function<void()> f) { QTimer::singleShot(ms, this, std::move(f)); }
+
+    [[noreturn]] void fail(const QString& why)
+    {
+        std::fprintf(stderr, "brinvolt-screenshots: %s\n", qPrintable(why));
+        std::exit(1);
+    }
+
+    Program& m_program;
+    QDir m_out;
+    QTimer m_poll;
+    QElapsedTimer m_clock;
+    bool m_started = false;
+    bool m_loggedIn = false;
+    bool m_busy = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
 {
-    return 0;
+    BrinvoltApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brinvolt"));
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QStringList args = app.arguments().mid(1);
+    QString db;
+    if (args.size() >= 2 && args.first() == u"--db") {
+        db = args.at(1);
+        args = args.mid(2);
+    }
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] OUTDIR\n");
+        return 2;
+    }
+    QDir().mkpath(args.first());
+    if (!db.isEmpty()) {
+        ConnectionStore store;
+        store.setConnectionString(db);
+        store.WriteConnectionString();
+    }
+    installGeneralErrorDisplay(app);
+    std::unique_ptr<Notifier> notifier = makeProgramNotifier();
+    Program program(*notifier, programLogin());
+    Driver driver(program, args.first());
+    if (!program.start())
+        return 1;
+    return app.exec();
 }
