@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 // The values the program holds for the whole run once the user has logged in:
 // read at start-up from the System row and the login, handed to every page.
