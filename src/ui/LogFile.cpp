@@ -1,0 +1,54 @@
+#include "ui/LogFile.h"
+
+#include "data/Notifier.h"
+#include "data/TDM.h"
+#include "data/Values.h"
+
+LogFileLogic::LogFileLogic(TDM& dm, Notifier& notifier) : m_dm(dm), m_notifier(notifier) {}
+
+Dataset& LogFileLogic::log()
+{
+    return m_dm.qSysLog;
+}
+
+void LogFileLogic::open()
+{
+    const QDate today = QDate::currentDate();
+    refresh(today, today);
+}
+
+bool LogFileLogic::refresh(const QDate& start, const QDate& end)
+{
+    if (end < start) {
+        m_notifier.errorCloses(QStringLiteral("Invalid date sequence"));
+        return false;
+    }
+    // Whole days: an entry stamped with a time on the end date is still listed.
+    Dataset& q = log();
+    q.close();
+    q.setSql(QStringLiteral("select * from SysLog where (LogDate >= :start) and (LogDate < :dayAfterEnd)"));
+    q.setParams({{QStringLiteral("start"), start}, {QStringLiteral("dayAfterEnd"), end.addDays(1)}});
+    q.open();
+    m_start = start;
+    m_end = end;
+    return true;
+}
+
+void LogFileLogic::close()
+{
+    log().close();
+}
+
+QList<DatasetModel::Column> LogFileLogic::columns()
+{
+    auto date = [](const QVariant& v) {
+        return v.isNull() ? QString() : Values::toDate(v).toString(u"dd/MM/yyyy");
+    };
+    return {{QStringLiteral("LogFunc"), QStringLiteral("Function")},
+            {QStringLiteral("LogTerm"), QStringLiteral("Station")},
+            {QStringLiteral("LogMsg"), QStringLiteral("Details")},
+            {QStringLiteral("LogUser"), QStringLiteral("User")},
+            {QStringLiteral("LogAuth"), QStringLiteral("Authorised by")},
+            {QStringLiteral("LogDate"), QStringLiteral("Date"), false, date},
+            {QStringLiteral("LogTime"), QStringLiteral("Time")}};
+}

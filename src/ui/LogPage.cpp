@@ -1,0 +1,77 @@
+#include "ui/LogPage.h"
+
+#include "data/TDM.h"
+#include "ui/PageParts.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+QDateEdit* dateEdit(const QString& name, QWidget* parent)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+} // namespace
+
+LogPage::LogPage(PageContext& context, QWidget* parent)
+    : Page(parent), m_logic(context.dm, context.notifier),
+      m_model(new DatasetModel(&m_logic.log(), LogFileLogic::columns(), this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(PageParts::heading(LogFileLogic::kHeading, LogFileLogic::kSubHeading, this));
+
+    auto* bar = new QHBoxLayout;
+    m_start = dateEdit(QStringLiteral("StartDate"), this);
+    m_end = dateEdit(QStringLiteral("EndDate"), this);
+    auto* refresh = PageParts::button(QStringLiteral("Refresh"), this, QStringLiteral("Refresh Query"));
+    auto* exit = PageParts::button(QStringLiteral("Exit"), this);
+    bar->addWidget(new QLabel(QStringLiteral("Start date"), this));
+    bar->addWidget(m_start);
+    bar->addWidget(new QLabel(QStringLiteral("End date"), this));
+    bar->addWidget(m_end);
+    bar->addWidget(refresh);
+    bar->addStretch(1);
+    bar->addWidget(exit);
+    layout->addLayout(bar);
+
+    m_grid = PageParts::grid(this);
+    m_grid->setObjectName(QStringLiteral("grdLog"));
+    m_grid->setModel(m_model);
+    layout->addWidget(m_grid, 1);
+
+    connect(refresh, &QPushButton::clicked, this, &LogPage::refreshClick);
+    connect(exit, &QPushButton::clicked, this, [this] {
+        leave();
+        Q_EMIT exitRequested();
+    });
+}
+
+LogPage::~LogPage() = default;
+
+void LogPage::enter()
+{
+    m_logic.open();
+    m_start->setDate(m_logic.startDate());
+    m_end->setDate(m_logic.endDate());
+    m_grid->resizeColumnsToContents();
+}
+
+void LogPage::leave()
+{
+    m_logic.close();
+}
+
+void LogPage::refreshClick()
+{
+    if (m_logic.refresh(m_start->date(), m_end->date()))
+        m_grid->resizeColumnsToContents();
+}

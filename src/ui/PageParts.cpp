@@ -1,0 +1,52 @@
+#include "ui/PageParts.h"
+
+#include "ui/Style.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace PageParts {
+
+QLayout* heading(const QString& title, const QString& subTitle, QWidget* parent)
+{
+    auto* box = new QVBoxLayout;
+    box->setSpacing(2);
+    auto* t = new QLabel(title, parent);
+    t->setObjectName(QStringLiteral("pageHeading"));
+    auto* s = new QLabel(subTitle, parent);
+    s->setObjectName(QStringLiteral("pageSubHeading"));
+    box->addWidget(t);
+    box->addWidget(s);
+    return box;
+}
+
+QPushButton* button(const QString& caption, QWidget* parent, const QString& hint)
+{
+    auto* b = new QPushButton(caption, parent);
+    QString name = caption;
+    name.remove(u' ');
+    b->setObjectName(name);
+    b->setMinimumHeight(Style::kTouchTarget);
+    b->setAutoDefault(false);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    return b;
+}
+
+QTableView* grid(QWidget* parent)
+{
+    auto* g = new QTableView(parent);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setAlternatingRowColors(true);
+    g->verticalHeader()->setVisible(false);
+    g->verticalHeader()->setDefaultSectionSize(Style::kTouchTarget - 8);
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+} // namespace PageParts

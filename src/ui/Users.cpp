@@ -1,0 +1,161 @@
+#include "ui/Users.h"
+
+#include "biometric/FingerprintReader.h"
+#include "data/Notifier.h"
+#include "data/TDM.h"
+#include "ui/FingerprintMessages.h"
+
+UsersLogic::UsersLogic(TDM& dm, Notifier& notifier, FingerprintReader& reader,
+                       const QString& fingerprintFolder)
+    : RecordEditor(dm.qUsers, notifier), m_dm(dm), m_reader(reader),
+      m_dataFile(fingerprintFolder + QStringLiteral("FPRDAT.DAT"))
+{
+}
+
+UsersLogic::~UsersLogic()
+{
+    m_reader.clearCallbacks();
+}
+
+Dataset& UsersLogic::users()
+{
+    return m_dm.qUsers;
+}
+
+void UsersLogic::open()
+{
+    discard();
+    users().close();
+    users().open();
+    m_dm.qUserProfile.close();
+    m_dm.qUserProfile.open();
+    startReader();
+}
+
+void UsersLogic::startReader()
+{
+    m_reader.clearCallbacks();
+    m_reader.onReaderConnected = [this] { m_reader.startVerification(); };
+    m_reader.onStatus = [this](int status, const QString&) {
+        if (!m_reader.isLoaded())
+            return;
+        const QString message = FingerprintMessages::enrolment(status);
+        if (!message.isEmpty())
+            m_notifier.errorStays(message);
+    };
+    const int loaded = m_reader.load(m_dataFile);
+    // Loaded earlier in this run (by the login) is as good as loaded now.
+    if (loaded != FpStatus::Success && loaded != FpStatus::AlreadyLoaded) {
+        m_notifier.errorStays(
+            QStringLiteral("Authentication Error\rNo FP driver or reader\rPlease call support"));
+        return;
+    }
+    if (m_reader.isReaderConnected())
+        m_reader.startVerification();
+}
+
+void UsersLogic::close()
+{
+    discard();
+    if (m_reader.isLoaded())
+        m_reader.stopVerification();
+    m_reader.clearCallbacks();
+    users().close();
+    m_dm.qUserProfile.close();
+}
+
+QStringList UsersLogic::profileNames()
+{
+    QStringList names;
+    Dataset& p = m_dm.qUserProfile;
+    if (!p.isOpen())
+        return names;
+    for (int row = 0; row < p.recordCount(); ++row)
+        names << p.valueAt(row, p.fieldIndex(QStringLiteral("Name"))).toString();
+    return names;
+}
+
+UsersLogic::Form UsersLogic::current()
+{
+    Form form;
+    Dataset& ds = users();
+    if (!ds.isOpen() || ds.isEmpty() || mode() == Mode::Adding)
+        return form;
+    form.pin = ds.field(QStringLiteral("Pin")).asString();
+    form.name = ds.field(QStringLiteral("Name")).asString();
+    form.profile = ds.field(QStringLiteral("UProfile")).asString();
+    return form;
+}
+
+bool UsersLogic::refuse(const QString& message, const QString& field)
+{
+    m_notifier.errorStays(message);
+    m_focus = field;
+    return false;
+}
+
+// Another user (not the one being edited) already has this value.
+bool UsersLogic::taken(const QString& column, const QString& value)
+{
+    QString sql = QStringLiteral("select 1 from Users where %1 = :value").arg(column);
+    Params params{{QStringLiteral("value"), value}};
+    if (mode() == Mode::Editing) {
+        sql += QStringLiteral(" and UId <> :uid");
+        params.insert(QStringLiteral("uid"), users().field(QStringLiteral("UId")).asInt());
+    }
+    return !m_dm.DBConnect().scalar(sql, params).isNull();
+}
+
+bool UsersLogic::save(const Form& form)
+{
+    m_focus.clear();
+    if (!isChanging())
+        return false;
+    if (form.name.trimmed().isEmpty())
+        return refuse(QStringLiteral("User Name cannot be blank"), QStringLiteral("Name"));
+    if (form.pin.trimmed().isEmpty())
+        return refuse(QStringLiteral("User PIN cannot be blank"), QStringLiteral("Pin"));
+    if (form.confirmPin.trimmed().isEmpty())
+        return refuse(QStringLiteral("Confirmation PIN cannot be blank"), QStringLiteral("ConfirmPin"));
+    if (form.profile.trimmed().isEmpty())
+        return refuse(QStringLiteral("Please select a Profile"), QStringLiteral("Profile"));
+    if (taken(QStringLiteral("Pin"), form.pin))
+        return refuse(QStringLiteral("User PIN already in use"), QStringLiteral("Pin"));
+    if (taken(QStringLiteral("Name"), form.name))
+        return refuse(QStringLiteral("User NAME already in use"), QStringLiteral("Name"));
+    if (form.pin != form.confirmPin)
+        return refuse(QStringLiteral("PIN and confirmation PIN do not match"), QStringLiteral("ConfirmPin"));
+    Dataset& ds = users();
+    ds.setValue(QStringLiteral("Name"), form.name);
+    ds.setValue(QStringLiteral("Pin"), form.pin);
+    ds.setValue(QStringLiteral("UProfile"), form.profile);
+    if (!ds.post())
+        return false;
+    setMode(Mode::Browse);
+    return true;
+}
+
+bool UsersLogic::remove()
+{
+    discard();
+    Dataset& ds = users();
+    if (!ds.isOpen() || ds.isEmpty())
+        return false;
+    if (m_dm.DBConnect().scalar(QStringLiteral("select count(*) from Users")).toInt() <= 1) {
+        m_notifier.errorStays(QStringLiteral("Deleting the last User will disable the system"));
+        return false;
+    }
+    if (!m_notifier.ask(QStringLiteral("Are you sure you want to delete this record?")))
+        return false;
+    ds.remove();
+    return true;
+}
+
+void UsersLogic::enrolFinger()
+{
+    Dataset& ds = users();
+    if (!ds.isOpen() || ds.isEmpty() || isChanging())
+        return;
+    m_reader.enrol(ds.field(QStringLiteral("UId")).asInt(),
+                   ds.field(QStringLiteral("Name")).asString().left(kMaxName), QString());
+}
