@@ -1,6 +1,6 @@
 #include "app/AboutBox.h"
 
-#include "app/Pictures.h"
+#include "app/BrandPictures.h"
 #include "data/TDM.h"
 #include "data/TextUtil.h"
 
@@ -18,7 +18,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(32, 24, 32, 24);
     layout->setSpacing(10);
     m_picture = new QLabel(this);
-    m_picture->setPixmap(QPixmap::fromImage(Pictures::productMark(96)));
+    m_picture->setPixmap(QPixmap::fromImage(BrandPictures::productMark(96)));
     m_picture->setAlignment(Qt::AlignCenter);
     auto* product = new QLabel(QStringLiteral("Brinvolt POS"), this);
     product->setObjectName(QStringLiteral("aboutProduct"));

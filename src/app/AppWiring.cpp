@@ -1,42 +1,39 @@
 #include "app/AppWiring.h"
 
 #include "app/BrinvoltApplication.h"
-#include "data/Notifier.h"
+#include "biometric/NoReader.h"
+#include "ui/DialogNotifier.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/LoginDialog.h"
+#include "ui/Style.h"
 
-#include <QMessageBox>
-
-namespace {
-// Stands in for the program's message dialog until it is wired here.
-class MessageBoxNotifier : public Notifier {
-public:
-    bool ShowNotify(const QString& message, NotifyKind kind, int buttons, bool stay) override
-    {
-        QString text = message;
-        text.replace(u'\r', u'\n');
-        if (kind == NotifyKind::Confirmation && buttons == 2 && stay)
-            return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Confirmation"),
-                                         text) == QMessageBox::Yes;
-        if (kind == NotifyKind::Error)
-            QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), text);
-        else
-            QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Information"), text);
-        return false;
-    }
-};
-} // namespace
+#include <QIcon>
 
 std::unique_ptr<Notifier> makeProgramNotifier()
 {
-    return std::make_unique<MessageBoxNotifier>();
+    return std::make_unique<DialogNotifier>();
+}
+
+FingerprintReader& programFingerprintReader()
+{
+    // No reader until the fingerprint component is built.
+    static NoReader reader;
+    return reader;
 }
 
 LoginFunction programLogin()
 {
-    // No login dialog is wired yet: nobody can log in.
-    return {};
+    return [](TDM& dm, Notifier& notifier, RunValues& run, QWidget* parent) {
+        return runLogin(dm, notifier, run, programFingerprintReader(), parent);
+    };
 }
 
-void installGeneralErrorDisplay(BrinvoltApplication& app)
+void setUpApplication(BrinvoltApplication& app)
 {
-    app.setErrorDisplay(&BrinvoltApplication::showInMessageBox);
+    QApplication::setApplicationName(QStringLiteral("Brinvolt"));
+    // Without a desktop session there is no theme; the one installed with the system is used.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    Style::apply(app);
+    app.setErrorDisplay([](const QString& text) { showGeneralError(QApplication::activeWindow(), text); });
 }

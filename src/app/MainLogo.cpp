@@ -1,6 +1,6 @@
 #include "app/MainLogo.h"
 
-#include "app/Pictures.h"
+#include "app/BrandPictures.h"
 #include "data/TDM.h"
 
 QImage LoadMainScrLogo(TDM& dm)
@@ -10,12 +10,12 @@ QImage LoadMainScrLogo(TDM& dm)
         system.open();
     QByteArray bytes = system.field(QStringLiteral("CompLogo")).asBytes();
     if (bytes.isEmpty()) {
-        bytes = Pictures::homePicturePng();
+        bytes = BrandPictures::homePicturePng();
         system.edit();
         system.setValue(QStringLiteral("CompLogo"), bytes);
         system.post();
     }
     QImage logo = QImage::fromData(bytes);
     // A stored picture that cannot be read shows the built-in one; the column is left as it is.
-    return logo.isNull() ? QImage::fromData(Pictures::homePicturePng()) : logo;
+    return logo.isNull() ? QImage::fromData(BrandPictures::homePicturePng()) : logo;
 }

@@ -3,7 +3,20 @@
 #include "app/PageRegistry.h"
 
 #include "app/AboutBox.h"
+#include "app/AppWiring.h"
 #include "app/Navigation.h"
+#include "ui/LogPage.h"
+#include "ui/UserProfilePage.h"
+#include "ui/UsersPage.h"
+
+namespace {
+Page* makeUsersPage(PageContext& ctx, QWidget* parent)
+{
+    auto* page = new UsersPage(ctx, parent);
+    page->setFingerprintReader(programFingerprintReader());
+    return page;
+}
+} // namespace
 
 const std::vector<PageRegistration>& pageRegistry()
 {
@@ -21,13 +34,13 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("Debtors"), {}},
         {QStringLiteral("Stock Price"), {}},
         {QStringLiteral("RestoreDB"), {}},
-        {QStringLiteral("Log File"), {}},
+        {QStringLiteral("Log File"), makePage<LogPage>},
         {QStringLiteral("Stock"), {}},
         {QStringLiteral("EditStockPage"), {}},
         {QStringLiteral("EditClientPage"), {}},
         {QStringLiteral("Supplier"), {}},
-        {QStringLiteral("User Profile"), {}},
-        {QStringLiteral("Users"), {}},
+        {QStringLiteral("User Profile"), makePage<UserProfilePage>},
+        {QStringLiteral("Users"), makeUsersPage},
         {QStringLiteral("StockGroup"), {}},
         {QStringLiteral("Department"), {}},
         {QStringLiteral("Stock Take"), {}},

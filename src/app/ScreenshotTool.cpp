@@ -6,10 +6,12 @@
 #include "app/BrinvoltApplication.h"
 #include "app/PageRegistry.h"
 #include "app/SideBar.h"
-#include "app/TOpenSQLServerForm.h"
 #include "app/TfrmMain.h"
+#include "app/TOpenSQLServerForm.h"
 #include "data/ConnectionStore.h"
 
+#include <cstdio>
+#include <deque>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QIcon>
@@ -19,8 +21,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <cstdio>
-#include <deque>
 
 namespace {
 
@@ -98,7 +98,8 @@ private:
         for (const PageRegistration& reg : pageRegistry()) {
             if (!reg.factory)
                 continue;
-            const QString name = QStringLiteral("%1-page-%2").arg(n++, 2, 10, QChar(u'0')).arg(slug(reg.caption));
+            const QString name =
+                QStringLiteral("%1-page-%2").arg(n++, 2, 10, QChar(u'0')).arg(slug(reg.caption));
             steps.push_back({100, [main, caption = reg.caption] { main->showPage(caption); }});
             steps.push_back({700, [this, main, name] {
                                  shot(name, main);
@@ -179,9 +180,7 @@ private:
 int main(int argc, char** argv)
 {
     BrinvoltApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brinvolt"));
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    setUpApplication(app);
     QStringList args = app.arguments().mid(1);
     QString db;
     if (args.size() >= 2 && args.first() == u"--db") {
@@ -198,7 +197,6 @@ int main(int argc, char** argv)
         store.setConnectionString(db);
         store.WriteConnectionString();
     }
-    installGeneralErrorDisplay(app);
     std::unique_ptr<Notifier> notifier = makeProgramNotifier();
     Program program(*notifier, programLogin());
     Driver driver(program, args.first());

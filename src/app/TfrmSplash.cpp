@@ -1,6 +1,6 @@
 #include "app/TfrmSplash.h"
 
-#include "app/Pictures.h"
+#include "app/BrandPictures.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -28,14 +28,14 @@ void TfrmSplash::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::white);
     p.setPen(QColor(210, 216, 224));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-    p.drawImage(QPoint(24, 20), Pictures::productMark(64));
+    p.drawImage(QPoint(24, 20), BrandPictures::productMark(64));
     QFont name = font();
     name.setPixelSize(30);
     name.setBold(true);
     p.setFont(name);
     p.setPen(QColor(47, 95, 130));
     p.drawText(QRect(104, 20, 190, 64), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Brinvolt"));
-    p.drawImage(QPoint(24, 104), Pictures::busyFrame(m_frame, 32));
+    p.drawImage(QPoint(24, 104), BrandPictures::busyFrame(m_frame, 32));
     QFont line = font();
     line.setPixelSize(15);
     p.setFont(line);

@@ -1,15 +1,10 @@
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
 
-#include <QIcon>
-
 int main(int argc, char** argv)
 {
     BrinvoltApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brinvolt"));
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
-    installGeneralErrorDisplay(app);
+    setUpApplication(app);
     std::unique_ptr<Notifier> notifier = makeProgramNotifier();
     Program program(*notifier, programLogin());
     QObject::connect(&program, &Program::ended, &app, [](int code) { QCoreApplication::exit(code); });

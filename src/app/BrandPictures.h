@@ -4,7 +4,7 @@
 #include <QImage>
 
 // The program's own pictures, drawn rather than shipped as files.
-namespace Pictures {
+namespace BrandPictures {
 // The product mark: a rounded square with a stylised till receipt.
 QImage productMark(int size);
 // The built-in home-page picture (mark, product name and line), as PNG bytes;
@@ -12,4 +12,4 @@ QImage productMark(int size);
 QByteArray homePicturePng();
 // One frame of the splash window's small animation (a ring of dots).
 QImage busyFrame(int frame, int size);
-} // namespace Pictures
+} // namespace BrandPictures

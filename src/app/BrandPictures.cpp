@@ -1,4 +1,4 @@
-#include "app/Pictures.h"
+#include "app/BrandPictures.h"
 
 #include <QBuffer>
 #include <QLinearGradient>
@@ -47,7 +47,7 @@ void drawMark(QPainter& p, const QRectF& r)
 }
 } // namespace
 
-QImage Pictures::productMark(int size)
+QImage BrandPictures::productMark(int size)
 {
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -56,7 +56,7 @@ QImage Pictures::productMark(int size)
     return img;
 }
 
-QByteArray Pictures::homePicturePng()
+QByteArray BrandPictures::homePicturePng()
 {
     static const QByteArray bytes = [] {
         QImage img(720, 300, QImage::Format_ARGB32_Premultiplied);
@@ -90,7 +90,7 @@ QByteArray Pictures::homePicturePng()
     return bytes;
 }
 
-QImage Pictures::busyFrame(int frame, int size)
+QImage BrandPictures::busyFrame(int frame, int size)
 {
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
