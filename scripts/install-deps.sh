@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
-  libqt6svg6 qt6-qpa-plugins libgl-dev
+  libqt6svg6 qt6-qpa-plugins libgl-dev adwaita-icon-theme
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxlsxwriter-dev libcups2-dev libcurl4-openssl-dev ca-certificates
   libfprint-2-dev libglib2.0-dev

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QMenu>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -89,10 +90,17 @@ private:
                              shot(QStringLiteral("03-sidebar-inventory"), main);
                              main->sideBar()->popup(0, QStringLiteral("Inventory"))->hide();
                          }});
-        steps.push_back({100, [main] { main->dropDowns()[3]->showMenu(); }});
-        steps.push_back({0, [this, main] {
-                             shot(QStringLiteral("04-menu-reports"), main);
-                             main->dropDowns()[3]->menu()->hide();
+        steps.push_back({100, [main] {
+                             // A drop-down runs a loop of its own: the picture is the window
+                             // with the open menu drawn where it opens.
+                             Q_EMIT main->dropDowns()[3]->menu()->aboutToShow();
+                         }});
+        steps.push_back({500, [this, main] {
+                             QToolButton* reports = main->dropDowns()[3];
+                             QMenu* menu = reports->menu();
+                             menu->adjustSize();
+                             shotWithMenu(QStringLiteral("04-menu-reports"), main, menu,
+                                          reports->mapTo(main, reports->rect().bottomLeft()));
                          }});
         int n = 5;
         for (const PageRegistration& reg : pageRegistry()) {
@@ -158,6 +166,19 @@ private:
         std::fflush(stdout);
     }
 
+    void shotWithMenu(const QString& name, QWidget* window, QMenu* menu, QPoint at)
+    {
+        QPixmap picture = window->grab();
+        QPainter p(&picture);
+        p.drawPixmap(at, menu->grab());
+        p.end();
+        const QString file = m_out.filePath(name + QStringLiteral(".png"));
+        if (!picture.save(file))
+            fail(QStringLiteral("cannot write ") + file);
+        std::printf("%s\n", qPrintable(file));
+        std::fflush(stdout);
+    }
+
     void later(int ms, std::function<void()> f) { QTimer::singleShot(ms, this, std::move(f)); }
 
     [[noreturn]] void fail(const QString& why)
@@ -202,5 +223,8 @@ int main(int argc, char** argv)
     Driver driver(program, args.first());
     if (!program.start())
         return 1;
+    // Without a window manager nothing maximises the window.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        program.mainWindow()->setGeometry(screen->availableGeometry());
     return app.exec();
 }

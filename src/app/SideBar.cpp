@@ -4,6 +4,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,8 +24,14 @@ SideBar::SideBar(const std::vector<NavGroup>& groups, QWidget* parent) : QWidget
         const int index = int(m_groups.size());
         connect(g.header, &QPushButton::clicked, this, [this, index] { setOpenGroup(index); });
         layout->addWidget(g.header);
-        g.body = makeBody(group, g);
-        layout->addWidget(g.body, 1);
+        // The open group scrolls when its entries do not fit the window's height.
+        auto* scroll = new QScrollArea(this);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(makeBody(group, g));
+        g.body = scroll;
+        layout->addWidget(scroll, 1);
         m_groups.push_back(g);
     }
     setOpenGroup(0);
@@ -32,7 +39,7 @@ SideBar::SideBar(const std::vector<NavGroup>& groups, QWidget* parent) : QWidget
 
 QWidget* SideBar::makeBody(const NavGroup& group, Group& g)
 {
-    auto* body = new QWidget(this);
+    auto* body = new QWidget;
     body->setObjectName(QStringLiteral("sideGroupBody"));
     body->setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QVBoxLayout(body);
@@ -65,7 +72,7 @@ QToolButton* SideBar::makeEntry(const NavEntry& e, QWidget* parent)
     button->setObjectName(QStringLiteral("sideEntry"));
     button->setText(e.text);
     button->setIcon(navigationIcon(e.icon));
-    button->setIconSize(QSize(28, 28));
+    button->setIconSize(QSize(24, 24));
     button->setToolTip(e.hint);
     button->setCursor(Qt::PointingHandCursor);
     if (!e.children.empty()) {

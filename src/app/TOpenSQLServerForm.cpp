@@ -21,7 +21,13 @@ TOpenSQLServerForm::TOpenSQLServerForm(Notifier& notifier, std::function<QString
 {
     setObjectName(QStringLiteral("TOpenSQLServerForm"));
     setWindowTitle(tr("SQL Server Connection Properties"));
-    setMinimumWidth(520);
+    setMinimumWidth(560);
+    setAttribute(Qt::WA_StyledBackground);
+    // Borderless: the dialog draws its own frame and title banner.
+    setStyleSheet(QStringLiteral(
+        "QDialog#TOpenSQLServerForm { border: 1px solid #2f5f82; }"
+        "QLabel#dialogBanner { background: #2f5f82; color: white; font-weight: bold; padding: 14px 16px; }"
+        "QPushButton#browse { min-width: 44px; max-width: 44px; padding: 0; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 16);
     auto* banner = new QLabel(windowTitle(), this);
@@ -50,7 +56,7 @@ QWidget* TOpenSQLServerForm::makeDatabaseGroup()
     fileRow->setContentsMargins(24, 0, 0, 0);
     m_file = new QLineEdit(ServerDiscovery::defaultDatabaseFile(), group);
     m_file->setObjectName(QStringLiteral("file"));
-    m_browse = new QPushButton(QStringLiteral("…"), group);
+    m_browse = new QPushButton(QStringLiteral("..."), group);
     m_browse->setObjectName(QStringLiteral("browse"));
     m_browse->setToolTip(tr("Choose the database file"));
     connect(m_browse, &QPushButton::clicked, this, &TOpenSQLServerForm::browse);

@@ -58,7 +58,6 @@ QWidget* TfrmMain::makeTopBar()
     m_close = new QToolButton(m_topBar);
     m_close->setObjectName(QStringLiteral("Close"));
     m_close->setText(tr("Close"));
-    m_close->setIcon(navigationIcon(QStringLiteral("application-exit")));
     m_close->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(m_close, &QToolButton::clicked, this, [this] {
         Closing::commitOpenTransaction(m_ctx.dm);
@@ -126,20 +125,28 @@ QWidget#menuGroup QToolButton:pressed, QWidget#menuGroup QToolButton:open { back
 QWidget#menuGroup QToolButton:disabled { color: #9fb6c8; }
 QWidget#menuGroup QToolButton::menu-indicator { image: none; width: 0; }
 SideBar { background: #eef2f6; border-right: 1px solid #c9d3dd; }
-SideBar QPushButton#sideGroup { text-align: left; padding: 10px 14px; font-size: 15px; font-weight: bold;
-    color: #2f5f82; background: #dde6ee; border: none; border-bottom: 1px solid #c9d3dd; }
+SideBar QPushButton#sideGroup { text-align: left; padding: 0 14px; min-height: 42px; max-height: 42px;
+    font-size: 15px; font-weight: bold; color: #2f5f82; background: #dde6ee; border: none; border-radius: 0;
+    border-bottom: 1px solid #c9d3dd; }
+SideBar QPushButton#sideGroup:hover { background: #cfdce8; }
 SideBar QPushButton#sideGroup[open="true"] { background: #2f5f82; color: white; }
 SideBar QPushButton#sideGroup:disabled { color: #8da2b4; }
-SideBar QWidget#sideGroupBody { background: #eef2f6; }
-SideBar QToolButton#sideEntry { text-align: left; padding: 8px 10px; font-size: 14px; color: #1f2d3a;
-    background: white; border: 1px solid #d5dde5; border-radius: 6px; min-height: 34px; }
+SideBar QWidget#sideGroupBody, SideBar QScrollArea { background: #eef2f6; border: none; }
+SideBar QToolButton#sideEntry { text-align: left; padding: 6px 10px; font-size: 14px; color: #1f2d3a;
+    background: white; border: 1px solid #d5dde5; border-radius: 6px; min-height: 32px; max-height: 44px; }
 SideBar QToolButton#sideEntry:hover { background: #e3eef8; border-color: #7fa7c8; }
 SideBar QToolButton#sideEntry:pressed { background: #cfe0f0; }
 SideBar QToolButton#sideEntry:disabled { color: #9aa6b2; background: #f3f5f7; }
-SideBar QToolButton#sideSpacer { background: transparent; border: none; }
+SideBar QToolButton#sideSpacer { background: transparent; border: none; min-height: 6px; max-height: 6px; padding: 0; }
 QStackedWidget#PageControl1 { background: white; }
 QWidget#HomePage { background: white; }
 QStatusBar QLabel { padding: 2px 10px; color: #34495e; }
+QMenu { background: white; border: 1px solid #b8c6d3; padding: 4px; }
+QMenu::item { padding: 9px 30px 9px 16px; font-size: 14px; color: #1f2d3a; border-radius: 4px; }
+QMenu::item:selected { background: #2f5f82; color: white; }
+QMenu::item:disabled { color: #a0aab4; }
+QMenu::separator { height: 1px; background: #dde3e9; margin: 4px 8px; }
+QMenu::right-arrow { width: 10px; height: 10px; }
 )"));
 }
 
