@@ -9,12 +9,18 @@ BrinvoltApplication::BrinvoltApplication(int& argc, char** argv) : QApplication(
 
 bool BrinvoltApplication::notify(QObject* receiver, QEvent* event)
 {
+    return deliverGuarded([&] { return QApplication::notify(receiver, event); },
+                          [this](const QString& text) { show(text); });
+}
+
+bool BrinvoltApplication::deliverGuarded(const std::function<bool()>& deliver, const ErrorDisplay& display)
+{
     try {
-        return QApplication::notify(receiver, event);
+        return deliver();
     } catch (const DbError& e) {
-        show(e.message());
+        display(e.message());
     } catch (const std::exception& e) {
-        show(QString::fromUtf8(e.what()));
+        display(QString::fromUtf8(e.what()));
     }
     return false;
 }

@@ -17,6 +17,8 @@ public:
     // Where unhandled errors are shown; a standard message box unless set.
     void setErrorDisplay(ErrorDisplay display) { m_display = std::move(display); }
     static void showInMessageBox(const QString& text);
+    // Runs one delivery; an error escaping it is shown and false returned.
+    static bool deliverGuarded(const std::function<bool()>& deliver, const ErrorDisplay& display);
 
 private:
     void show(const QString& text);

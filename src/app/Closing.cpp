@@ -17,11 +17,17 @@ bool Closing::confirmAndClose(TDM& dm, Notifier& notifier, const ClosingHooks& h
     if (!notifier.ask(QStringLiteral("Are you sure you want to quit?")))
         return false;
     if (dm.isConnected()) {
-        Database& db = dm.DBConnect();
-        while (db.inTransaction())
-            db.rollback();
-        if (hooks.backupReminder && backupReminderWanted(dm) && hooks.backupReminder() && hooks.backup)
-            hooks.backup();
+        // A connection that is gone must not keep the program from ending:
+        // the server drops what was not committed by itself.
+        try {
+            Database& db = dm.DBConnect();
+            while (db.inTransaction())
+                db.rollback();
+            if (hooks.backupReminder && backupReminderWanted(dm) && hooks.backupReminder() && hooks.backup)
+                hooks.backup();
+        } catch (const DbError& e) {
+            qWarning("Closing without the database: %s", qPrintable(e.message()));
+        }
     }
     dm.disconnect();
     return true;

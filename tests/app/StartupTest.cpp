@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "app/Pictures.h"
+#include "app/BrandPictures.h"
 #include "app/RunValuesLoader.h"
 #include "data/ConnectionStore.h"
 #include "data/TextUtil.h"
@@ -166,7 +166,7 @@ TEST_P(StartupTest, SuccessfulStartLoadsTheRunValuesInOrder)
     EXPECT_EQ(view.panels.value(0).mid(14), QDate::currentDate().toString("dd/MM/yyyy"));
     EXPECT_FALSE(view.panels.value(1).isEmpty());
     // The first start seeds the logo column with the built-in picture, and shows it.
-    EXPECT_EQ(db().scalar("select CompLogo from System").toByteArray(), Pictures::homePicturePng());
+    EXPECT_EQ(db().scalar("select CompLogo from System").toByteArray(), BrandPictures::homePicturePng());
     EXPECT_FALSE(view.logo.isNull());
 }
 
