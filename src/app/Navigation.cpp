@@ -1,7 +1,7 @@
 #include "app/Navigation.h"
 
 namespace {
-using Cmd = NavAction;
+
 namespace C = Navigation::Cmd;
 
 NavEntry item(const char* text, NavAction action = {})
@@ -58,14 +58,14 @@ std::vector<NavEntry> inventoryEntries(const char* recipeText)
             item("Quantity Adjustment", page("StockAdjust")),
             item("Promotions Setup", page("Specials")),
             sub("Stock Count", {item("Capture New", page("Stock Take")),
-                                item("View History", Cmd::command(C::StockCountHistory))}),
+                                item("View History", NavAction::command(C::StockCountHistory))}),
             item("Quick Edit", page("Stock Price"))};
 }
 std::vector<NavEntry> reprintEntries(bool dayEndActs)
 {
-    return {item("Reprint Cashup", Cmd::command(C::ReprintCashup)),
-            item("Reprint Pos X-Reading", Cmd::command(C::ReprintXReading)),
-            item("Reprint Day End", dayEndActs ? Cmd::command(C::ReprintDayEnd) : NavAction::none())};
+    return {item("Reprint Cashup", NavAction::command(C::ReprintCashup)),
+            item("Reprint Pos X-Reading", NavAction::command(C::ReprintXReading)),
+            item("Reprint Day End", dayEndActs ? NavAction::command(C::ReprintDayEnd) : NavAction::none())};
 }
 std::vector<NavEntry> stockReportEntries()
 {
@@ -89,31 +89,33 @@ std::vector<NavGroup> buildTopMenus()
         {QStringLiteral("Purchases"),
          {item("GRV/Purchases", page("SuppInvList")), item("Returns/Credit Note")}},
         {QStringLiteral("Reports"),
-         {sub("Sales", {item("Summary", report("TfrmInvSummary")),
-                        sub("Item Turnover", {item("Department Summary", report("TfrmItmTurnDept")),
-                                              item("Detail by Invoice", report("TfrmItmTurnInv")),
-                                              item("List by Date", report("TfrmItmTurnList")),
-                                              item("Summary by Waiter", report("TfrmWtrSummary")),
-                                              item("Consolidated", Cmd::command(C::ConsolidatedTurnover))}),
-                        sub("Credits", {item("Discounts", report("TfrmDiscSummary:D")),
-                                        item("Voids", report("TfrmDiscSummary:V")),
-                                        item("Price Overrides", report("TfrmPOverideSummary"))}),
-                        item("Combo Items", report("TfrmSlaveSales")),
-                        item("Order Type Summary", report("TfrmOrderTypeRep")),
-                        item("Royalty Declaration", report("TfrmRoyalty")),
-                        sub("Raw Material Usage", {item("from Sales", report("TfrmRMUsageList")),
-                                                   item("from Production", report("TfrmProduceList"))})}),
+         {sub("Sales",
+              {item("Summary", report("TfrmInvSummary")),
+               sub("Item Turnover", {item("Department Summary", report("TfrmItmTurnDept")),
+                                     item("Detail by Invoice", report("TfrmItmTurnInv")),
+                                     item("List by Date", report("TfrmItmTurnList")),
+                                     item("Summary by Waiter", report("TfrmWtrSummary")),
+                                     item("Consolidated", NavAction::command(C::ConsolidatedTurnover))}),
+               sub("Credits", {item("Discounts", report("TfrmDiscSummary:D")),
+                               item("Voids", report("TfrmDiscSummary:V")),
+                               item("Price Overrides", report("TfrmPOverideSummary"))}),
+               item("Combo Items", report("TfrmSlaveSales")),
+               item("Order Type Summary", report("TfrmOrderTypeRep")),
+               item("Royalty Declaration", report("TfrmRoyalty")),
+               sub("Raw Material Usage", {item("from Sales", report("TfrmRMUsageList")),
+                                          item("from Production", report("TfrmProduceList"))})}),
           sub("Purchases", {item("by Invoice", report("TfrmPurchSummary")),
                             item("VAT Summary", report("TfrmSummPurVatRep"))}),
           item("VAT Return", report("TfrmVatReturn")), sub("Stock", stockReportEntries()),
-          item("Payouts", Cmd::command(C::PettyCash)), sub("End of Day", reprintEntries(true))}},
+          item("Payouts", NavAction::command(C::PettyCash)), sub("End of Day", reprintEntries(true))}},
         {QStringLiteral("Process"),
-         {item("Day-End", Cmd::command(C::DayEnd)), item("View Log File", page("Log File"))}},
+         {item("Day-End", NavAction::command(C::DayEnd)), item("View Log File", page("Log File"))}},
         {QStringLiteral("System"),
-         {item("Parameters", page("Parameters")), item("Clear POS logins", Cmd::command(C::ClearPosLogins)),
-          item("Update Trading Date", Cmd::command(C::UpdateTradingDate)),
-          sub("Database", {item("Backup Data", Cmd::command(C::Backup))}),
-          item("About", Cmd::command(C::About))}},
+         {item("Parameters", page("Parameters")),
+          item("Clear POS logins", NavAction::command(C::ClearPosLogins)),
+          item("Update Trading Date", NavAction::command(C::UpdateTradingDate)),
+          sub("Database", {item("Backup Data", NavAction::command(C::Backup))}),
+          item("About", NavAction::command(C::About))}},
     };
 }
 
@@ -145,7 +147,7 @@ std::vector<NavGroup> buildSideBar()
                 sub("Item Turnover", {item("Summary by Dept", report("TfrmItmTurnDept")),
                                       item("Detail by Invoice", report("TfrmItmTurnInv")),
                                       item("List by Date", report("TfrmItmTurnList")),
-                                      item("Consolidated", Cmd::command(C::ConsolidatedTurnover))}),
+                                      item("Consolidated", NavAction::command(C::ConsolidatedTurnover))}),
                 sub("Credits", {item("Discounts", report("TfrmDiscSummary:D")),
                                 item("Voids", report("TfrmDiscSummary:V")),
                                 item("Price Overrides", report("TfrmPOverideSummary"))}),
@@ -156,15 +158,15 @@ std::vector<NavGroup> buildSideBar()
                 item("Royalty Declaration", report("TfrmRoyalty"))}),
           side("Purchase VAT", "x-office-document-symbolic", report("TfrmPurchSummary")),
           side("VAT Return", "accessories-calculator-symbolic", report("TfrmVatReturn")), spacer(),
-          side("Payouts", "send-to-symbolic", Cmd::command(C::PettyCash)), spacer(),
+          side("Payouts", "send-to-symbolic", NavAction::command(C::PettyCash)), spacer(),
           side("Stock", "package-x-generic-symbolic", {}, stockReportEntries()), spacer(),
           side("End of Day", "document-print-symbolic", {}, reprintEntries(false))}},
         {QStringLiteral("Process"),
-         {side("Day End", "weather-clear-night-symbolic", Cmd::command(C::DayEnd)),
+         {side("Day End", "weather-clear-night-symbolic", NavAction::command(C::DayEnd)),
           side("View Log File", "text-x-generic-symbolic", page("Log File"))}},
         {QStringLiteral("System"),
          {side("Parameters", "preferences-system-symbolic", page("Parameters")),
-          side("Database", "drive-harddisk-symbolic", {}, {item("Backup", Cmd::command(C::Backup))})}},
+          side("Database", "drive-harddisk-symbolic", {}, {item("Backup", NavAction::command(C::Backup))})}},
     };
 }
 } // namespace

@@ -108,7 +108,10 @@ private:
                 continue;
             const QString name =
                 QStringLiteral("%1-page-%2").arg(n++, 2, 10, QChar(u'0')).arg(slug(reg.caption));
-            steps.push_back({100, [main, caption = reg.caption] { main->showPage(caption); }});
+            steps.push_back({100, [main, caption = reg.caption] {
+                                 main->sideBar()->setOpenGroup(groupShowing(caption));
+                                 main->showPage(caption);
+                             }});
             steps.push_back({700, [this, main, name] {
                                  shot(name, main);
                                  main->returnHome();
@@ -119,6 +122,16 @@ private:
         steps.push_back({500, [this, main, placeholder] {
                              shot(placeholder, main);
                              main->returnHome();
+                         }});
+        steps.push_back({100, [this, main] {
+                             // The About box is modal: it is photographed and closed from its own loop.
+                             QTimer::singleShot(700, this, [this] {
+                                 if (QWidget* box = QApplication::activeModalWidget()) {
+                                     shot(QStringLiteral("09-about"), box);
+                                     box->close();
+                                 }
+                             });
+                             main->runAction(NavAction::command(Navigation::Cmd::About));
                          }});
         steps.push_back({100, [this] { m_program.serverForm()->open(); }});
         steps.push_back({600, [this] {
@@ -142,6 +155,24 @@ private:
             step();
             play(std::move(steps));
         });
+    }
+
+    // The side-bar group with an entry that leads to the page.
+    static int groupShowing(const QString& caption)
+    {
+        const std::function<bool(const std::vector<NavEntry>&)> leads =
+            [&](const std::vector<NavEntry>& entries) {
+                for (const NavEntry& e : entries)
+                    if ((e.action.kind == NavAction::Kind::Page && e.action.target == caption) ||
+                        leads(e.children))
+                        return true;
+                return false;
+            };
+        const auto& groups = Navigation::sideBar();
+        for (int i = 0; i < int(groups.size()); ++i)
+            if (leads(groups[i].entries))
+                return i;
+        return 0;
     }
 
     static QString slug(QString s)
