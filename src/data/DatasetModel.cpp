@@ -104,7 +104,8 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-    if (!m_columns.isEmpty() && m_columns.at(index.column()).editable)
+    if (!m_columns.isEmpty() && m_columns.at(index.column()).editable &&
+        (!editableAt || editableAt(index.row(), index.column())))
         fl |= m_columns.at(index.column()).checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return fl;
 }

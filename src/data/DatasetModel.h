@@ -30,6 +30,8 @@ public:
     void setPostOnEdit(bool on) { m_postOnEdit = on; }
     // Extra per-cell colours or fonts (for example zebra rows).
     std::function<QVariant(int row, int column, int role)> extraData;
+    // When set, a column declared editable is editable only in the rows it accepts.
+    std::function<bool(int row, int column)> editableAt;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
