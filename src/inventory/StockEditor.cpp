@@ -73,6 +73,8 @@ bool StockEditor::newItem()
         return false;
     }
     Dataset& q = item();
+    if (q.isEditing())
+        q.cancel();
     if (!q.isOpen()) {
         q.setSql(QStringLiteral("Select * from Stock where 1 = 0"));
         q.open();

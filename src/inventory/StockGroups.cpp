@@ -10,11 +10,10 @@ const QString kMaster = QStringLiteral("master");
 StockGroups::StockGroups(TDM& dm, Notifier& notifier) : m_dm(dm), m_notifier(notifier)
 {
     m_links.addCalcField(QStringLiteral("StkDesc"));
+    // Looked up from the descriptions read with the links: no statement may run while a result is read.
     m_links.onCalcFields = [this](Dataset& ds) {
-        const QVariant desc = m_dm.DBConnect().scalar(
-            QStringLiteral("select StkDesc from Stock where StkCode = :code limit 1"),
-            {{QStringLiteral("code"), ds.field(QStringLiteral("StkSlvCode")).asString()}});
-        ds.setValue(QStringLiteral("StkDesc"), desc);
+        ds.setValue(QStringLiteral("StkDesc"),
+                    m_descriptions.value(ds.field(QStringLiteral("StkSlvCode")).asString()));
     };
 }
 
@@ -46,6 +45,16 @@ bool StockGroups::open(bool fromStockList)
 
 void StockGroups::reloadLinks()
 {
+    m_descriptions.clear();
+    {
+        Database::Rows r = m_dm.DBConnect().select(
+            QStringLiteral(
+                "select L.StkSlvCode, S.StkDesc from StockSlave L join Stock S on S.StkCode = L.StkSlvCode "
+                "where L.StkSlvMaster = :master"),
+            {{kMaster, masterCode()}});
+        while (r.next())
+            m_descriptions.insert(r.value(0).toString(), r.value(1).toString());
+    }
     m_links.setSql(
         QStringLiteral("Select * from StockSlave where StkSlvMaster = :master order by StkSlvCode"));
     m_links.open({{kMaster, masterCode()}});

@@ -54,5 +54,6 @@ private:
     ChoiceMode m_mode = ChoiceMode::Combos;
     bool m_fromStockList = false;
     QString m_searchText;
+    QHash<QString, QString> m_descriptions; // link code -> item description
     Statement m_lastAvailable;
 };
