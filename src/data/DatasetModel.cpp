@@ -112,6 +112,9 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section >= 0 && section < m_columns.size() &&
+        !m_columns.at(section).hint.isEmpty())
+        return m_columns.at(section).hint;
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (!m_columns.isEmpty())

@@ -18,6 +18,7 @@ public:
         std::function<QString(const QVariant&)> format = {};
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         bool checkBox = false; // a bit column shown as a check box
+        QString hint = {};     // the header's tool tip
     };
 
     explicit DatasetModel(Dataset* ds, QList<Column> columns = {}, QObject* parent = nullptr);

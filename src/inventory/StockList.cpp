@@ -20,6 +20,17 @@ QString StockList::filterClause(StockFilter filter)
     return {};
 }
 
+QStringList StockList::printSectionNames() const
+{
+    QStringList names(6);
+    Database::Rows r = m_dm.DBConnect().select(QStringLiteral(
+        "select Printer1, Printer2, Printer3, Printer4, Printer5, Printer6 from System limit 1"));
+    if (r.next())
+        for (int i = 0; i < 6; ++i)
+            names[i] = r.value(i).toString();
+    return names;
+}
+
 Statement StockList::buildSearch(const QString& text) const
 {
     const QString clause = filterClause(m_filter);

@@ -2,6 +2,8 @@
 
 #include "ui/kit/LikeSearch.h"
 
+#include <QStringList>
+
 class Dataset;
 class Notifier;
 class TDM;
@@ -17,6 +19,8 @@ public:
     StockList(TDM& dm, Notifier& notifier);
 
     static QString filterClause(StockFilter filter);
+    // The six print-section names (System.Printer1 to Printer6).
+    QStringList printSectionNames() const;
     void setFilter(StockFilter filter) { m_filter = filter; }
     StockFilter filter() const { return m_filter; }
 

@@ -80,6 +80,16 @@ void DataGrid::addDeleteColumn(const QString& text)
     horizontalHeader()->setSectionResizeMode(m_deleteColumn, QHeaderView::ResizeToContents);
 }
 
+void DataGrid::commitEdit()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void DataGrid::setDragSource(bool on)
 {
     setDragEnabled(on);

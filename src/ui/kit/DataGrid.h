@@ -25,6 +25,9 @@ public:
     void addDeleteColumn(const QString& text = QStringLiteral("Delete"));
     int deleteColumn() const { return m_deleteColumn; }
 
+    // Writes what the open cell editor holds into the row and closes it.
+    void commitEdit();
+
     // This grid's rows can be dragged onto grids that accept it.
     void setDragSource(bool on);
     // Accepts drops of records dragged from `source`; emits recordDropped.

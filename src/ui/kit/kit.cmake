@@ -9,5 +9,6 @@ target_sources(brinvolt_ui PRIVATE
     kit/RightsButtons.cpp kit/RightsButtons.h
     kit/SearchTimer.cpp kit/SearchTimer.h
     kit/SpinDelegate.cpp kit/SpinDelegate.h
+    kit/TextDelegate.h
     kit/UpperValidator.h
 )

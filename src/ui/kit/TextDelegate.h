@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/kit/UpperValidator.h"
+
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace kit {
+
+// Edits a text cell with a length limit, optionally forced to upper case.
+class TextDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    TextDelegate(int maxLength, bool upper, QObject* parent = nullptr)
+        : QStyledItemDelegate(parent), m_maxLength(maxLength), m_upper(upper)
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        if (m_maxLength > 0)
+            edit->setMaxLength(m_maxLength);
+        if (m_upper)
+            edit->setValidator(new UpperValidator(edit));
+        Q_UNUSED(option);
+        Q_UNUSED(index);
+        return edit;
+    }
+
+private:
+    int m_maxLength;
+    bool m_upper;
+};
+
+} // namespace kit
