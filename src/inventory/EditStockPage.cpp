@@ -242,7 +242,7 @@ bool EditStockPage::startNew()
 {
     if (!m_editor.newItem())
         return false;
-    show(true);
+    fillEditor(true);
     return true;
 }
 
@@ -250,12 +250,12 @@ bool EditStockPage::startEdit()
 {
     if (!m_editor.editItem(m_ctx.run.canEdit()))
         return false;
-    show(false);
+    fillEditor(false);
     return true;
 }
 
 // Fills the editor for the item now in the item query, with the price layout of the retail price mode.
-void EditStockPage::show(bool adding)
+void EditStockPage::fillEditor(bool adding)
 {
     const QStringList names = StockList(m_ctx.dm, m_ctx.notifier).printSectionNames();
     for (int i = 0; i < m_sections.size(); ++i)
@@ -321,7 +321,7 @@ void EditStockPage::saveClicked()
         return;
     }
     if (m_editor.isAdding())
-        show(true); // the next new item
+        fillEditor(true); // the next new item
     else
         Q_EMIT listRequested();
 }

@@ -59,7 +59,7 @@ private:
     QWidget* buildInstructionsTab();
     QWidget* buildRecipeTab();
     QLineEdit* lineEdit(const QString& field, int maxLength, int decimals = -1);
-    void show(bool adding);
+    void fillEditor(bool adding);
     void updateMatrixFrom();
     void saveClicked();
     void exitClicked();

@@ -29,6 +29,16 @@ public:
         return edit;
     }
 
+    // Leaving an empty cell empty writes nothing (a blank new row stays unchanged).
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const QString text = static_cast<QLineEdit*>(editor)->text();
+        const QVariant old = index.data(Qt::EditRole);
+        if ((text.isEmpty() && old.toString().isEmpty()) || text == old.toString())
+            return;
+        model->setData(index, text, Qt::EditRole);
+    }
+
 private:
     int m_maxLength;
     bool m_upper;
