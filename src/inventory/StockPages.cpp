@@ -7,7 +7,9 @@
 void connectStockPages(StockPage& list, EditStockPage& editor, StockGroupPage& combos,
                        const std::function<void(Page*)>& show)
 {
-    auto backToList = [&list, show] {
+    // Showing the list clears the editor's failed-save state and reloads the list.
+    auto backToList = [&list, &editor, show] {
+        editor.logic().clearSaveFailed();
         show(&list);
         list.enter();
     };
