@@ -50,13 +50,16 @@ void fill(Database& db)
                 "StkLevel, StkLowLevel, StkPrintKit, StkPrintBar, StkPurch, StkRecipe, StkRetail) "
                 "with recursive n(i) as (select 1 union all select i + 1 from n where i < :count) "
                 "select 'C' || i, 'ITEM ' || i, 'DEPT ' || (i % 20), (i % 50) + 0.25, 'Retail', 1, 1, 1, "
-                "(i % 70) + 0.99, i % 30, 5, i % 2, 0, case when i % 3 = 0 then 1 else 0 end, case when i % 7 = 0 then 1 else 0 end, 1 from n"),
+                "(i % 70) + 0.99, i % 30, 5, i % 2, 0, case when i % 3 = 0 then 1 else 0 end, case when i % "
+                "7 = 0 then 1 else 0 end, 1 from n"),
             {{QStringLiteral("count"), kItems}});
 }
 
+// Emptied before the application object goes.
+std::map<int, std::unique_ptr<Shop>> shops;
+
 Shop* shop(int engine)
 {
-    static std::map<int, std::unique_ptr<Shop>> shops;
     auto& s = shops[engine];
     if (s)
         return s.get();
@@ -150,5 +153,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    shops.clear();
     return 0;
 }
