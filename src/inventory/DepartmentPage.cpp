@@ -21,13 +21,16 @@ DepartmentPage::DepartmentPage(PageContext& ctx, QWidget* parent)
     auto* names = new kit::TextDelegate(20, true, m_grid);
     m_grid->setItemDelegateForColumn(0, names);
     // Enter in a cell: the row is posted and a blank one follows.
-    connect(names, &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint != QAbstractItemDelegate::SubmitModelCache)
-                    return;
-                m_logic.enterInCell();
-                editCurrent();
-            });
+    // Queued: the grid first finishes closing the cell's editor.
+    connect(
+        names, &QAbstractItemDelegate::closeEditor, this,
+        [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+            if (hint != QAbstractItemDelegate::SubmitModelCache || !m_logic.depts().isOpen())
+                return;
+            m_logic.enterInCell();
+            editCurrent();
+        },
+        Qt::QueuedConnection);
     m_grid->installEventFilter(this);
     m_add = new QPushButton(QStringLiteral("Add"), this);
     m_add->setToolTip(QStringLiteral("Add Department"));
@@ -86,7 +89,11 @@ bool DepartmentPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        // Enter in an open cell reaches the grid too; the cell's own commit handles it.
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && m_grid->isEditingCell())
+            return false;
+        if (enter) {
             m_logic.enterOnGrid();
             return true;
         }

@@ -351,5 +351,27 @@ TEST_P(PagesTest, DepartmentAndInstructionGridsEditInPlace)
     EXPECT_EQ(count("select count(*) from GenInstruct"), 1);
 }
 
+TEST_P(PagesTest, EnterInADepartmentCellSavesTheRowAndStartsABlankOne)
+{
+    DepartmentPage depts(*ctx);
+    depts.resize(600, 400);
+    depts.show();
+    depts.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&depts));
+    depts.enter();
+    depts.addButton()->click(); // the cursor is in the new row's name
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+    QTest::keyClicks(editor, "bar food");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the grid commits the cell after the key
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count("select count(*) from Dept where DeptName = 'BAR FOOD'"), 1);
+    EXPECT_EQ(depts.grid()->model()->rowCount(), 3);
+    EXPECT_EQ(depts.logic().depts().state(), Dataset::State::Insert);
+    depts.leave(); // the blank row is dropped
+    EXPECT_EQ(count("select count(*) from Dept"), 2);
+}
+
 BRINVOLT_ENGINES(PagesTest);
 } // namespace

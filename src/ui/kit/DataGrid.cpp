@@ -33,6 +33,16 @@ DatasetModel* DataGrid::setDataset(Dataset* ds, QList<DatasetModel::Column> colu
     delete m_model;
     m_deleteColumn = -1;
     m_model = new DatasetModel(ds, std::move(columns), this);
+    // Connected before the view: while the dataset inserts or removes a row the view and its selection move
+    // the current row by itself; that move must not be sent back into the dataset.
+    auto hold = [this] { m_syncing = true; };
+    auto release = [this] { m_syncing = false; };
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, hold);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, release);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, hold);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, release);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, hold);
+    connect(m_model, &QAbstractItemModel::modelReset, this, release);
     setModel(m_model);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
         if (m_syncing || !cur.isValid() || !dataset() || cur.row() == dataset()->recNo())
@@ -43,6 +53,7 @@ DatasetModel* DataGrid::setDataset(Dataset* ds, QList<DatasetModel::Column> colu
     });
     connect(ds, &Dataset::currentChanged, this, &DataGrid::followDataset);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { followDataset(dataset()->recNo()); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { followDataset(dataset()->recNo()); });
     return m_model;
 }
 

@@ -27,6 +27,7 @@ public:
 
     // Writes what the open cell editor holds into the row and closes it.
     void commitEdit();
+    bool isEditingCell() const { return state() == EditingState; }
 
     // This grid's rows can be dragged onto grids that accept it.
     void setDragSource(bool on);
