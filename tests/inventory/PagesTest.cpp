@@ -247,6 +247,15 @@ TEST_P(PagesTest, DraggingAnAvailableItemOntoTheLinksLinksIt)
     EXPECT_EQ(page.availableGrid()->model()->rowCount(), 1);
     EXPECT_EQ(notifier.messages.value(0).kind, NotifyKind::Confirmation); // the mode notice
 
+    // a drop that did not come from a grid is refused
+    QMimeData text;
+    text.setText("C3");
+    QDropEvent foreign(page.linksGrid()->viewport()->rect().center(), Qt::CopyAction, &text, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(page.linksGrid()->viewport(), &foreign);
+    EXPECT_FALSE(foreign.isAccepted());
+    EXPECT_EQ(count("select count(*) from StockSlave"), 1);
+
     // quantity through the grid, deleted through its button column
     QAbstractItemModel* links = page.linksGrid()->model();
     EXPECT_TRUE(links->flags(links->index(0, 2)) & Qt::ItemIsEditable);
