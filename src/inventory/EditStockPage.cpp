@@ -279,6 +279,13 @@ void EditStockPage::fillEditor(bool adding)
     applyFocus();
 }
 
+void EditStockPage::leave()
+{
+    Dataset& q = m_ctx.dm.qStock;
+    if (q.isEditing())
+        q.cancel();
+}
+
 void EditStockPage::applyFocus()
 {
     using F = StockEditor::Focus;

@@ -26,6 +26,8 @@ public:
     // refused (the list stays shown).
     bool startNew();
     bool startEdit();
+    // Left by the main window without Exit: what was not saved is dropped.
+    void leave() override;
 
     StockEditor& logic() { return m_editor; }
     QTabWidget* tabs() const { return m_tabs; }
