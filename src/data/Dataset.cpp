@@ -306,7 +306,10 @@ void Dataset::moveTo(int row)
 {
     if (row == m_current)
         return;
-    if (isEditing())
+    // A new row nobody typed into is dropped when the grid moves away from it.
+    if (m_state == State::Insert && m_modified.isEmpty())
+        cancel();
+    else if (isEditing())
         post();
     setCurrent(row);
 }
@@ -436,8 +439,10 @@ void Dataset::append()
     m_state = State::Insert;
     Q_EMIT rowInserted(m_current);
     Q_EMIT stateChanged();
-    if (onNewRecord)
+    if (onNewRecord) {
         onNewRecord(*this);
+        m_modified.clear(); // defaults of a new row are not changes
+    }
     Q_EMIT currentChanged(m_current);
     if (afterInsert)
         afterInsert(*this);

@@ -118,7 +118,7 @@ public:
     // Events, as the pages hook them.
     std::function<void(Dataset&)> beforeInsert;
     std::function<void(Dataset&)> afterInsert;
-    std::function<void(Dataset&)> onNewRecord;
+    std::function<void(Dataset&)> onNewRecord; // its values do not count as changes
     std::function<bool(Dataset&)> beforePost;
     std::function<void(Dataset&)> afterPost;
     std::function<void(Dataset&)> beforeDelete;

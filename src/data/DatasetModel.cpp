@@ -107,13 +107,17 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-    if (!m_columns.isEmpty() && m_columns.at(index.column()).editable)
+    if (!m_columns.isEmpty() && m_columns.at(index.column()).editable &&
+        (!editableAt || editableAt(index.row(), index.column())))
         fl |= m_columns.at(index.column()).checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return fl;
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section >= 0 && section < m_columns.size() &&
+        !m_columns.at(section).hint.isEmpty())
+        return m_columns.at(section).hint;
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (!m_columns.isEmpty())

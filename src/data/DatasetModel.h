@@ -18,6 +18,7 @@ public:
         std::function<QString(const QVariant&)> format = {};
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         bool checkBox = false; // a bit column shown as a check box
+        QString hint = {};     // the header's tool tip
     };
 
     explicit DatasetModel(Dataset* ds, QList<Column> columns = {}, QObject* parent = nullptr);
@@ -30,6 +31,8 @@ public:
     void setPostOnEdit(bool on) { m_postOnEdit = on; }
     // Extra per-cell colours or fonts (for example zebra rows).
     std::function<QVariant(int row, int column, int role)> extraData;
+    // When set, a column declared editable is editable only in the rows it accepts.
+    std::function<bool(int row, int column)> editableAt;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -1,0 +1,158 @@
+// One keystroke of the "Stock" list search on 100 000 items: the statement
+// the list builds, the dataset loaded from it and the grid model refreshed
+// (the visible rows read as a repaint does), against the same statement run
+// bare through QSqlQuery with every column read, on the same engine.
+#include "data/ConnectionStore.h"
+#include "data/DatasetModel.h"
+#include "data/Notifier.h"
+#include "data/TDM.h"
+#include "inventory/StockList.h"
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+namespace {
+constexpr int kItems = 100000;
+constexpr int kVisibleRows = 30;
+
+class Quiet : public Notifier {
+public:
+    bool ShowNotify(const QString&, NotifyKind, int, bool) override { return false; }
+};
+
+// One database per engine with the items, made once and dropped at exit.
+struct Shop {
+    QTemporaryDir dir;
+    DbUrl url;
+    Quiet quiet;
+    std::unique_ptr<TDM> dm;
+    ~Shop()
+    {
+        dm.reset();
+        if (url.engine != Engine::Postgres)
+            return;
+        Database master(url.withDatabase(QStringLiteral("postgres")));
+        master.open();
+        master.execDirect(QStringLiteral("drop database if exists %1 with (force)")
+                              .arg(master.dialect().quoteIdentifier(url.database)));
+    }
+};
+
+void fill(Database& db)
+{
+    db.exec(QStringLiteral(
+                "insert into Stock (StkCode, StkDesc, StkDept, StkCost, StkMode, StkVAT, StkF1, StkT1, "
+                "StkPrice1, "
+                "StkLevel, StkLowLevel, StkPrintKit, StkPrintBar, StkPurch, StkRecipe, StkRetail) "
+                "with recursive n(i) as (select 1 union all select i + 1 from n where i < :count) "
+                "select 'C' || i, 'ITEM ' || i, 'DEPT ' || (i % 20), (i % 50) + 0.25, 'Retail', 1, 1, 1, "
+                "(i % 70) + 0.99, i % 30, 5, i % 2, 0, case when i % 3 = 0 then 1 else 0 end, case when i % "
+                "7 = 0 then 1 else 0 end, 1 from n"),
+            {{QStringLiteral("count"), kItems}});
+}
+
+// Emptied before the application object goes.
+std::map<int, std::unique_ptr<Shop>> shops;
+
+Shop* shop(int engine)
+{
+    auto& s = shops[engine];
+    if (s)
+        return s.get();
+    auto made = std::make_unique<Shop>();
+    if (engine == 0) {
+        made->url.path = made->dir.filePath(QStringLiteral("bench.sqlite"));
+    } else {
+        const auto server = DbUrl::parse(qEnvironmentVariable("BRINVOLT_TEST_PG"));
+        if (!server)
+            return nullptr;
+        made->url = server->withDatabase(
+            QStringLiteral("bench_inventory_%1").arg(QCoreApplication::applicationPid()));
+    }
+    CreateDBOnly(made->url);
+    made->dm = std::make_unique<TDM>(made->quiet);
+    made->dm->connectTo(made->url);
+    made->dm->upgradeSchema();
+    fill(made->dm->DBConnect());
+    s = std::move(made);
+    return s.get();
+}
+
+// The search texts of a keystroke: too short to search (every item), and a "like" search.
+const char* const kTexts[] = {"IT", "ITEM 1234", "DEPT 7"};
+
+void BM_Keystroke(benchmark::State& state)
+{
+    Shop* s = shop(int(state.range(0)));
+    if (!s) {
+        state.SkipWithError("BRINVOLT_TEST_PG not set");
+        return;
+    }
+    const QString text = QString::fromLatin1(kTexts[state.range(1)]);
+    StockList list(*s->dm, s->quiet);
+    list.setFilter(state.range(1) == 2 ? StockFilter::Retail : StockFilter::All);
+    DatasetModel model(&list.items());
+    int rows = 0;
+    for (auto _ : state) {
+        list.search(text);
+        rows = model.rowCount();
+        for (int r = 0; r < std::min(rows, kVisibleRows); ++r)
+            for (int c = 0; c < model.columnCount(); ++c)
+                benchmark::DoNotOptimize(model.data(model.index(r, c), Qt::DisplayRole));
+    }
+    state.counters["rows"] = rows;
+    list.close();
+}
+
+void BM_KeystrokeBare(benchmark::State& state)
+{
+    Shop* s = shop(int(state.range(0)));
+    if (!s) {
+        state.SkipWithError("BRINVOLT_TEST_PG not set");
+        return;
+    }
+    const QString text = QString::fromLatin1(kTexts[state.range(1)]);
+    StockList list(*s->dm, s->quiet);
+    list.setFilter(state.range(1) == 2 ? StockFilter::Retail : StockFilter::All);
+    const Statement st = list.buildSearch(text);
+    QSqlQuery q(s->dm->DBConnect().handle());
+    q.setForwardOnly(true);
+    q.prepare(st.sql);
+    int rows = 0;
+    for (auto _ : state) {
+        for (auto it = st.params.cbegin(); it != st.params.cend(); ++it)
+            q.bindValue(u':' + it.key(), it.value());
+        q.exec();
+        const int cols = q.record().count();
+        rows = 0;
+        while (q.next()) {
+            for (int c = 0; c < cols; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = rows;
+}
+} // namespace
+
+BENCHMARK(BM_Keystroke)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"postgres", "text"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeBare)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"postgres", "text"})
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    shops.clear();
+    return 0;
+}

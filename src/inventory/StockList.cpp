@@ -1,0 +1,92 @@
+#include "inventory/StockList.h"
+
+#include "data/Notifier.h"
+#include "data/TDM.h"
+
+StockList::StockList(TDM& dm, Notifier& notifier) : m_dm(dm), m_notifier(notifier) {}
+
+QString StockList::filterClause(StockFilter filter)
+{
+    switch (filter) {
+    case StockFilter::Purchase:
+        return QStringLiteral(" and StkPurch = 1");
+    case StockFilter::Retail:
+        return QStringLiteral(" and StkRetail = 1");
+    case StockFilter::Recipe:
+        return QStringLiteral(" and StkRecipe = 1");
+    case StockFilter::All:
+        break;
+    }
+    return {};
+}
+
+QStringList StockList::printSectionNames() const
+{
+    QStringList names(6);
+    Database::Rows r = m_dm.DBConnect().select(QStringLiteral(
+        "select Printer1, Printer2, Printer3, Printer4, Printer5, Printer6 from System limit 1"));
+    if (r.next())
+        for (int i = 0; i < 6; ++i)
+            names[i] = r.value(i).toString();
+    return names;
+}
+
+Statement StockList::buildSearch(const QString& text) const
+{
+    const QString clause = filterClause(m_filter);
+    if (!kit::searchApplies(text)) {
+        // The clause's leading " and " becomes " where ".
+        return {clause.isEmpty() ? QStringLiteral("Select * from Stock")
+                                 : QStringLiteral("Select * from Stock where ") + clause.mid(5),
+                {}};
+    }
+    const QString like =
+        kit::likeAny(m_dm.DBConnect().dialect(),
+                     {QStringLiteral("StkDesc"), QStringLiteral("StkCode"), QStringLiteral("StkDept")},
+                     QStringLiteral("search"));
+    return {QStringLiteral("Select * from Stock where ") + like + u' ' + clause,
+            {{QStringLiteral("search"), kit::likePattern(text)}}};
+}
+
+void StockList::search(const QString& text)
+{
+    m_last = buildSearch(text);
+    m_lastText = text;
+    Dataset& q = items();
+    q.setSql(m_last.sql);
+    q.open(m_last.params);
+}
+
+Dataset& StockList::items()
+{
+    return m_dm.qStock;
+}
+
+bool StockList::isEmpty() const
+{
+    return !m_dm.qStock.isOpen() || m_dm.qStock.isEmpty();
+}
+
+bool StockList::deleteCurrent()
+{
+    Dataset& q = items();
+    if (isEmpty())
+        return false;
+    const QString code = q.field(QStringLiteral("StkCode")).asString();
+    const QVariant sold =
+        m_dm.DBConnect().scalar(QStringLiteral("Select 1 from InvDetails where InvDetPLU = :code limit 1"),
+                                {{QStringLiteral("code"), code}});
+    if (!sold.isNull()) {
+        m_notifier.errorCloses(QStringLiteral("Cannot Delete\r\rInventory Item has Invoicing history"));
+        return false;
+    }
+    if (!m_notifier.ask(QStringLiteral("Are you sure you want to delete this record?")))
+        return false;
+    q.remove();
+    return true;
+}
+
+void StockList::close()
+{
+    m_dm.qStock.close();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/kit/LikeSearch.h"
+
+#include <QStringList>
+
+class Dataset;
+class Notifier;
+class TDM;
+
+// The item kinds the list can be narrowed to (the " Show items " buttons).
+enum class StockFilter { All, Purchase, Retail, Recipe };
+
+// The "Stock" list: the search over description, code and department, the
+// filter by item kind, and deleting an item. The list is the data module's
+// item query, which the item editor edits in place.
+class StockList {
+public:
+    StockList(TDM& dm, Notifier& notifier);
+
+    static QString filterClause(StockFilter filter);
+    // The six print-section names (System.Printer1 to Printer6).
+    QStringList printSectionNames() const;
+    void setFilter(StockFilter filter) { m_filter = filter; }
+    StockFilter filter() const { return m_filter; }
+
+    // The statement the search runs for a search text with the current filter.
+    Statement buildSearch(const QString& text) const;
+    // Runs the search (what the timer does when it fires).
+    void search(const QString& text);
+    const Statement& lastStatement() const { return m_last; }
+    const QString& lastText() const { return m_lastText; }
+
+    Dataset& items();
+    bool isEmpty() const;
+    // StockDelClick: refused for an item with invoicing history; asks first.
+    bool deleteCurrent();
+    void close();
+
+private:
+    TDM& m_dm;
+    Notifier& m_notifier;
+    StockFilter m_filter = StockFilter::All;
+    Statement m_last;
+    QString m_lastText;
+};

@@ -1,0 +1,204 @@
+#include "inventory/StockPage.h"
+
+#include "data/Notifier.h"
+#include "data/TDM.h"
+#include "data/Values.h"
+#include "ui/kit/DataGrid.h"
+#include "ui/kit/SearchTimer.h"
+#include "ui/RunValues.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QString money(const QVariant& v)
+{
+    return v.isNull() ? QString() : QString::number(Values::toDouble(v), 'f', 2);
+}
+} // namespace
+
+StockPage::StockPage(PageContext& ctx, QWidget* parent)
+    : Page(parent), m_ctx(ctx), m_list(ctx.dm, ctx.notifier), m_timer(new kit::SearchTimer(200, this))
+{
+    setObjectName(QStringLiteral("Stock"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(buildFilter());
+    top->addWidget(new QLabel(QStringLiteral("Search"), this));
+    m_search = new QLineEdit(this);
+    m_search->setMaxLength(30);
+    top->addWidget(m_search, 1);
+    m_grid = new kit::DataGrid(this);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setColumns();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(buildButtons());
+
+    m_timer->watch(m_search);
+    connect(m_timer, &kit::SearchTimer::fired, this, &StockPage::runSearch);
+    connect(m_grid, &kit::DataGrid::rowActivated, this, [this] {
+        if (m_ctx.run.canEdit())
+            Q_EMIT editItemRequested();
+    });
+}
+
+QWidget* StockPage::buildFilter()
+{
+    auto* box = new QGroupBox(QStringLiteral(" Show items "), this);
+    auto* row = new QHBoxLayout(box);
+    for (const char* caption : {"All", "Purchase", "Retail", "Recipe"}) {
+        auto* b = new QRadioButton(QString::fromLatin1(caption), box);
+        row->addWidget(b);
+        m_filters << b;
+        // ckAllClick: the clause follows the button; the timer runs the search.
+        connect(b, &QRadioButton::clicked, this,
+                [this, f = StockFilter(m_filters.size() - 1)] { m_list.setFilter(f); });
+        m_timer->watch(b);
+    }
+    m_filters.first()->setChecked(true);
+    return box;
+}
+
+QWidget* StockPage::buildButtons()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    m_add = new QPushButton(QStringLiteral("Add new"), bar);
+    m_edit = new QPushButton(QStringLiteral("Edit"), bar);
+    m_recipe = new QToolButton(bar);
+    m_recipe->setText(QStringLiteral("R/Material"));
+    m_recipe->setPopupMode(QToolButton::InstantPopup);
+    auto* rm = new QMenu(m_recipe);
+    connect(rm->addAction(QStringLiteral("Setup")), &QAction::triggered, this,
+            &StockPage::recipeSetupRequested);
+    connect(rm->addAction(QStringLiteral("Produce")), &QAction::triggered, this,
+            &StockPage::productionRequested);
+    m_recipe->setMenu(rm);
+    m_combos = new QPushButton(QStringLiteral("Combos"), bar);
+    m_combos->hide();
+    m_delete = new QPushButton(QStringLiteral("Delete"), bar);
+    m_print = new QToolButton(bar);
+    m_print->setText(QStringLiteral("Print"));
+    m_print->setPopupMode(QToolButton::InstantPopup);
+    auto* pm = new QMenu(m_print);
+    connect(pm->addAction(QStringLiteral("Print a Stock List")), &QAction::triggered, this,
+            &StockPage::printListRequested);
+    connect(pm->addAction(QStringLiteral("Print Barcode Label")), &QAction::triggered, this,
+            &StockPage::barcodeLabelRequested);
+    m_print->setMenu(pm);
+    m_exit = new QPushButton(QStringLiteral("Exit"), bar);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_add, m_edit, m_recipe, m_combos, m_delete, m_print})
+        row->addWidget(w);
+    row->addStretch(1);
+    row->addWidget(m_exit);
+    m_rights = {m_add, {m_edit, m_recipe, m_combos}, m_delete, m_print};
+
+    connect(m_add, &QPushButton::clicked, this, &StockPage::newItemRequested);
+    connect(m_edit, &QPushButton::clicked, this, &StockPage::editItemRequested);
+    connect(m_combos, &QPushButton::clicked, this, &StockPage::combosRequested);
+    connect(m_delete, &QPushButton::clicked, this, &StockPage::deleteClicked);
+    connect(m_exit, &QPushButton::clicked, this, [this] {
+        leave();
+        Q_EMIT exitRequested();
+    });
+    return bar;
+}
+
+QRadioButton* StockPage::filterButton(StockFilter f) const
+{
+    return m_filters.value(int(f));
+}
+
+void StockPage::setColumns()
+{
+    QList<DatasetModel::Column> cols{
+        {QStringLiteral("StkCode"), QStringLiteral("Code")},
+        {QStringLiteral("StkDesc"), QStringLiteral("Description")},
+        {QStringLiteral("StkDept"), QStringLiteral("Department")},
+        {QStringLiteral("StkLevel"), QStringLiteral("Level"), false, money,
+         Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("StkCost"), QStringLiteral("Cost"), false, money, Qt::AlignRight | Qt::AlignVCenter},
+    };
+    const QStringList flags{QStringLiteral("StkPrintKit"),  QStringLiteral("StkPrintBar"),
+                            QStringLiteral("StkPrintSec3"), QStringLiteral("StkPrintSec4"),
+                            QStringLiteral("PrintSec5"),    QStringLiteral("PrintSec6")};
+    for (int i = 0; i < 6; ++i)
+        cols.append({flags[i],
+                     QStringLiteral("Pr%1").arg(i + 1),
+                     false,
+                     {},
+                     Qt::AlignCenter,
+                     true,
+                     m_sections.value(i)});
+    const bool matrix = m_ctx.run.retailPriceMode == 1;
+    cols.append({QStringLiteral("StkPrice1"), matrix ? QStringLiteral("Price 1") : QStringLiteral("Retail"),
+                 false, money, Qt::AlignRight | Qt::AlignVCenter});
+    if (matrix) {
+        cols.append({QStringLiteral("StkPrice2"), QStringLiteral("Price 2"), false, money,
+                     Qt::AlignRight | Qt::AlignVCenter});
+        cols.append({QStringLiteral("StkPrice3"), QStringLiteral("Price 3"), false, money,
+                     Qt::AlignRight | Qt::AlignVCenter});
+    }
+    if (m_grid->datasetModel())
+        m_grid->datasetModel()->setColumns(cols);
+    else
+        m_grid->setDataset(&m_list.items(), cols);
+}
+
+void StockPage::configure()
+{
+    m_sections = m_list.printSectionNames();
+    setColumns();
+}
+
+void StockPage::enter()
+{
+    configure();
+    runSearch();
+    m_search->setFocus();
+}
+
+void StockPage::leave()
+{
+    m_timer->stop();
+    m_list.close();
+}
+
+void StockPage::runSearch()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Rebuild the filter clause from the radio buttons.
+    for (int i = 0; i < m_filters.size(); ++i)
+        if (m_filters[i]->isChecked())
+            m_list.setFilter(StockFilter(i));
+    try {
+        m_list.search(m_search->text());
+    } catch (...) {
+        m_timer->stop();
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    m_timer->stop();
+    QApplication::restoreOverrideCursor();
+    setButtonsByRights();
+}
+
+void StockPage::setButtonsByRights()
+{
+    m_rights.apply(m_ctx.run, m_list.isEmpty());
+}
+
+void StockPage::deleteClicked()
+{
+    m_list.deleteCurrent();
+    setButtonsByRights();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "inventory/StockList.h"
+#include "ui/kit/RightsButtons.h"
+#include "ui/Page.h"
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+namespace kit {
+class DataGrid;
+class SearchTimer;
+} // namespace kit
+
+// The "Stock" page: the item list with its search, filter and buttons.
+class StockPage : public Page {
+    Q_OBJECT
+public:
+    explicit StockPage(PageContext& ctx, QWidget* parent = nullptr);
+
+    // StockPageShow: runs the search, sets the buttons by rights.
+    void enter() override;
+    void leave() override;
+    // MngStockInfoClick: print-section names and price-mode captions.
+    void configure();
+    // StockTimer: the search the timer runs when it fires.
+    void runSearch();
+    void setButtonsByRights();
+
+    StockList& logic() { return m_list; }
+    kit::DataGrid* grid() const { return m_grid; }
+    QLineEdit* searchBox() const { return m_search; }
+    kit::SearchTimer* searchTimer() const { return m_timer; }
+    QPushButton* addButton() const { return m_add; }
+    QPushButton* editButton() const { return m_edit; }
+    QPushButton* deleteButton() const { return m_delete; }
+    QToolButton* printButton() const { return m_print; }
+    QRadioButton* filterButton(StockFilter f) const;
+
+Q_SIGNALS:
+    void newItemRequested();
+    void editItemRequested();
+    void combosRequested();
+    void recipeSetupRequested();
+    void productionRequested();
+    void printListRequested();
+    void barcodeLabelRequested();
+
+private:
+    QWidget* buildFilter();
+    QWidget* buildButtons();
+    void setColumns();
+    void deleteClicked();
+
+    PageContext& m_ctx;
+    StockList m_list;
+    kit::DataGrid* m_grid = nullptr;
+    QLineEdit* m_search = nullptr;
+    kit::SearchTimer* m_timer = nullptr;
+    QList<QRadioButton*> m_filters;
+    QPushButton *m_add = nullptr, *m_edit = nullptr, *m_delete = nullptr, *m_combos = nullptr,
+                *m_exit = nullptr;
+    QToolButton *m_recipe = nullptr, *m_print = nullptr;
+    kit::RightsButtons m_rights;
+    QStringList m_sections;
+};

@@ -1,0 +1,157 @@
+#include "ui/kit/DataGrid.h"
+
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
+
+namespace kit {
+
+namespace {
+// What a grid's model puts on a drag; a drop that does not carry it did not come from a grid.
+const QString kGridRows = QStringLiteral("application/x-qabstractitemmodeldatalist");
+} // namespace
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
+{
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
+    verticalHeader()->setDefaultSectionSize(24);
+    horizontalHeader()->setStretchLastSection(true);
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.column() != m_deleteColumn)
+            Q_EMIT rowActivated(i.row());
+    });
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (m_deleteColumn >= 0 && i.column() == m_deleteColumn)
+            Q_EMIT deleteRequested(i.row());
+    });
+}
+
+DatasetModel* DataGrid::setDataset(Dataset* ds, QList<DatasetModel::Column> columns)
+{
+    delete m_model;
+    m_deleteColumn = -1;
+    m_model = new DatasetModel(ds, std::move(columns), this);
+    // Connected before the view: while the dataset inserts or removes a row the view and its selection move
+    // the current row by itself; that move must not be sent back into the dataset.
+    auto hold = [this] { m_syncing = true; };
+    auto release = [this] { m_syncing = false; };
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, hold);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, release);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, hold);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, release);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, hold);
+    connect(m_model, &QAbstractItemModel::modelReset, this, release);
+    setModel(m_model);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
+        if (m_syncing || !cur.isValid() || !dataset() || cur.row() == dataset()->recNo())
+            return;
+        m_syncing = true;
+        dataset()->moveTo(cur.row());
+        m_syncing = false;
+    });
+    connect(ds, &Dataset::currentChanged, this, &DataGrid::followDataset);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { followDataset(dataset()->recNo()); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { followDataset(dataset()->recNo()); });
+    return m_model;
+}
+
+void DataGrid::followDataset(int row)
+{
+    if (m_syncing || !m_model || row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && cur.row() == row)
+        return;
+    m_syncing = true;
+    setCurrentIndex(m_model->index(row, std::max(0, cur.column())));
+    m_syncing = false;
+}
+
+void DataGrid::addDeleteColumn(const QString& text)
+{
+    if (!m_model)
+        return;
+    auto cols = m_model->columns();
+    cols.append({QString(), QString(), false, {}, Qt::AlignCenter});
+    m_deleteColumn = int(cols.size()) - 1;
+    m_deleteText = text;
+    m_model->setColumns(cols);
+    m_model->extraData = [this](int, int column, int role) -> QVariant {
+        if (column != m_deleteColumn)
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_deleteText;
+        if (role == Qt::ToolTipRole)
+            return QStringLiteral("Delete this row");
+        return {};
+    };
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionResizeMode(m_deleteColumn, QHeaderView::ResizeToContents);
+}
+
+void DataGrid::commitEdit()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void DataGrid::setDragSource(bool on)
+{
+    setDragEnabled(on);
+    setDragDropMode(on ? DragOnly : NoDragDrop);
+}
+
+void DataGrid::acceptDropsFrom(QAbstractItemView* source)
+{
+    m_dropSources << source;
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(dragEnabled() ? DragDrop : DropOnly);
+}
+
+QAbstractItemView* DataGrid::dropSourceOf(const QDropEvent* event) const
+{
+    if (!event->mimeData() || !event->mimeData()->hasFormat(kGridRows))
+        return nullptr;
+    auto* source = qobject_cast<QAbstractItemView*>(event->source());
+    if (source)
+        return m_dropSources.contains(source) ? source : nullptr;
+    // A drop delivered without its source widget (synthesised): the one grid we accept from.
+    return m_dropSources.size() == 1 ? m_dropSources.first() : nullptr;
+}
+
+void DataGrid::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (dropSourceOf(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DataGrid::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (dropSourceOf(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DataGrid::dropEvent(QDropEvent* event)
+{
+    QAbstractItemView* source = dropSourceOf(event);
+    if (!source) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    Q_EMIT recordDropped(source);
+}
+
+} // namespace kit

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "data/DatasetModel.h"
+
+#include <QList>
+#include <QTableView>
+
+namespace kit {
+
+// A grid over a dataset, as every list page shows one: whole-row selection,
+// the dataset's current row and the grid's current row kept together, an
+// optional delete-button column, and drag and drop between grids (the
+// dragged record is the selected row of the source grid).
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    // Shows the dataset with these columns; the grid owns the model.
+    DatasetModel* setDataset(Dataset* ds, QList<DatasetModel::Column> columns);
+    DatasetModel* datasetModel() const { return m_model; }
+    Dataset* dataset() const { return m_model ? m_model->dataset() : nullptr; }
+
+    // Appends a column of delete buttons; a click on one emits deleteRequested.
+    void addDeleteColumn(const QString& text = QStringLiteral("Delete"));
+    int deleteColumn() const { return m_deleteColumn; }
+
+    // Writes what the open cell editor holds into the row and closes it.
+    void commitEdit();
+    bool isEditingCell() const { return state() == EditingState; }
+
+    // This grid's rows can be dragged onto grids that accept it.
+    void setDragSource(bool on);
+    // Accepts drops of records dragged from `source`; emits recordDropped.
+    void acceptDropsFrom(QAbstractItemView* source);
+
+Q_SIGNALS:
+    void deleteRequested(int row);
+    void recordDropped(QAbstractItemView* source);
+    void rowActivated(int row); // double click or Enter on a row
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QAbstractItemView* dropSourceOf(const QDropEvent* event) const;
+    void followDataset(int row);
+
+    DatasetModel* m_model = nullptr;
+    int m_deleteColumn = -1;
+    QString m_deleteText;
+    QList<QAbstractItemView*> m_dropSources;
+    bool m_syncing = false;
+};
+
+} // namespace kit

@@ -1,0 +1,14 @@
+# The reusable parts of the list and editor pages: search as you type, grids
+# over datasets with drag and drop, rights on buttons, Enter navigation,
+# editor field binding.
+target_sources(brinvolt_ui PRIVATE
+    kit/DataGrid.cpp kit/DataGrid.h
+    kit/EnterNavigator.cpp kit/EnterNavigator.h
+    kit/FieldBinder.cpp kit/FieldBinder.h
+    kit/LikeSearch.cpp kit/LikeSearch.h
+    kit/RightsButtons.cpp kit/RightsButtons.h
+    kit/SearchTimer.cpp kit/SearchTimer.h
+    kit/SpinDelegate.cpp kit/SpinDelegate.h
+    kit/TextDelegate.h
+    kit/UpperValidator.h
+)

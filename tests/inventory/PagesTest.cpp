@@ -1,0 +1,386 @@
+#include "inventory/DepartmentPage.h"
+#include "inventory/EditStockPage.h"
+#include "inventory/ModifiersPage.h"
+#include "inventory/StockGroupPage.h"
+#include "inventory/StockPage.h"
+#include "inventory/StockPages.h"
+#include "InventoryFixture.h"
+#include "ui/kit/DataGrid.h"
+#include "ui/kit/SearchTimer.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using Tester = QAbstractItemModelTester;
+
+class PagesTest : public InventoryTest {
+protected:
+    void SetUp() override
+    {
+        InventoryTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        addDept("FOOD");
+        addItem({"A1", "COMBO MEAL"});
+        addItem({"B2", "BURGER"});
+        addItem({"C3", "BREAD"});
+        db().exec("update System set Printer1 = 'KITCHEN', Printer2 = 'BAR', Printer6 = 'PATIO'");
+        ctx = std::make_unique<PageContext>(PageContext{*dm, notifier, run});
+    }
+    // Drops the source grid's current row onto the target as a drag would end.
+    static void dropOnto(kit::DataGrid* source, kit::DataGrid* target)
+    {
+        const QModelIndex from = source->model()->index(source->dataset()->recNo(), 0);
+        std::unique_ptr<QMimeData> mime(source->model()->mimeData({from}));
+        const QPointF at = target->viewport()->rect().center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    }
+    static QPoint cellCentre(kit::DataGrid* g, int row, int col)
+    {
+        return g->visualRect(g->model()->index(row, col)).center();
+    }
+
+    std::unique_ptr<PageContext> ctx;
+};
+
+TEST_P(PagesTest, TheCodeFieldTakesLettersDigitsAndDashOnlyInUpperCase)
+{
+    EditStockPage page(*ctx);
+    ASSERT_TRUE(page.startNew());
+    QLineEdit* code = page.codeEdit();
+    EXPECT_TRUE(code->isEnabled());
+    QTest::keyClicks(code, "ab");
+    QTest::keyClick(code, '/');
+    QTest::keyClick(code, ' ');
+    QTest::keyClicks(code, "-1");
+    EXPECT_EQ(code->text(), "AB-1");
+    EXPECT_EQ(page.logic().item().field("StkCode").asString(), "AB-1");
+    QTest::keyClicks(code, "234567890"); // at most 10 characters
+    EXPECT_EQ(code->text(), "AB-1234567");
+    QTest::keyClicks(page.descriptionEdit(), "Cheese roll");
+    EXPECT_EQ(page.logic().item().field("StkDesc").asString(), "CHEESE ROLL");
+}
+
+TEST_P(PagesTest, EnterMovesToTheNextFieldAndShiftEnterBack)
+{
+    EditStockPage page(*ctx);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    ASSERT_TRUE(page.startNew());
+    ASSERT_TRUE(page.codeEdit()->hasFocus());
+    QTest::keyClick(page.codeEdit(), Qt::Key_Return);
+    EXPECT_FALSE(page.codeEdit()->hasFocus());
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    QTest::keyClick(next, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(page.codeEdit()->hasFocus());
+    page.tabs()->setCurrentIndex(StockEditor::PriceTab);
+    EXPECT_TRUE(page.lowLevelEdit()->hasFocus()); // the price tab starts on "Reorder Level"
+}
+
+TEST_P(PagesTest, DoubleClickOnTheListOpensTheEditor)
+{
+    StockPage list(*ctx);
+    EditStockPage editor(*ctx);
+    StockGroupPage combos(*ctx);
+    Page* shown = nullptr;
+    connectStockPages(list, editor, combos, [&](Page* p) { shown = p; });
+    list.resize(900, 600);
+    list.show();
+    list.enter();
+    Tester tester(list.grid()->model(), Tester::FailureReportingMode::Fatal);
+    ASSERT_EQ(list.grid()->model()->rowCount(), 3);
+    ASSERT_TRUE(list.logic().items().locate("StkCode", "B2"));
+    const int row = list.logic().items().recNo();
+    QTest::mouseClick(list.grid()->viewport(), Qt::LeftButton, {}, cellCentre(list.grid(), row, 1));
+    QTest::mouseDClick(list.grid()->viewport(), Qt::LeftButton, {}, cellCentre(list.grid(), row, 1));
+    ASSERT_EQ(shown, &editor);
+    EXPECT_EQ(editor.logic().item().state(), Dataset::State::Edit);
+    EXPECT_EQ(editor.descriptionEdit()->text(), "BURGER");
+    EXPECT_FALSE(editor.codeEdit()->isEnabled());
+    EXPECT_FALSE(editor.levelEdit()->isEnabled());
+
+    // Exit without changes of one's own: "Changes not saved" (the level-1 defaults), No, back to the list
+    notifier.answers = {false};
+    editor.exitButton()->click();
+    EXPECT_EQ(shown, &list);
+    EXPECT_EQ(list.grid()->model()->rowCount(), 3);
+}
+
+TEST_P(PagesTest, TheSearchBoxRestartsThe200msTimerAndFilters)
+{
+    StockPage list(*ctx);
+    list.enter();
+    EXPECT_EQ(list.searchTimer()->interval(), 200);
+    QTest::keyClicks(list.searchBox(), "bre");
+    EXPECT_TRUE(list.searchTimer()->isActive());
+    QSignalSpy fired(list.searchTimer(), &kit::SearchTimer::fired);
+    ASSERT_TRUE(fired.wait(2000));
+    EXPECT_FALSE(list.searchTimer()->isActive());
+    EXPECT_EQ(list.grid()->model()->rowCount(), 1);
+    EXPECT_EQ(list.logic().lastStatement().params.value("search").toString(), "%bre%");
+    list.filterButton(StockFilter::Purchase)->click();
+    EXPECT_TRUE(list.searchTimer()->isActive());
+    list.runSearch();
+    EXPECT_TRUE(list.logic().lastStatement().sql.endsWith(")) and StkPurch = 1") ||
+                list.logic().lastStatement().sql.endsWith("))  and StkPurch = 1"));
+    EXPECT_EQ(list.grid()->model()->rowCount(), 0);
+}
+
+TEST_P(PagesTest, ListButtonsFollowTheRightsAndTheList)
+{
+    struct Case {
+        int right; // -1: all rights
+        bool empty;
+        bool add, edit, del, print;
+    };
+    const QList<Case> cases{{-1, false, true, true, true, true},
+                            {RunValues::kRAdd, false, false, true, true, true},
+                            {RunValues::kREdit, false, true, false, true, true},
+                            {RunValues::kRDel, false, true, true, false, true},
+                            {RunValues::kRPrnt, false, true, true, true, false},
+                            {-1, true, true, false, false, false}};
+    StockPage list(*ctx);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.right);
+        run.rights.fill(true);
+        if (c.right >= 0)
+            run.rights[c.right] = false;
+        list.searchBox()->setText(c.empty ? "nothing like this" : "");
+        list.enter();
+        EXPECT_EQ(list.addButton()->isEnabled(), c.add);
+        EXPECT_EQ(list.editButton()->isEnabled(), c.edit);
+        EXPECT_EQ(list.deleteButton()->isEnabled(), c.del);
+        EXPECT_EQ(list.printButton()->isEnabled(), c.print);
+    }
+}
+
+TEST_P(PagesTest, PriceModeAndPrintSectionNamesShapeTheListAndTheEditor)
+{
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        run.retailPriceMode = mode;
+        StockPage list(*ctx);
+        list.enter();
+        QAbstractItemModel* m = list.grid()->model();
+        QStringList heads;
+        for (int c = 0; c < m->columnCount(); ++c)
+            heads << m->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(heads.mid(0, 5), QStringList({"Code", "Description", "Department", "Level", "Cost"}));
+        EXPECT_EQ(heads.mid(5, 6), QStringList({"Pr1", "Pr2", "Pr3", "Pr4", "Pr5", "Pr6"}));
+        EXPECT_EQ(heads.mid(11),
+                  mode == 1 ? QStringList({"Price 1", "Price 2", "Price 3"}) : QStringList({"Retail"}));
+        EXPECT_EQ(m->headerData(5, Qt::Horizontal, Qt::ToolTipRole).toString(), "KITCHEN");
+        EXPECT_EQ(m->headerData(10, Qt::Horizontal, Qt::ToolTipRole).toString(), "PATIO");
+
+        EditStockPage editor(*ctx);
+        ASSERT_TRUE(editor.startNew());
+        EXPECT_EQ(editor.singlePriceLayout()->isHidden(), mode == 1);
+        EXPECT_EQ(editor.matrixPriceLayout()->isHidden(), mode != 1);
+        EXPECT_EQ(editor.printSectionBox(1)->text(), "BAR");
+        QLineEdit* price = mode == 1 ? editor.matrixPriceEdit() : editor.priceEdit();
+        price->selectAll();
+        QTest::keyClicks(price, "4.5");
+        EXPECT_DOUBLE_EQ(editor.logic().item().field("StkPrice1").asFloat(), 4.5);
+        editor.logic().exitEditor();
+    }
+}
+
+TEST_P(PagesTest, ARefusedSaveShowsTheTabOfTheField)
+{
+    EditStockPage editor(*ctx);
+    ASSERT_TRUE(editor.startNew());
+    QTest::keyClicks(editor.codeEdit(), "N1");
+    QTest::keyClicks(editor.descriptionEdit(), "NEW");
+    editor.departmentBox()->setCurrentIndex(0);
+    editor.costEdit()->clear();
+    QTest::keyClick(editor.costEdit(), Qt::Key_Backspace);
+    editor.logic().item().setValue("StkCost", QVariant());
+    editor.saveButton()->click();
+    EXPECT_EQ(notifier.last(), "Please enter a Cost Price");
+    EXPECT_EQ(editor.tabs()->currentIndex(), int(StockEditor::PriceTab));
+    QTest::keyClicks(editor.costEdit(), "2");
+    editor.saveButton()->click();
+    EXPECT_EQ(notifier.last(), "Information saved");
+    EXPECT_EQ(count("select count(*) from Stock where StkCode = 'N1'"), 1);
+    EXPECT_EQ(editor.codeEdit()->text(), ""); // ready for the next item
+    EXPECT_EQ(editor.tabs()->currentIndex(), int(StockEditor::ItemTab));
+}
+
+TEST_P(PagesTest, DraggingAnAvailableItemOntoTheLinksLinksIt)
+{
+    StockGroupPage page(*ctx);
+    page.resize(900, 600);
+    page.show();
+    ASSERT_TRUE(page.open(false));
+    Tester t1(page.mastersGrid()->model(), Tester::FailureReportingMode::Fatal);
+    Tester t2(page.linksGrid()->model(), Tester::FailureReportingMode::Fatal);
+    Tester t3(page.availableGrid()->model(), Tester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(page.logic().masters().locate("StkCode", "A1"));
+    EXPECT_EQ(page.availableGrid()->model()->rowCount(), 2);
+    ASSERT_TRUE(page.logic().available().locate("StkCode", "C3"));
+    dropOnto(page.availableGrid(), page.linksGrid());
+    EXPECT_EQ(count("select count(*) from StockSlave where StkSlvMaster = 'A1' and StkSlvCode = 'C3'"), 1);
+    EXPECT_EQ(page.linksGrid()->model()->rowCount(), 1);
+    EXPECT_EQ(page.linksGrid()->model()->index(0, 1).data().toString(), "BREAD");
+    EXPECT_EQ(page.linksGrid()->model()->index(0, 2).data().toString(), "1.00");
+    EXPECT_EQ(page.availableGrid()->model()->rowCount(), 1);
+    EXPECT_EQ(notifier.messages.value(0).kind, NotifyKind::Confirmation); // the mode notice
+
+    // a drop that did not come from a grid is refused
+    QMimeData text;
+    text.setText("C3");
+    QDropEvent foreign(page.linksGrid()->viewport()->rect().center(), Qt::CopyAction, &text, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(page.linksGrid()->viewport(), &foreign);
+    EXPECT_FALSE(foreign.isAccepted());
+    EXPECT_EQ(count("select count(*) from StockSlave"), 1);
+
+    // quantity through the grid, deleted through its button column
+    QAbstractItemModel* links = page.linksGrid()->model();
+    EXPECT_TRUE(links->flags(links->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(links->flags(links->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(links->setData(links->index(0, 2), 2.25));
+    EXPECT_DOUBLE_EQ(db().scalar("select StkSlvQty from StockSlave").toDouble(), 2.25);
+    notifier.answers = {true};
+    QTest::mouseClick(page.linksGrid()->viewport(), Qt::LeftButton, {},
+                      cellCentre(page.linksGrid(), 0, page.linksGrid()->deleteColumn()));
+    EXPECT_EQ(count("select count(*) from StockSlave"), 0);
+
+    // a master change reloads the lists; Exit goes where the page was opened from
+    ASSERT_TRUE(page.logic().masters().locate("StkCode", "B2"));
+    EXPECT_EQ(page.availableGrid()->model()->rowCount(), 2);
+    QSignalSpy home(&page, &Page::exitRequested);
+    QSignalSpy toList(&page, &StockGroupPage::stockListRequested);
+    page.findChild<QPushButton*>()->click();
+    EXPECT_EQ(home.size(), 1);
+    EXPECT_EQ(toList.size(), 0);
+}
+
+TEST_P(PagesTest, DroppingAGroupOnTheItemsListLinksItAndTheButtonUnlinks)
+{
+    db().exec("insert into ModHead (ModName) values ('SAUCES')");
+    db().exec("insert into ModHead (ModName) values ('SIDES')");
+    StockPage list(*ctx);
+    list.enter();
+    ASSERT_TRUE(list.logic().items().locate("StkCode", "B2"));
+    EditStockPage editor(*ctx);
+    editor.resize(900, 600);
+    editor.show();
+    ASSERT_TRUE(editor.startEdit());
+    editor.tabs()->setCurrentIndex(StockEditor::InstructionsTab);
+    Tester t1(editor.availableGroups()->model(), Tester::FailureReportingMode::Fatal);
+    Tester t2(editor.selectedGroups()->model(), Tester::FailureReportingMode::Fatal);
+    Tester t3(editor.recipeGrid()->model(), Tester::FailureReportingMode::Fatal);
+    EXPECT_EQ(editor.availableGroups()->model()->rowCount(), 2);
+    editor.availableGroups()->dataset()->first();
+    dropOnto(editor.availableGroups(), editor.selectedGroups());
+    EXPECT_EQ(count("select count(*) from Popups where PopStock = 'B2'"), 1);
+    EXPECT_EQ(editor.selectedGroups()->model()->rowCount(), 1);
+    EXPECT_EQ(editor.availableGroups()->model()->rowCount(), 1);
+    notifier.answers = {true};
+    QTest::mouseClick(editor.selectedGroups()->viewport(), Qt::LeftButton, {},
+                      cellCentre(editor.selectedGroups(), 0, editor.selectedGroups()->deleteColumn()));
+    EXPECT_EQ(count("select count(*) from Popups"), 0);
+    EXPECT_EQ(editor.availableGroups()->model()->rowCount(), 2);
+}
+
+TEST_P(PagesTest, TheRecipeTabListsTheLinesAndTheirTotal)
+{
+    addRecipeLine("A1", "B2", 5.00);
+    addRecipeLine("A1", "C3", 7.50);
+    StockPage list(*ctx);
+    list.enter();
+    ASSERT_TRUE(list.logic().items().locate("StkCode", "A1"));
+    EditStockPage editor(*ctx);
+    ASSERT_TRUE(editor.startEdit());
+    QAbstractItemModel* m = editor.recipeGrid()->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "Qty Req");
+    EXPECT_FALSE(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_EQ(editor.recipeTotal()->text(), "Total: 12.50");
+}
+
+TEST_P(PagesTest, DepartmentAndInstructionGridsEditInPlace)
+{
+    DepartmentPage depts(*ctx);
+    depts.resize(600, 400);
+    depts.show();
+    depts.enter();
+    Tester t(depts.grid()->model(), Tester::FailureReportingMode::Fatal);
+    QAbstractItemModel* m = depts.grid()->model();
+    EXPECT_TRUE(m->setData(m->index(0, 0), "food hall"));
+    depts.addButton()->click();
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(db().scalar("select DeptName from Dept").toString(), "FOOD HALL");
+    notifier.answers = {true};
+    QTest::mouseClick(depts.grid()->viewport(), Qt::LeftButton, {},
+                      cellCentre(depts.grid(), 0, depts.grid()->deleteColumn()));
+    EXPECT_EQ(count("select count(*) from Dept"), 0);
+    depts.leave();
+
+    ModifiersPage mods(*ctx);
+    mods.enter();
+    Tester t2(mods.groupsGrid()->model(), Tester::FailureReportingMode::Fatal);
+    Tester t3(mods.instructionsGrid()->model(), Tester::FailureReportingMode::Fatal);
+    QAbstractItemModel* g = mods.groupsGrid()->model();
+    QAbstractItemModel* i = mods.instructionsGrid()->model();
+    EXPECT_EQ(i->index(0, 1).data().toString(), "0.00");
+    EXPECT_TRUE(g->setData(g->index(0, 0), "DRESSING"));
+    EXPECT_TRUE(i->setData(i->index(0, 0), "NO SALT"));
+    mods.leave();
+    EXPECT_EQ(count("select count(*) from ModDets where ModHead = (select max(ModID) from ModHead)"), 1);
+
+    GlobalInstructionsPage global(*ctx);
+    global.enter();
+    Tester t4(global.grid()->model(), Tester::FailureReportingMode::Fatal);
+    QAbstractItemModel* gi = global.grid()->model();
+    EXPECT_TRUE(gi->setData(gi->index(0, 0), "TAKE AWAY"));
+    global.leave();
+    EXPECT_EQ(count("select count(*) from GenInstruct"), 1);
+}
+
+TEST_P(PagesTest, EnterInADepartmentCellSavesTheRowAndStartsABlankOne)
+{
+    DepartmentPage depts(*ctx);
+    depts.resize(600, 400);
+    depts.show();
+    depts.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&depts));
+    depts.enter();
+    depts.addButton()->click(); // the cursor is in the new row's name
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+    QTest::keyClicks(editor, "bar food");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the grid commits the cell after the key
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count("select count(*) from Dept where DeptName = 'BAR FOOD'"), 1);
+    EXPECT_EQ(depts.grid()->model()->rowCount(), 3);
+    EXPECT_EQ(depts.logic().depts().state(), Dataset::State::Insert);
+    depts.leave(); // the blank row is dropped
+    EXPECT_EQ(count("select count(*) from Dept"), 2);
+}
+
+BRINVOLT_ENGINES(PagesTest);
+} // namespace
