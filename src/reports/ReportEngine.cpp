@@ -296,7 +296,7 @@ QString RenderedPage::text() const
 
 QSizeF ReportEngine::pageSize(QPageLayout::Orientation o)
 {
-    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point) * 10;
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter) * (720.0 / 25.4);
     return o == QPageLayout::Portrait ? a4 : a4.transposed();
 }
 
