@@ -304,6 +304,7 @@ QFont ReportEngine::font(RenderItem::Font f)
 {
     QFont font(QStringLiteral("Arial"));
     font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferNoShaping); // no ligatures: the PDF text reads as printed
     font.setPixelSize(f == Font::Company ? 100 : f == Font::Title ? 90 : 80);
     font.setBold(f == Font::Company || f == Font::Title || f == Font::Bold);
     return font;
