@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <QRegularExpression>
 
 namespace {
 struct Pattern {
@@ -154,11 +153,11 @@ QString FormatFloat(const QString& pattern, double value, const QLocale& locale)
     const Pattern p = parse(pattern);
     QString intDigits, fracDigits;
     roundDigits(value, p.decimals, &intDigits, &fracDigits);
-    const bool zero =
-        intDigits.isEmpty() && !fracDigits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool zero = intDigits.isEmpty() &&
+                      std::all_of(fracDigits.begin(), fracDigits.end(), [](QChar c) { return c == u'0'; });
     QString text = integerText(p, intDigits, value < 0 && !zero, locale);
     const QString frac = fractionText(p, fracDigits);
-    if (frac.contains(QRegularExpression(QStringLiteral("\\d"))))
+    if (std::any_of(frac.begin(), frac.end(), [](QChar c) { return c.isDigit(); }))
         text += locale.decimalPoint() + frac;
     else if (!frac.isEmpty())
         text += frac; // literals only

@@ -66,6 +66,12 @@ QString ReportColumn::format(const QVariant& v) const
         return mask.isEmpty() ? QString::number(d, 'g', 15) : FormatFloat(mask, d);
     }
     case Kind::Date: {
+        // A date-time text as SQLite gives it: the date read directly when the mask shows no time.
+        if (v.typeId() == QMetaType::QString && !mask.contains(u'H') && v.toString().size() >= 10) {
+            const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+            if (d.isValid())
+                return d.toString(mask);
+        }
         const QDateTime dt = Values::toDateTime(v);
         return dt.isValid() ? dt.toString(mask) : Values::toString(v);
     }
@@ -106,11 +112,14 @@ public:
         auto index = std::make_shared<QHash<QString, int>>();
         for (int i = 0; i < fields.size(); ++i)
             index->insert(fields.at(i).toLower(), i);
-        m_fieldCount = int(fields.size());
         for (const ReportColumn& c : def.columns)
             if (c.calc && !index->contains(c.key.toLower()))
                 index->insert(c.key.toLower(), int(index->size()));
         m_index = index;
+        for (const ReportColumn& c : def.columns)
+            m_columnAt << index->value(c.key.toLower(), -1);
+        m_groupSums.fill(0.0, def.columns.size());
+        m_totalSums.fill(0.0, def.columns.size());
         m_result.columns = def.columns;
         if (def.subDetail)
             m_result.subColumns = def.subDetail->columns;
@@ -120,26 +129,29 @@ public:
     {
         QVector<QVariant> values = raw;
         values.resize(m_index->size());
-        ReportRow row(m_index, values);
-        for (const ReportColumn& c : m_def.columns)
-            if (c.calc) {
-                values[m_index->value(c.key.toLower())] = c.calc(row);
-                row = ReportRow(m_index, values);
-            }
+        for (int c = 0; c < m_def.columns.size(); ++c)
+            if (m_def.columns.at(c).calc && m_columnAt.at(c) >= 0)
+                values[m_columnAt.at(c)] = m_def.columns.at(c).calc(ReportRow(m_index, values));
+        const ReportRow row(m_index, values);
         groupBreak(row);
         ReportLine line;
         line.kind = BandKind::Detail;
-        for (const ReportColumn& c : m_def.columns) {
-            const QVariant v = row.value(c.key);
+        line.values.reserve(m_def.columns.size());
+        line.texts.reserve(m_def.columns.size());
+        for (int c = 0; c < m_def.columns.size(); ++c) {
+            const ReportColumn& col = m_def.columns.at(c);
+            const int at = m_columnAt.at(c);
+            const QVariant v = at >= 0 ? values.at(at) : QVariant();
             line.values << v;
-            line.texts << c.format(v);
-            if (c.kind == ReportColumn::Kind::Number) {
-                m_group.add(c.key, Values::toDouble(v));
-                m_result.totals.add(c.key, Values::toDouble(v));
+            line.texts << col.format(v);
+            if (col.kind == ReportColumn::Kind::Number) {
+                const double d = Values::toDouble(v);
+                m_groupSums[c] += d;
+                m_totalSums[c] += d;
             }
         }
-        m_group.countRow();
-        m_result.totals.countRow();
+        ++m_groupCount;
+        ++m_totalCount;
         m_result.lines << line;
         addSubDetail(row);
     }
@@ -147,6 +159,7 @@ public:
     ReportResult finish()
     {
         closeGroup();
+        m_result.totals = sums(m_totalSums, m_totalCount);
         if (m_def.summary)
             m_result.lines << totalsLine(BandKind::Summary, m_def.summaryCaption, m_def.totals,
                                          m_result.totals);
@@ -177,8 +190,10 @@ private:
         m_inGroup = false;
         const ReportGroup& g = *m_def.group;
         if (!g.footerCaption.isEmpty() || !g.footerTotals.isEmpty())
-            m_result.lines << totalsLine(BandKind::GroupFooter, g.footerCaption, g.footerTotals, m_group);
-        m_group.clear();
+            m_result.lines << totalsLine(BandKind::GroupFooter, g.footerCaption, g.footerTotals,
+                                         sums(m_groupSums, m_groupCount));
+        m_groupSums.fill(0.0);
+        m_groupCount = 0;
     }
 
     ReportLine totalsLine(BandKind kind, const QString& caption, const QList<ReportTotal>& totals,
@@ -205,6 +220,17 @@ private:
         return line;
     }
 
+    ReportSums sums(const QVector<double>& byColumn, int count) const
+    {
+        ReportSums out;
+        for (int c = 0; c < m_def.columns.size(); ++c)
+            if (m_def.columns.at(c).kind == ReportColumn::Kind::Number)
+                out.add(m_def.columns.at(c).key, byColumn.at(c));
+        for (int i = 0; i < count; ++i)
+            out.countRow();
+        return out;
+    }
+
     void addSubDetail(const ReportRow& row)
     {
         if (!m_def.subDetail || !m_db)
@@ -226,9 +252,10 @@ private:
     const ReportDef& m_def;
     Database* m_db;
     std::shared_ptr<const QHash<QString, int>> m_index;
-    int m_fieldCount = 0;
     ReportResult m_result;
-    ReportSums m_group;
+    QVector<int> m_columnAt; // each column's place in the row
+    QVector<double> m_groupSums, m_totalSums;
+    int m_groupCount = 0, m_totalCount = 0;
     bool m_inGroup = false;
     QVariant m_groupKey;
 };

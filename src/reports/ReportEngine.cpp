@@ -333,20 +333,31 @@ RenderedReport ReportEngine::render(const ReportResult& result, const QDateTime&
 
 void ReportEngine::paintPage(const RenderedPage& page, QPainter& p, qreal scale)
 {
+    // Fonts are made once; the painter's font and pen change only when an item needs another.
+    static const QFont fonts[] = {font(Font::Company), font(Font::Title), font(Font::Heading),
+                                  font(Font::Normal),  font(Font::Bold),  font(Font::Footer)};
     p.save();
     p.scale(scale, scale);
+    int current = -1;
+    const auto setPen = [&](const QPen& wanted) {
+        if (p.pen() != wanted)
+            p.setPen(wanted);
+    };
     for (const RenderItem& it : page.items) {
         switch (it.type) {
         case RenderItem::Type::Fill:
             p.fillRect(it.rect, it.color);
             break;
         case RenderItem::Type::Line:
-            p.setPen(QPen(Qt::black, 5));
+            setPen(QPen(Qt::black, 5));
             p.drawLine(it.rect.topLeft(), it.rect.bottomRight());
             break;
         case RenderItem::Type::Text:
-            p.setFont(font(it.font));
-            p.setPen(it.color);
+            if (int(it.font) != current) {
+                current = int(it.font);
+                p.setFont(fonts[current]);
+            }
+            setPen(QPen(it.color));
             p.drawText(it.rect, it.flags, it.text);
             break;
         }

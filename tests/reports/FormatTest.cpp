@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 namespace {
+// The report figures in these tests are written with the C locale's point and grouping.
+class CLocale : public ::testing::Environment {
+public:
+    void SetUp() override { QLocale::setDefault(QLocale::c()); }
+};
+[[maybe_unused]] const auto* const kCLocale = ::testing::AddGlobalTestEnvironment(new CLocale);
+
 struct PatternCase {
     const char* pattern;
     double value;
