@@ -195,9 +195,3 @@ QString ReportText::pageOf(int page, int total)
 {
     return QStringLiteral("Page %1 of %2").arg(page).arg(total);
 }
-
-bool ReportText::isDateMask(const QString& mask)
-{
-    return mask.contains(u'd') || mask.contains(u'M') || mask.contains(u'y') || mask.contains(u'H') ||
-           mask.contains(u'm');
-}

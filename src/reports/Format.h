@@ -31,6 +31,4 @@ QString printedStamp(const QDateTime& when);
 QString timeText(const QTime& t);
 // "Page n of N".
 QString pageOf(int page, int total);
-// True when the mask is a date or time format (dd/MM/yyyy, HH:mm) rather than a number pattern.
-bool isDateMask(const QString& mask);
 } // namespace ReportText

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QColor>
 #include <QHash>
 #include <QPageLayout>

@@ -325,5 +325,31 @@ TEST_P(SalesReportsTest, CommandLinePrintsTheReport)
     EXPECT_EQ(runCli({"--db", testDb->url().toString(), "report", "no-such-report"}, out, err), 2);
 }
 
+TEST_P(SalesReportsTest, SubDetailLinesFollowTheirMasterRow)
+{
+    ReportDef def;
+    def.sql = QStringLiteral("select InvNo, InvTill from InvHead where InvNo in (2, 5) order by InvNo");
+    def.columns = {ReportColumn::text(QStringLiteral("InvNo"), QStringLiteral("Invoice"), 1),
+                   ReportColumn::text(QStringLiteral("InvTill"), QStringLiteral("Till"), 1)};
+    def.subDetail = ReportSubDetail{
+        QStringLiteral(
+            "select InvDetDesc, InvDetTotal from InvDetails where InvDetInvNo = :n order by InvDetID"),
+        [](const ReportRow& r) {
+            return Params{{QStringLiteral("n"), r.value(QStringLiteral("InvNo"))}};
+        },
+        {ReportColumn::text(QStringLiteral("InvDetDesc"), QStringLiteral("Item"), 2),
+         ReportColumn::number(QStringLiteral("InvDetTotal"), QStringLiteral("Total"), 1,
+                              QStringLiteral("##0.00"))}};
+    def.summary = false;
+    ReportResult r;
+    VERIFY_SQL(r = ReportData::fetch(def, db()));
+    QStringList seen;
+    for (const ReportLine& l : r.lines)
+        seen << (l.kind == BandKind::Detail ? QStringLiteral("D") : QStringLiteral("S")) + l.texts.join(u'/');
+    EXPECT_EQ(seen, QStringList({"D2/TILL1", "SCoffee/25.00", "SCake/30.00", "SCake/-30.00", "SUnknown/9.00",
+                                 "D5/TILL1", "SSwap/4.00", "SCake/60.00", "SPie/22.00"}));
+    EXPECT_EQ(r.detailCount(), 2);
+}
+
 BRINVOLT_ENGINES(SalesReportsTest);
 } // namespace
