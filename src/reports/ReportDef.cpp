@@ -163,6 +163,16 @@ public:
         if (m_def.summary)
             m_result.lines << totalsLine(BandKind::Summary, m_def.summaryCaption, m_def.totals,
                                          m_result.totals);
+        if (m_def.summaryBlock)
+            for (const auto& [caption, value] : m_def.summaryBlock(m_result.totals)) {
+                ReportLine l;
+                l.kind = BandKind::Summary;
+                l.caption = caption;
+                l.texts = QStringList{value};
+                l.values = {value};
+                l.block = true;
+                m_result.lines << l;
+            }
         return std::move(m_result);
     }
 

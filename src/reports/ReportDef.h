@@ -129,6 +129,11 @@ struct BandPrint {
     QColor background = Qt::white;
     QStringList texts;
     bool visible = true;
+    // Detail lines: per-line styling that text reports decide row by row.
+    bool bold = false;
+    QVector<Qt::Alignment> align; // per column; empty or 0: the column's own
+    QVector<bool> ruleAbove;      // per column: a line above the cell
+    QVector<bool> ruleBelow;      // per column: a line below the cell
 };
 
 // What a report declares: its statement with bound values, header texts,
@@ -141,7 +146,7 @@ struct ReportDef {
     QString businessName;     // the first header line
     QStringList headerLabels; // extra header texts on a line of their own
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    QColor zebra = QColor(0xEE, 0xEE, 0xEE);
+    QColor zebra = QColor(0xEE, 0xEE, 0xEE); // an invalid colour: no striping
 
     QString sql;
     Params params;
@@ -151,6 +156,8 @@ struct ReportDef {
     QString summaryCaption;
     QList<ReportTotal> totals;
     bool summary = true; // print the summary band
+    // Caption and value lines printed below the summary (declarations, VAT blocks).
+    std::function<QList<QPair<QString, QString>>(const ReportSums&)> summaryBlock;
 
     // Events: per report (each layout pass) and per band.
     std::function<void()> beforePrint;
@@ -166,6 +173,7 @@ struct ReportLine {
     QString caption;          // group header text, footer or summary caption
     QVector<QVariant> values; // per column (sub-detail: per sub-detail column); totals where printed
     QStringList texts;        // the same, formatted as printed
+    bool block = false;       // a caption and value line of the summary block (texts holds the value)
 };
 
 // The report's rows and totals, independent of pages: what the layout

@@ -210,14 +210,25 @@ private:
     {
         BandPrint b = band(BandKind::Detail, i, l.texts);
         // Zebra: the band's colour toggles before every detail line, never reset.
-        m_state.zebraGrey = !m_state.zebraGrey;
-        b.background = m_state.zebraGrey ? m_def.zebra : QColor(Qt::white);
+        if (m_def.zebra.isValid()) {
+            m_state.zebraGrey = !m_state.zebraGrey;
+            b.background = m_state.zebraGrey ? m_def.zebra : QColor(Qt::white);
+        }
         fire(b);
         if (!b.visible)
             return;
         if (b.background != QColor(Qt::white))
             fill(QRectF(left(), m_y, right() - left(), kDetailH), b.background);
-        cells(m_result.columns, m_columns, b.texts, m_y, kDetailH, Font::Normal);
+        for (int c = 0; c < m_columns.size() && c < b.texts.size(); ++c) {
+            const auto& r = m_columns.at(c);
+            const Qt::Alignment a = b.align.value(c) ? b.align.value(c) : m_result.columns.at(c).align;
+            text(QRectF(r.first + kPad, m_y, r.second - 2 * kPad, kDetailH), b.texts.at(c),
+                 b.bold ? Font::Bold : Font::Normal, int(a & Qt::AlignHorizontal_Mask));
+            if (b.ruleAbove.value(c))
+                line(r.first + kPad, m_y + 5, r.first + r.second - kPad);
+            if (b.ruleBelow.value(c))
+                line(r.first + kPad, m_y + kDetailH - 5, r.first + r.second - kPad);
+        }
         m_y += kDetailH;
     }
 
@@ -245,6 +256,8 @@ private:
     // Group footer and summary: the caption left of the first total, the totals under their columns.
     void printTotals(int i, const ReportLine& l)
     {
+        if (l.block)
+            return printBlockLine(i, l);
         QStringList texts = l.texts;
         texts.prepend(l.caption);
         BandPrint b = band(l.kind, i, texts);
@@ -271,6 +284,19 @@ private:
                  int(m_result.columns.at(c).align & Qt::AlignHorizontal_Mask));
         }
         m_y += h;
+    }
+
+    // A caption and value line of the summary block: caption at the left, value in the page's right half.
+    void printBlockLine(int i, const ReportLine& l)
+    {
+        BandPrint b = band(BandKind::Summary, i, {l.caption, l.texts.value(0)});
+        fire(b);
+        if (!b.visible)
+            return;
+        const qreal mid = (left() + right()) / 2;
+        text(QRectF(left() + kPad, m_y, mid - left(), kDetailH), b.texts.value(0), Font::Bold, Qt::AlignLeft);
+        text(QRectF(mid, m_y, (right() - mid) / 2, kDetailH), b.texts.value(1), Font::Bold, Qt::AlignRight);
+        m_y += kDetailH;
     }
 
     const ReportDef& m_def;

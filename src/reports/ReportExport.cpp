@@ -162,6 +162,10 @@ void ReportExport::writeXlsx(const ReportDef& def, const ReportResult& result, c
         case BandKind::GroupFooter:
         case BandKind::Summary:
             s.text(row, 0, line.caption, true);
+            if (line.block) {
+                s.text(row, 1, line.texts.value(0), true);
+                break;
+            }
             writeCells(s, row, result.columns, line, true);
             break;
         default:

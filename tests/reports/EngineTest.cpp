@@ -1,3 +1,4 @@
+#include "reports/Format.h"
 #include "reports/ReportEngine.h"
 
 #include <gtest/gtest.h>
@@ -198,5 +199,50 @@ TEST(ReportEngine, LandscapeIsA4Turned)
     ReportDef portrait = fixtureReport();
     ReportState state2;
     EXPECT_GT(engine.prepare(result, kNow), ReportEngine(portrait, state2).prepare(result, kNow));
+}
+} // namespace
+
+namespace {
+TEST(ReportEngine, TextReportStylesLinesRowByRowWithoutStripes)
+{
+    ReportDef def = fixtureReport();
+    def.zebra = QColor(); // no striping
+    def.summary = false;
+    def.summaryBlock = [](const ReportSums& s) {
+        return QList<QPair<QString, QString>>{
+            {QStringLiteral("    Royalty Payable"),
+             FormatFloat(QStringLiteral("###,###,##0.00"), s.sum(QStringLiteral("Amount")) * 0.05)}};
+    };
+    def.beforeBand = [](BandPrint& b) {
+        if (b.kind != BandKind::Detail || b.texts.at(0) != u"Item 1")
+            return;
+        b.bold = true;
+        b.align = {Qt::AlignRight};
+        b.ruleBelow = {false, true, true};
+        b.ruleAbove = {false, true, false};
+    };
+    ReportState state;
+    const ReportResult result = rowsOf(def, 3);
+    ASSERT_EQ(result.lines.size(), 4);
+    EXPECT_TRUE(result.lines.last().block);
+    EXPECT_EQ(result.lines.last().texts, QStringList({"150.15"})); // 5 % of 3,003.00
+    ReportEngine engine(def, state);
+    engine.prepare(result, kNow);
+    const RenderedPage page = engine.render(result, kNow).pages.first();
+    int lines = 0, fills = 0;
+    for (const auto& it : page.items) {
+        fills += it.type == RenderItem::Type::Fill ? 1 : 0;
+        lines += it.type == RenderItem::Type::Line ? 1 : 0;
+        if (it.text == u"Item 1") {
+            EXPECT_EQ(it.font, RenderItem::Font::Bold);
+            EXPECT_TRUE(it.flags & Qt::AlignRight);
+        }
+        if (it.text == u"Item 2") {
+            EXPECT_EQ(it.font, RenderItem::Font::Normal);
+        }
+    }
+    EXPECT_EQ(fills, 0);
+    EXPECT_EQ(lines, 2 + 1 + 3) << "heading rules, footer rule and the three cell rules";
+    EXPECT_TRUE(page.text().contains(QStringLiteral("    Royalty Payable\n150.15")));
 }
 } // namespace
