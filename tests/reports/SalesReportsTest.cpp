@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -349,6 +350,28 @@ TEST_P(SalesReportsTest, SubDetailLinesFollowTheirMasterRow)
     EXPECT_EQ(seen, QStringList({"D2/TILL1", "SCoffee/25.00", "SCake/30.00", "SCake/-30.00", "SUnknown/9.00",
                                  "D5/TILL1", "SSwap/4.00", "SCake/60.00", "SPie/22.00"}));
     EXPECT_EQ(r.detailCount(), 2);
+}
+
+// The tool itself, as a separate process (it must lay out and write PDFs without a window).
+TEST_P(SalesReportsTest, CommandLineToolWritesThePdf)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("inv.pdf"));
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(BRINVOLT_CLI_BINARY), {"--db", testDb->url().toString(), "report", "invoice-summary",
+                                                     "--from", "2019-03-01", "--to", "2019-03-03", "--pdf", pdf});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("Invoice Summary from 01/03/2019 to 03/03/2019"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Totals")));
 }
 
 BRINVOLT_ENGINES(SalesReportsTest);
