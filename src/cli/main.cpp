@@ -1,7 +1,7 @@
 #include "cli/Cli.h"
 
-#include <QGuiApplication>
 #include <cstdio>
+#include <QGuiApplication>
 
 int main(int argc, char** argv)
 {

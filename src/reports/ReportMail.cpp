@@ -167,9 +167,15 @@ void sendMail(const MailSettings& s, const MailMessage& m)
     char error[CURL_ERROR_SIZE] = {0};
     const QByteArray url = (t.implicitTls ? QByteArray("smtps://") : QByteArray("smtp://")) +
                            s.host.toUtf8() + ':' + QByteArray::number(t.port);
-    const QByteArray from = '<' + s.user.toUtf8() + '>';
+    // Addresses come from the settings and the mail list: nothing in them may end an SMTP command.
+    const auto address = [](const QString& a) {
+        QByteArray b = a.trimmed().toUtf8();
+        b.replace('\r', "").replace('\n', "").replace('<', "").replace('>', "");
+        return '<' + b + '>';
+    };
+    const QByteArray from = address(s.user);
     for (const QString& r : m.recipients)
-        h.rcpt = curl_slist_append(h.rcpt, ('<' + r.toUtf8() + '>').constData());
+        h.rcpt = curl_slist_append(h.rcpt, address(r).constData());
     curl_easy_setopt(h.curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(h.curl, CURLOPT_ERRORBUFFER, error);
     // Credentials only over a checked TLS connection: STARTTLS is required on a plain port.

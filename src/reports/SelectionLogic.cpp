@@ -185,9 +185,12 @@ bool ReportFilterSelection::accept()
 
 void ReportFilterSelection::close()
 {
+    // The shared queries get their own statements back.
     m_dm.qStock.close();
+    m_dm.qStock.setSql(QStringLiteral("select * from Stock"));
+    m_dm.qStock.setParams({});
     m_dm.qPosCfg.close();
-    m_dm.qPosCfg.setSql(QStringLiteral("select * from PosCfg")); // the shared query's own statement again
+    m_dm.qPosCfg.setSql(QStringLiteral("select * from PosCfg"));
     m_dm.qDept.close();
 }
 

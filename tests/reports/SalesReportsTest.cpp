@@ -361,8 +361,9 @@ TEST_P(SalesReportsTest, CommandLineToolWritesThePdf)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral(BRINVOLT_CLI_BINARY), {"--db", testDb->url().toString(), "report", "invoice-summary",
-                                                     "--from", "2019-03-01", "--to", "2019-03-03", "--pdf", pdf});
+    tool.start(QStringLiteral(BRINVOLT_CLI_BINARY),
+               {"--db", testDb->url().toString(), "report", "invoice-summary", "--from", "2019-03-01", "--to",
+                "2019-03-03", "--pdf", pdf});
     ASSERT_TRUE(tool.waitForFinished(60000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
@@ -370,7 +371,8 @@ TEST_P(SalesReportsTest, CommandLineToolWritesThePdf)
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     text.waitForFinished(30000);
     const QString out = QString::fromUtf8(text.readAllStandardOutput());
-    EXPECT_TRUE(out.contains(QStringLiteral("Invoice Summary from 01/03/2019 to 03/03/2019"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Invoice Summary from 01/03/2019 to 03/03/2019")))
+        << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Totals")));
 }
 

@@ -108,6 +108,8 @@ TEST_P(SelectionTest, ReportFilterDialogOffersAndStores)
     EXPECT_EQ(sel.FilterFrom, kToday);
     EXPECT_FALSE(dm->qStock.isOpen() || dm->qPosCfg.isOpen() || dm->qDept.isOpen());
     EXPECT_EQ(dm->qPosCfg.sql(), QStringLiteral("select * from PosCfg"));
+    EXPECT_EQ(dm->qStock.sql(), QStringLiteral("select * from Stock"));
+    EXPECT_TRUE(dm->qStock.params().isEmpty());
 
     // The next run starts from nothing chosen; the stored selection keeps its values until then.
     f.show(QStringLiteral("Item Sales"), kToday);
