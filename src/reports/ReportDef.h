@@ -98,6 +98,7 @@ struct ReportGroup {
     std::function<QString(const ReportRow&)> header; // the header text; default the field's value
     QString footerCaption;                           // no footer when empty and no totals
     QList<ReportTotal> footerTotals;
+    bool headings = false; // the column headings below each group header instead of in the page header
 };
 
 // Lines printed below each detail line from a second statement (the master

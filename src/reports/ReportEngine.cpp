@@ -49,7 +49,7 @@ public:
             const ReportLine& line = m_result.lines.at(i);
             qreal need = heightOf(line.kind);
             if (line.kind == BandKind::GroupHeader)
-                need += kDetailH; // keep the header with its first line
+                need += kDetailH + (groupHeadings() ? kHeadingsH : 0); // keep the header with its first line
             if (m_y + need > m_bottom) {
                 endPage();
                 startPage();
@@ -144,10 +144,19 @@ private:
             m_y += kTitleH;
             printLabels(h.texts.mid(2));
         }
+        if (!groupHeadings())
+            printHeadings(-1);
+    }
+
+    bool groupHeadings() const { return m_def.group && m_def.group->headings; }
+
+    // The column headings in a strip ruled above and below.
+    void printHeadings(int line_)
+    {
         QStringList headings;
         for (const auto& c : m_result.columns)
             headings << c.heading;
-        BandPrint ch = band(BandKind::ColumnHeader, -1, headings);
+        BandPrint ch = band(BandKind::ColumnHeader, line_, headings);
         fire(ch);
         if (ch.visible && !m_result.columns.isEmpty()) {
             line(left(), m_y + 20, right());
@@ -251,6 +260,8 @@ private:
         text(QRectF(left() + kPad, m_y, right() - left(), kGroupHeaderH), b.texts.value(0), Font::Bold,
              Qt::AlignLeft);
         m_y += kGroupHeaderH;
+        if (groupHeadings())
+            printHeadings(i);
     }
 
     // Group footer and summary: the caption left of the first total, the totals under their columns.

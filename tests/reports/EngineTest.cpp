@@ -246,3 +246,18 @@ TEST(ReportEngine, TextReportStylesLinesRowByRowWithoutStripes)
     EXPECT_TRUE(page.text().contains(QStringLiteral("    Royalty Payable\n150.15")));
 }
 } // namespace
+
+namespace {
+TEST(ReportEngine, ColumnHeadingsCanFollowEachGroupHeader)
+{
+    ReportDef def = fixtureReport();
+    def.group = ReportGroup{QStringLiteral("Dept"), {}, {}, {}, true};
+    ReportState state;
+    const ReportResult result = rowsOf(def, 6, 2); // three groups
+    ReportEngine engine(def, state);
+    engine.prepare(result, kNow);
+    const QStringList t = texts(engine.render(result, kNow).pages.first());
+    EXPECT_EQ(t.count(QStringLiteral("Description")), 3) << "once per group, not in the page header";
+    EXPECT_LT(t.indexOf(QStringLiteral("DEPT0")), t.indexOf(QStringLiteral("Description")));
+}
+} // namespace
