@@ -11,7 +11,7 @@ PACKAGES=(
   libxlsxwriter-dev libcups2-dev libcurl4-openssl-dev ca-certificates
   libfprint-2-dev libglib2.0-dev
   postgresql postgresql-client
-  xvfb xauth poppler-utils python3 python3-aiosmtpd openssl fonts-dejavu-core
+  xvfb xauth poppler-utils python3 python3-aiosmtpd openssl fonts-dejavu-core unzip
 )
 
 missing=()

@@ -14,6 +14,8 @@ const std::vector<CliCommand>& commands()
          QStringLiteral("create the database if needed, bring the schema up to date, "
                         "insert the defaults and list the tables"),
          initCommand},
+        {QStringLiteral("report"), QStringLiteral("print a report to PDF, workbook or CSV (report --list lists them)"),
+         reportCommand},
     };
     return all;
 }

@@ -1,11 +1,15 @@
 #include "cli/Cli.h"
 
 #include <cstdio>
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The tool opens no window, but reports need fonts to lay out and write PDFs:
+    // a GUI application on the offscreen platform unless one is named.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Brinvolt"));
     QCoreApplication::setApplicationName(QStringLiteral("brinvolt-cli"));
     QTextStream out(stdout);

@@ -1,0 +1,264 @@
+// The item turnover list and the invoice summary over a year of a busy shop,
+// to PDF, each against the bare query on the same engine; and the layout
+// alone in pages rendered per second.
+// BRINVOLT_BENCH_INVOICES_PER_DAY sets the size (default 100 invoices a day,
+// three lines each, 365 days).
+#include "data/ConnectionStore.h"
+#include "data/Notifier.h"
+#include "data/TDM.h"
+#include "reports/ReportCatalog.h"
+#include "reports/ReportExport.h"
+#include "reports/SalesReports.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+class Quiet : public Notifier {
+public:
+    bool ShowNotify(const QString&, NotifyKind, int, bool) override { return false; }
+};
+
+const QDate kFirst(2019, 1, 1);
+const QDate kLast(2019, 12, 31);
+
+struct Shop {
+    DbUrl url;
+    std::unique_ptr<TDM> dm;
+};
+
+QTemporaryDir& tempDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void fill(Database& db)
+{
+    const int perDay = qEnvironmentVariableIntValue("BRINVOLT_BENCH_INVOICES_PER_DAY") > 0
+                           ? qEnvironmentVariableIntValue("BRINVOLT_BENCH_INVOICES_PER_DAY")
+                           : 100;
+    QRandomGenerator rnd(42);
+    QSqlQuery q(db.handle());
+    q.exec(QStringLiteral("begin"));
+    QSqlQuery item(db.handle());
+    item.prepare(QStringLiteral("insert into Stock (StkCode, StkDesc, StkDept) values (?, ?, ?)"));
+    for (int i = 0; i < 200; ++i) {
+        item.addBindValue(QString::number(1000 + i));
+        item.addBindValue(QStringLiteral("Item number %1").arg(i));
+        item.addBindValue(QStringLiteral("DEPT%1").arg(i % 10));
+        item.exec();
+    }
+    QSqlQuery head(db.handle()), line(db.handle());
+    head.prepare(
+        QStringLiteral("insert into InvHead (InvNo, InvDate, InvTime, InvTill, InvCashier, InvNumItems, "
+                       "InvVatPerc, InvTotal, InvVATAmt) values (?, ?, ?, ?, ?, 3, 15, ?, ?)"));
+    line.prepare(
+        QStringLiteral("insert into InvDetails (InvDetInvNo, InvDetPLU, InvDetDesc, InvDetQty, InvDetPrice, "
+                       "InvDetTotal, InvDetCost) values (?, ?, ?, ?, ?, ?, ?)"));
+    int no = 0;
+    for (QDate d = kFirst; d <= kLast; d = d.addDays(1)) {
+        for (int k = 0; k < perDay; ++k) {
+            ++no;
+            double total = 0;
+            for (int l = 0; l < 3; ++l) {
+                const int i = int(rnd.bounded(200));
+                const int qty = 1 + int(rnd.bounded(3));
+                const double price = 5 + i % 40;
+                line.addBindValue(no);
+                line.addBindValue(QString::number(1000 + i));
+                line.addBindValue(QStringLiteral("Item number %1").arg(i));
+                line.addBindValue(qty);
+                line.addBindValue(price);
+                line.addBindValue(price * qty);
+                line.addBindValue(price * 0.4);
+                line.exec();
+                total += price * qty;
+            }
+            head.addBindValue(no);
+            head.addBindValue(QDateTime(d, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            head.addBindValue(
+                QTime(8, 0).addSecs(60 * int(rnd.bounded(14 * 60))).toString(QStringLiteral("HH:mm")));
+            head.addBindValue(QStringLiteral("TILL%1").arg(1 + no % 3));
+            head.addBindValue(QStringLiteral("Waiter %1").arg(no % 7));
+            head.addBindValue(total);
+            head.addBindValue(total * 15 / 115);
+            head.exec();
+        }
+    }
+    q.exec(QStringLiteral("commit"));
+    q.exec(QStringLiteral("analyze"));
+}
+
+std::unique_ptr<Shop> shops[2];
+
+Shop* shop(int engine)
+{
+    if (shops[engine])
+        return shops[engine].get();
+    auto s = std::make_unique<Shop>();
+    if (engine == 0) {
+        s->url.path = tempDir().filePath(QStringLiteral("shop.sqlite"));
+    } else {
+        const auto server = DbUrl::parse(qEnvironmentVariable("BRINVOLT_TEST_PG"));
+        if (!server)
+            return nullptr;
+        s->url =
+            server->withDatabase(QStringLiteral("bench_reports_%1").arg(QCoreApplication::applicationPid()));
+    }
+    CreateDBOnly(s->url);
+    static Quiet quiet;
+    s->dm = std::make_unique<TDM>(quiet);
+    s->dm->connectTo(s->url);
+    s->dm->upgradeSchema();
+    fill(s->dm->DBConnect());
+    shops[engine] = std::move(s);
+    return shops[engine].get();
+}
+
+void dropShops()
+{
+    shops[0].reset();
+    shops[1].reset();
+    if (qEnvironmentVariableIsEmpty("BRINVOLT_TEST_PG"))
+        return;
+    const auto server = DbUrl::parse(qEnvironmentVariable("BRINVOLT_TEST_PG"));
+    try {
+        Database master(*server);
+        master.open();
+        master.execDirect(
+            QStringLiteral("drop database if exists %1 with (force)")
+                .arg(master.dialect().quoteIdentifier(
+                    QStringLiteral("bench_reports_%1").arg(QCoreApplication::applicationPid()))));
+    } catch (...) {
+    }
+}
+
+ReportSelection yearSelection()
+{
+    ReportSelection s;
+    s.FilterFrom = s.RangeFrom = kFirst;
+    s.FilterTo = s.RangeTo = kLast;
+    return s;
+}
+
+ReportDef build(int report)
+{
+    return report == 0 ? SalesReports::itemTurnoverList(yearSelection(), QStringLiteral("Bench Cafe"))
+                       : SalesReports::invoiceSummary(yearSelection(), QStringLiteral("Bench Cafe"));
+}
+
+// The whole report: data pass, prepare, render and the PDF.
+void BM_Report(benchmark::State& state)
+{
+    Shop* s = shop(int(state.range(0)));
+    if (!s) {
+        state.SkipWithError("BRINVOLT_TEST_PG not set");
+        return;
+    }
+    const QString pdf = tempDir().filePath(QStringLiteral("bench.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        ReportState rs;
+        const PreparedReport p = prepareReport(build(int(state.range(1))), rs, s->dm->DBConnect());
+        ReportExport::writePdf(p.rendered, pdf);
+        pages = p.rendered.pageCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The same statement with the same values, read to the end and nothing else.
+void BM_BareQuery(benchmark::State& state)
+{
+    Shop* s = shop(int(state.range(0)));
+    if (!s) {
+        state.SkipWithError("BRINVOLT_TEST_PG not set");
+        return;
+    }
+    const ReportDef def = build(int(state.range(1)));
+    QSqlQuery q(s->dm->DBConnect().handle());
+    q.setForwardOnly(true);
+    q.prepare(def.sql);
+    for (auto _ : state) {
+        for (auto it = def.params.begin(); it != def.params.end(); ++it)
+            q.bindValue(u':' + it.key(), Database::toSql(it.value()));
+        q.exec();
+        int n = 0;
+        while (q.next())
+            ++n;
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+// The layout alone: prepare and render passes over rows already read.
+void BM_RenderOnly(benchmark::State& state)
+{
+    Shop* s = shop(0);
+    const ReportDef def = build(1);
+    const ReportResult result = ReportData::fetch(def, s->dm->DBConnect());
+    int pages = 0;
+    for (auto _ : state) {
+        ReportState rs;
+        ReportEngine engine(def, rs);
+        engine.prepare(result);
+        pages = engine.render(result).pageCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The data pass alone: the statement read into lines with their texts and totals.
+void BM_DataOnly(benchmark::State& state)
+{
+    Shop* s = shop(0);
+    const ReportDef def = build(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReportData::fetch(def, s->dm->DBConnect()).lines.size());
+}
+
+// Writing the PDF of pages already laid out.
+void BM_PdfOnly(benchmark::State& state)
+{
+    Shop* s = shop(0);
+    const ReportDef def = build(1);
+    const ReportResult result = ReportData::fetch(def, s->dm->DBConnect());
+    ReportState rs;
+    ReportEngine engine(def, rs);
+    engine.prepare(result);
+    const RenderedReport r = engine.render(result);
+    const QString pdf = tempDir().filePath(QStringLiteral("bench2.pdf"));
+    for (auto _ : state)
+        ReportExport::writePdf(r, pdf);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(r.pageCount(), benchmark::Counter::kIsIterationInvariantRate);
+}
+} // namespace
+
+BENCHMARK(BM_DataOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfOnly)->Unit(benchmark::kMillisecond);
+// Args: engine (0 SQLite, 1 PostgreSQL), report (0 item turnover, 1 invoice summary).
+BENCHMARK(BM_Report)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"postgres", "report"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQuery)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"postgres", "report"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderOnly)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    dropShops();
+    return 0;
+}

@@ -1,0 +1,300 @@
+#include "reports/PreviewWindow.h"
+
+#include "data/Notifier.h"
+#include "reports/Format.h"
+#include "reports/ReportExport.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+// Paints one page at the preview's zoom.
+class PageView : public QWidget {
+public:
+    PageView(const RenderedReport& r, QWidget* parent) : QWidget(parent), m_report(r) {}
+    void show(int page, double zoom)
+    {
+        m_page = page;
+        m_zoom = zoom;
+        setFixedSize(scaled().toSize());
+        update();
+    }
+    qreal scale() const { return m_zoom * logicalDpiX() / 720.0; }
+    QSizeF scaled() const { return m_report.pageSize * scale(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.fillRect(rect(), Qt::white);
+        if (m_page >= 1 && m_page <= m_report.pageCount())
+            ReportEngine::paintPage(m_report.pages.at(m_page - 1), p, scale());
+    }
+
+private:
+    const RenderedReport& m_report;
+    int m_page = 1;
+    double m_zoom = 1.0;
+};
+
+PreviewWindow::PreviewWindow(const PreparedReport& report, PreviewContext context, QWidget* parent)
+    : QDialog(parent), m_report(report), m_ctx(std::move(context)), m_printer(QPrinter::HighResolution)
+{
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setWindowTitle(QStringLiteral("Report Preview : ") + report.def.title);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    m_printer.setPageOrientation(report.def.orientation);
+    m_printer.setPageSize(QPageSize(QPageSize::A4));
+    m_printer.setDocName(report.def.title);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(this);
+    layout->addWidget(bar);
+    auto* split = new QSplitter(this);
+    m_tabs = new QTabWidget(split);
+    m_thumbs = new QListWidget(m_tabs);
+    m_thumbs->setViewMode(QListView::IconMode);
+    m_thumbs->setIconSize(QSize(100, 142));
+    m_thumbs->setFlow(QListView::TopToBottom);
+    m_results = new QListWidget(m_tabs);
+    m_tabs->addTab(m_thumbs, QStringLiteral("Thumbnails"));
+    m_tabs->addTab(m_results, QStringLiteral("Search result"));
+    m_scroll = new QScrollArea(split);
+    m_scroll->setAlignment(Qt::AlignHCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new PageView(report.rendered, m_scroll);
+    m_scroll->setWidget(m_view);
+    split->addWidget(m_tabs);
+    split->addWidget(m_scroll);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
+    auto* status = new QStatusBar(this);
+    m_progress = new QProgressBar(status);
+    m_progress->setRange(0, 100);
+    m_pageLabel = new QLabel(status);
+    status->addWidget(m_progress);
+    status->addWidget(m_pageLabel);
+    layout->addWidget(status);
+    buildToolBar(bar);
+    connect(m_thumbs, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            goToPage(row + 1);
+    });
+    connect(m_results, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* it) { goToPage(it->data(Qt::UserRole).toInt()); });
+    m_view->show(1, 1.0);
+    buildThumbnails();
+    updateStatus();
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::buildToolBar(QToolBar* bar)
+{
+    bar->addAction(QStringLiteral("Zoom to fit"), this, &PreviewWindow::zoomToFit);
+    bar->addAction(QStringLiteral("Zoom to width"), this, &PreviewWindow::zoomToWidth);
+    bar->addAction(QStringLiteral("100 %"), this, [this] { setZoom(1.0); });
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("First page"), this, [this] { goToPage(1); });
+    bar->addAction(QStringLiteral("Previous page"), this, [this] { goToPage(m_page - 1); });
+    bar->addAction(QStringLiteral("Next page"), this, [this] { goToPage(m_page + 1); });
+    bar->addAction(QStringLiteral("Last page"), this, [this] { goToPage(pageCount()); });
+    m_goTo = new QSpinBox(bar);
+    m_goTo->setRange(1, qMax(1, pageCount()));
+    bar->addWidget(m_goTo);
+    bar->addAction(QStringLiteral("Go to page"), this, [this] { goToPage(m_goTo->value()); });
+    bar->addSeparator();
+    m_searchText = new QLineEdit(bar);
+    m_searchText->setPlaceholderText(QStringLiteral("Search text"));
+    m_searchText->setMaximumWidth(200);
+    bar->addWidget(m_searchText);
+    bar->addAction(QStringLiteral("Search"), this, [this] { search(m_searchText->text()); });
+    connect(m_searchText, &QLineEdit::returnPressed, this, [this] { search(m_searchText->text()); });
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Printer setup"), this, [this] {
+        QPageSetupDialog d(&m_printer, this);
+        d.exec();
+    });
+    bar->addAction(QStringLiteral("Print"), this, [this] {
+        QPrintDialog d(&m_printer, this);
+        d.setMinMax(1, pageCount());
+        if (d.exec() == QDialog::Accepted)
+            print(m_printer);
+    });
+    QAction* mailAction = bar->addAction(style()->standardIcon(QStyle::SP_DialogYesButton), QString(), this,
+                                         &PreviewWindow::mail);
+    mailAction->setToolTip(QStringLiteral("E-mail"));
+    bar->addAction(QStringLiteral("Export to XL"), this, [this] { exportTo(ExportKind::Spreadsheet); });
+    bar->addAction(QStringLiteral("Export to PDF"), this, [this] { exportTo(ExportKind::Pdf); });
+    bar->addAction(QStringLiteral("Close"), this, &QDialog::accept);
+}
+
+// Thumbnails are drawn in small batches so that a long report opens at once;
+// the progress bar shows how far they are.
+void PreviewWindow::buildThumbnails()
+{
+    const int n = pageCount();
+    const int batchEnd = qMin(n, m_thumbsDone + 20);
+    const QSize icon = m_thumbs->iconSize();
+    const qreal scale = icon.width() / m_report.rendered.pageSize.width();
+    for (; m_thumbsDone < batchEnd; ++m_thumbsDone) {
+        QImage img(icon, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        ReportEngine::paintPage(m_report.rendered.pages.at(m_thumbsDone), p, scale);
+        p.end();
+        m_thumbs->addItem(
+            new QListWidgetItem(QIcon(QPixmap::fromImage(img)), QString::number(m_thumbsDone + 1)));
+    }
+    m_progress->setValue(n == 0 ? 100 : m_thumbsDone * 100 / n);
+    if (m_thumbsDone < n)
+        QTimer::singleShot(0, this, &PreviewWindow::buildThumbnails);
+}
+
+int PreviewWindow::pageCount() const
+{
+    return m_report.rendered.pageCount();
+}
+
+void PreviewWindow::goToPage(int page)
+{
+    m_page = qBound(1, page, qMax(1, pageCount()));
+    m_view->show(m_page, m_zoom);
+    m_scroll->verticalScrollBar()->setValue(0);
+    updateStatus();
+}
+
+void PreviewWindow::setZoom(double zoom)
+{
+    m_zoom = qBound(0.05, zoom, 8.0);
+    m_view->show(m_page, m_zoom);
+    updateStatus();
+}
+
+void PreviewWindow::zoomToFit()
+{
+    const QSizeF page = m_view->scaled() / m_zoom;
+    const QSize room = m_scroll->viewport()->size();
+    setZoom(qMin(room.width() / page.width(), room.height() / page.height()));
+}
+
+void PreviewWindow::zoomToWidth()
+{
+    const QSizeF page = m_view->scaled() / m_zoom;
+    setZoom((m_scroll->viewport()->width() - m_scroll->verticalScrollBar()->sizeHint().width()) /
+            page.width());
+}
+
+QList<int> PreviewWindow::search(const QString& text)
+{
+    m_results->clear();
+    QList<int> pages;
+    if (text.isEmpty())
+        return pages;
+    for (int i = 0; i < pageCount(); ++i)
+        for (const RenderItem& it : m_report.rendered.pages.at(i).items)
+            if (it.type == RenderItem::Type::Text && it.text.contains(text, Qt::CaseInsensitive)) {
+                auto* item =
+                    new QListWidgetItem(QStringLiteral("Page %1: %2").arg(i + 1).arg(it.text), m_results);
+                item->setData(Qt::UserRole, i + 1);
+                if (pages.isEmpty() || pages.last() != i + 1)
+                    pages << i + 1;
+            }
+    m_tabs->setCurrentWidget(m_results);
+    if (!pages.isEmpty())
+        goToPage(pages.first());
+    return pages;
+}
+
+void PreviewWindow::exportTo(ExportKind kind)
+{
+    const QString name = m_ctx.chooseFile ? m_ctx.chooseFile(this)
+                                          : QFileDialog::getSaveFileName(this, QStringLiteral("Save report"));
+    if (name.isEmpty())
+        return;
+    exportReport(kind, name, m_report.def, m_report.result, m_report.rendered, m_ctx.notifier);
+}
+
+void PreviewWindow::mail()
+{
+    mailReport(m_report.rendered, m_ctx.businessName, m_ctx.mail, m_ctx.recipients, m_ctx.notifier,
+               m_ctx.mailFolder.isEmpty() ? QDir::currentPath() : m_ctx.mailFolder);
+}
+
+void PreviewWindow::print(QPrinter& printer)
+{
+    printer.setFullPage(true);
+    QPainter p;
+    if (!p.begin(&printer))
+        return;
+    const int first = printer.fromPage() > 0 ? printer.fromPage() : 1;
+    const int last = printer.toPage() > 0 ? qMin(printer.toPage(), pageCount()) : pageCount();
+    const qreal scale = printer.resolution() / 720.0;
+    for (int i = first; i <= last; ++i) {
+        if (i > first)
+            printer.newPage();
+        ReportEngine::paintPage(m_report.rendered.pages.at(i - 1), p, scale);
+    }
+    p.end();
+}
+
+QString PreviewWindow::statusText() const
+{
+    return ReportText::pageOf(m_page, pageCount());
+}
+
+void PreviewWindow::updateStatus()
+{
+    m_pageLabel->setText(statusText() + QStringLiteral("   %1 %").arg(qRound(m_zoom * 100)));
+    if (m_goTo)
+        m_goTo->setValue(m_page);
+}
+
+QAction* PreviewWindow::action(const QString& text) const
+{
+    for (QAction* a : findChildren<QAction*>())
+        if (a->text() == text || a->toolTip() == text)
+            return a;
+    return nullptr;
+}
+
+void PreviewWindow::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    setZoom(1.0);
+}
+
+bool PreviewWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        setZoom(1.0); // 100 % whenever the window is activated
+    return QDialog::event(e);
+}
+
+void RunReport(ReportDef def, ReportState& state, Database& db, PreviewContext context, QWidget* parent)
+{
+    const PreparedReport prepared = prepareReport(std::move(def), state, db);
+    PreviewWindow w(prepared, std::move(context), parent);
+    w.setWindowState(w.windowState() | Qt::WindowMaximized);
+    w.exec();
+}

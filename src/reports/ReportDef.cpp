@@ -1,0 +1,297 @@
+#include "reports/ReportDef.h"
+
+#include "data/Values.h"
+#include "reports/Format.h"
+
+QVariant ReportRow::value(const QString& name) const
+{
+    if (!m_index)
+        return {};
+    const int i = m_index->value(name.toLower(), -1);
+    return i < 0 || i >= m_values.size() ? QVariant() : m_values.at(i);
+}
+
+double ReportRow::number(const QString& name) const
+{
+    return Values::toDouble(value(name));
+}
+
+QString ReportRow::text(const QString& name) const
+{
+    return Values::toString(value(name));
+}
+
+ReportColumn ReportColumn::text(const QString& key, const QString& heading, double width)
+{
+    ReportColumn c;
+    c.key = key;
+    c.heading = heading;
+    c.width = width;
+    return c;
+}
+
+ReportColumn ReportColumn::number(const QString& key, const QString& heading, double width,
+                                  const QString& mask)
+{
+    ReportColumn c = text(key, heading, width);
+    c.kind = Kind::Number;
+    c.mask = mask;
+    c.align = Qt::AlignRight;
+    return c;
+}
+
+ReportColumn ReportColumn::date(const QString& key, const QString& heading, double width, const QString& mask)
+{
+    ReportColumn c = text(key, heading, width);
+    c.kind = Kind::Date;
+    c.mask = mask;
+    return c;
+}
+
+ReportColumn ReportColumn::calculated(const QString& key, const QString& heading, double width,
+                                      const QString& mask, std::function<QVariant(const ReportRow&)> calc)
+{
+    ReportColumn c = number(key, heading, width, mask);
+    c.calc = std::move(calc);
+    return c;
+}
+
+QString ReportColumn::format(const QVariant& v) const
+{
+    if (v.isNull() && kind != Kind::Number)
+        return {};
+    switch (kind) {
+    case Kind::Number: {
+        const double d = Values::toDouble(v);
+        return mask.isEmpty() ? QString::number(d, 'g', 15) : FormatFloat(mask, d);
+    }
+    case Kind::Date: {
+        // A date-time text as SQLite gives it: the date read directly when the mask shows no time.
+        if (v.typeId() == QMetaType::QString && !mask.contains(u'H') && v.toString().size() >= 10) {
+            const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+            if (d.isValid())
+                return d.toString(mask);
+        }
+        const QDateTime dt = Values::toDateTime(v);
+        return dt.isValid() ? dt.toString(mask) : Values::toString(v);
+    }
+    case Kind::Text:
+        break;
+    }
+    return Values::toString(v);
+}
+
+int ReportDef::columnIndex(const QString& key) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).key.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int ReportResult::detailCount() const
+{
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [](const ReportLine& l) { return l.kind == BandKind::Detail; }));
+}
+
+const ReportLine* ReportResult::summary() const
+{
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (it->kind == BandKind::Summary)
+            return &*it;
+    return nullptr;
+}
+
+namespace {
+// Builds lines from rows: detail values, group breaks and totals.
+class Builder {
+public:
+    Builder(const ReportDef& def, const QStringList& fields, Database* db) : m_def(def), m_db(db)
+    {
+        auto index = std::make_shared<QHash<QString, int>>();
+        for (int i = 0; i < fields.size(); ++i)
+            index->insert(fields.at(i).toLower(), i);
+        for (const ReportColumn& c : def.columns)
+            if (c.calc && !index->contains(c.key.toLower()))
+                index->insert(c.key.toLower(), int(index->size()));
+        m_index = index;
+        for (const ReportColumn& c : def.columns)
+            m_columnAt << index->value(c.key.toLower(), -1);
+        m_groupSums.fill(0.0, def.columns.size());
+        m_totalSums.fill(0.0, def.columns.size());
+        m_result.columns = def.columns;
+        if (def.subDetail)
+            m_result.subColumns = def.subDetail->columns;
+    }
+
+    void add(const QVector<QVariant>& raw)
+    {
+        QVector<QVariant> values = raw;
+        values.resize(m_index->size());
+        for (int c = 0; c < m_def.columns.size(); ++c)
+            if (m_def.columns.at(c).calc && m_columnAt.at(c) >= 0)
+                values[m_columnAt.at(c)] = m_def.columns.at(c).calc(ReportRow(m_index, values));
+        const ReportRow row(m_index, values);
+        groupBreak(row);
+        ReportLine line;
+        line.kind = BandKind::Detail;
+        line.values.reserve(m_def.columns.size());
+        line.texts.reserve(m_def.columns.size());
+        for (int c = 0; c < m_def.columns.size(); ++c) {
+            const ReportColumn& col = m_def.columns.at(c);
+            const int at = m_columnAt.at(c);
+            const QVariant v = at >= 0 ? values.at(at) : QVariant();
+            line.values << v;
+            line.texts << col.format(v);
+            if (col.kind == ReportColumn::Kind::Number) {
+                const double d = Values::toDouble(v);
+                m_groupSums[c] += d;
+                m_totalSums[c] += d;
+            }
+        }
+        ++m_groupCount;
+        ++m_totalCount;
+        m_result.lines << line;
+        addSubDetail(row);
+    }
+
+    ReportResult finish()
+    {
+        closeGroup();
+        m_result.totals = sums(m_totalSums, m_totalCount);
+        if (m_def.summary)
+            m_result.lines << totalsLine(BandKind::Summary, m_def.summaryCaption, m_def.totals,
+                                         m_result.totals);
+        if (m_def.summaryBlock)
+            for (const auto& [caption, value] : m_def.summaryBlock(m_result.totals)) {
+                ReportLine l;
+                l.kind = BandKind::Summary;
+                l.caption = caption;
+                l.texts = QStringList{value};
+                l.values = {value};
+                l.block = true;
+                m_result.lines << l;
+            }
+        return std::move(m_result);
+    }
+
+private:
+    void groupBreak(const ReportRow& row)
+    {
+        if (!m_def.group)
+            return;
+        const QVariant key = row.value(m_def.group->field);
+        if (m_inGroup && key == m_groupKey)
+            return;
+        closeGroup();
+        m_inGroup = true;
+        m_groupKey = key;
+        ReportLine header;
+        header.kind = BandKind::GroupHeader;
+        header.caption = m_def.group->header ? m_def.group->header(row) : Values::toString(key);
+        m_result.lines << header;
+    }
+
+    void closeGroup()
+    {
+        if (!m_inGroup)
+            return;
+        m_inGroup = false;
+        const ReportGroup& g = *m_def.group;
+        if (!g.footerCaption.isEmpty() || !g.footerTotals.isEmpty())
+            m_result.lines << totalsLine(BandKind::GroupFooter, g.footerCaption, g.footerTotals,
+                                         sums(m_groupSums, m_groupCount));
+        m_groupSums.fill(0.0);
+        m_groupCount = 0;
+    }
+
+    ReportLine totalsLine(BandKind kind, const QString& caption, const QList<ReportTotal>& totals,
+                          const ReportSums& sums) const
+    {
+        ReportLine line;
+        line.kind = kind;
+        line.caption = caption;
+        line.values.resize(m_def.columns.size());
+        for (int i = 0; i < m_def.columns.size(); ++i)
+            line.texts << QString();
+        for (const ReportTotal& t : totals) {
+            const int i = m_def.columnIndex(t.key);
+            if (i < 0)
+                continue;
+            const QVariant v = t.compute ? t.compute(sums) : QVariant(sums.sum(t.key));
+            ReportColumn c = m_def.columns.at(i);
+            c.kind = ReportColumn::Kind::Number;
+            if (!t.mask.isEmpty())
+                c.mask = t.mask;
+            line.values[i] = v;
+            line.texts[i] = c.format(v);
+        }
+        return line;
+    }
+
+    ReportSums sums(const QVector<double>& byColumn, int count) const
+    {
+        ReportSums out;
+        for (int c = 0; c < m_def.columns.size(); ++c)
+            if (m_def.columns.at(c).kind == ReportColumn::Kind::Number)
+                out.add(m_def.columns.at(c).key, byColumn.at(c));
+        for (int i = 0; i < count; ++i)
+            out.countRow();
+        return out;
+    }
+
+    void addSubDetail(const ReportRow& row)
+    {
+        if (!m_def.subDetail || !m_db)
+            return;
+        const ReportSubDetail& s = *m_def.subDetail;
+        auto rows = m_db->select(s.sql, s.params ? s.params(row) : Params());
+        while (rows.next()) {
+            ReportLine line;
+            line.kind = BandKind::SubDetail;
+            for (const ReportColumn& c : s.columns) {
+                const QVariant v = rows.value(c.key);
+                line.values << v;
+                line.texts << c.format(v);
+            }
+            m_result.lines << line;
+        }
+    }
+
+    const ReportDef& m_def;
+    Database* m_db;
+    std::shared_ptr<const QHash<QString, int>> m_index;
+    ReportResult m_result;
+    QVector<int> m_columnAt; // each column's place in the row
+    QVector<double> m_groupSums, m_totalSums;
+    int m_groupCount = 0, m_totalCount = 0;
+    bool m_inGroup = false;
+    QVariant m_groupKey;
+};
+} // namespace
+
+ReportResult ReportData::build(const ReportDef& def, const QStringList& fields,
+                               const std::vector<QVector<QVariant>>& rows, Database* db)
+{
+    Builder b(def, fields, db);
+    for (const auto& r : rows)
+        b.add(r);
+    return b.finish();
+}
+
+ReportResult ReportData::fetch(const ReportDef& def, Database& db)
+{
+    auto rows = db.select(def.sql, def.params);
+    QStringList fields;
+    for (int i = 0; i < rows.columnCount(); ++i)
+        fields << rows.columnName(i);
+    std::vector<QVector<QVariant>> all;
+    while (rows.next()) {
+        QVector<QVariant> v(fields.size());
+        for (int i = 0; i < fields.size(); ++i)
+            v[i] = rows.value(i);
+        all.push_back(std::move(v));
+    }
+    return build(def, fields, all, &db);
+}

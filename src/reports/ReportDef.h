@@ -1,0 +1,200 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QColor>
+#include <QHash>
+#include <QPageLayout>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <vector>
+
+// One row of a report's query, read by field name (case-insensitive), with
+// the calculated columns of the report added under their keys.
+class ReportRow {
+public:
+    ReportRow() = default;
+    ReportRow(std::shared_ptr<const QHash<QString, int>> index, QVector<QVariant> values)
+        : m_index(std::move(index)), m_values(std::move(values))
+    {
+    }
+    QVariant value(const QString& name) const;
+    double number(const QString& name) const;
+    QString text(const QString& name) const;
+    bool has(const QString& name) const { return m_index && m_index->contains(name.toLower()); }
+
+private:
+    friend class ReportData;
+    std::shared_ptr<const QHash<QString, int>> m_index;
+    QVector<QVariant> m_values;
+};
+
+// The sums of the numeric columns over a group or the whole report, by column key.
+class ReportSums {
+public:
+    double sum(const QString& key) const { return m_sums.value(key.toLower()); }
+    int count() const { return m_count; }
+    void add(const QString& key, double v) { m_sums[key.toLower()] += v; }
+    void countRow() { ++m_count; }
+    void clear()
+    {
+        m_sums.clear();
+        m_count = 0;
+    }
+
+private:
+    QHash<QString, double> m_sums;
+    int m_count = 0;
+};
+
+// A column of the report: read from a field of the query, or calculated from
+// the row. Numbers are summed for the totals; the mask is a number pattern
+// (FormatFloat) or a date format, empty to print the value as it is.
+struct ReportColumn {
+    enum class Kind { Text, Number, Date };
+    QString key;     // the field it reads, or the name of the calculated value
+    QString heading; // column heading; may be empty
+    Kind kind = Kind::Text;
+    double width = 1.0; // share of the page width
+    QString mask;
+    Qt::Alignment align = Qt::AlignLeft;
+    std::function<QVariant(const ReportRow&)> calc; // calculated column when set
+
+    static ReportColumn text(const QString& key, const QString& heading, double width);
+    static ReportColumn number(const QString& key, const QString& heading, double width,
+                               const QString& mask = {});
+    static ReportColumn date(const QString& key, const QString& heading, double width,
+                             const QString& mask = QStringLiteral("dd/MM/yyyy"));
+    static ReportColumn calculated(const QString& key, const QString& heading, double width,
+                                   const QString& mask, std::function<QVariant(const ReportRow&)> calc);
+    // The value as printed with the mask.
+    QString format(const QVariant& v) const;
+};
+
+// A total printed under a column of a group footer or of the summary: the sum
+// of that column unless `compute` says otherwise; the column's mask unless
+// `mask` is given.
+struct ReportTotal {
+    QString key;
+    QString mask;
+    std::function<QVariant(const ReportSums&)> compute;
+
+    static ReportTotal sum(const QString& key, const QString& mask = {}) { return {key, mask, {}}; }
+    static ReportTotal of(const QString& key, const QString& mask,
+                          std::function<QVariant(const ReportSums&)> f)
+    {
+        return {key, mask, std::move(f)};
+    }
+};
+
+// Rows grouped by a field: a header line when its value changes, a footer
+// with sub-totals after the group's last line.
+struct ReportGroup {
+    QString field;
+    std::function<QString(const ReportRow&)> header; // the header text; default the field's value
+    QString footerCaption;                           // no footer when empty and no totals
+    QList<ReportTotal> footerTotals;
+    bool headings = false; // the column headings below each group header instead of in the page header
+};
+
+// Lines printed below each detail line from a second statement (the master
+// row's values bound through `params`), in columns of their own.
+struct ReportSubDetail {
+    QString sql;
+    std::function<Params(const ReportRow&)> params;
+    QList<ReportColumn> columns;
+};
+
+enum class BandKind {
+    PageHeader,
+    ColumnHeader,
+    GroupHeader,
+    Detail,
+    SubDetail,
+    GroupFooter,
+    Summary,
+    PageFooter
+};
+
+// A band about to be printed. Before-print handlers may change its colour,
+// its texts (one per column; page bands: the labels) or hide it.
+struct BandPrint {
+    BandKind kind;
+    int line = -1; // the report line (ReportResult::lines), -1 for the page bands
+    int page = 0;
+    int totalPages = 0;
+    QColor background = Qt::white;
+    QStringList texts;
+    bool visible = true;
+    // Detail lines: per-line styling that text reports decide row by row.
+    bool bold = false;
+    QVector<Qt::Alignment> align; // per column; empty or 0: the column's own
+    QVector<bool> ruleAbove;      // per column: a line above the cell
+    QVector<bool> ruleBelow;      // per column: a line below the cell
+};
+
+// What a report declares: its statement with bound values, header texts,
+// columns, grouping and totals, paper and events. Building one is all a new
+// report needs; the data pass and the layout do the rest.
+struct ReportDef {
+    QString name;             // the form's name, e.g. TfrmItmTurnList
+    QString title;            // the title property: preview caption, mail subject, attachment name
+    QString titleLine;        // the second header line
+    QString businessName;     // the first header line
+    QStringList headerLabels; // extra header texts on a line of their own
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QColor zebra = QColor(0xEE, 0xEE, 0xEE); // an invalid colour: no striping
+
+    QString sql;
+    Params params;
+    QList<ReportColumn> columns;
+    std::optional<ReportGroup> group;
+    std::optional<ReportSubDetail> subDetail;
+    QString summaryCaption;
+    QList<ReportTotal> totals;
+    bool summary = true; // print the summary band
+    // Caption and value lines printed below the summary (declarations, VAT blocks).
+    std::function<QList<QPair<QString, QString>>(const ReportSums&)> summaryBlock;
+
+    // Events: per report (each layout pass) and per band.
+    std::function<void()> beforePrint;
+    std::function<void()> afterPrint;
+    std::function<void(BandPrint&)> beforeBand;
+
+    int columnIndex(const QString& key) const;
+};
+
+// One line of the report's result, as the layout prints it and the exports write it.
+struct ReportLine {
+    BandKind kind = BandKind::Detail;
+    QString caption;          // group header text, footer or summary caption
+    QVector<QVariant> values; // per column (sub-detail: per sub-detail column); totals where printed
+    QStringList texts;        // the same, formatted as printed
+    bool block = false;       // a caption and value line of the summary block (texts holds the value)
+};
+
+// The report's rows and totals, independent of pages: what the layout
+// renders and what the workbook and CSV exports write.
+struct ReportResult {
+    QList<ReportColumn> columns;
+    QList<ReportColumn> subColumns;
+    QList<ReportLine> lines;
+    ReportSums totals;
+    int detailCount() const;
+    // The summary line, or nullptr when the report has none.
+    const ReportLine* summary() const;
+};
+
+// The data pass: runs the statement and yields the lines with group
+// footers and the summary. Database errors reach the caller.
+class ReportData {
+public:
+    static ReportResult fetch(const ReportDef& def, Database& db);
+    // The same over rows already read (tests, reports fed from a dataset).
+    static ReportResult build(const ReportDef& def, const QStringList& fields,
+                              const std::vector<QVector<QVariant>>& rows, Database* db = nullptr);
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "reports/ReportEngine.h"
+
+#include <stdexcept>
+
+class Notifier;
+
+// Writing a report to files. Each writer throws ExportError when the file
+// cannot be written.
+class ExportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace ReportExport {
+// The name with the extension appended when its file name holds no ".".
+QString withExtension(const QString& fileName, const QString& extension);
+// The rendered pages as a PDF with selectable text.
+void writePdf(const RenderedReport& report, const QString& fileName);
+// The rows and totals as an Office Open XML workbook: the header lines, the
+// column headings, numbers as numbers in the columns' formats.
+void writeXlsx(const ReportDef& def, const ReportResult& result, const QString& fileName);
+// The column headings, rows and totals as printed, comma-separated (UTF-8).
+void writeCsv(const ReportResult& result, const QString& fileName);
+// An Excel number format for a number pattern ("###,###,##0.00" -> "#,##0.00").
+QString excelFormat(const QString& mask);
+} // namespace ReportExport
+
+// The preview's "Export to XL" and "Export to PDF": writes the file (the
+// extension appended when the name has no dot) and tells the user with the
+// report notice. Returns the file written, empty on failure.
+enum class ExportKind { Spreadsheet, Pdf };
+QString exportReport(ExportKind kind, const QString& chosenName, const ReportDef& def,
+                     const ReportResult& result, const RenderedReport& rendered, Notifier& notifier);

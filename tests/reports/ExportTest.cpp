@@ -1,0 +1,140 @@
+#include "reports/ReportExport.h"
+#include "support/ScriptedNotifier.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+const QDateTime kNow(QDate(2019, 3, 7), QTime(14, 5));
+
+ReportDef fixtureReport()
+{
+    ReportDef def;
+    def.title = QStringLiteral("Item Turnover");
+    def.businessName = QStringLiteral("Corner Cafe");
+    def.titleLine = QStringLiteral("Item Turnover List from 01/03/2019 to 07/03/2019");
+    def.headerLabels = {QStringLiteral("Dept: All"), QStringLiteral("Till: All")};
+    def.columns = {ReportColumn::text(QStringLiteral("Desc"), QString(), 3),
+                   ReportColumn::number(QStringLiteral("Qty"), QStringLiteral("Qty Sold"), 1),
+                   ReportColumn::number(QStringLiteral("Amount"), QStringLiteral("Turnover"), 1,
+                                        QStringLiteral("###,###,##0.00"))};
+    def.summaryCaption = QStringLiteral("TOTAL FOR PERIOD");
+    def.totals = {ReportTotal::sum(QStringLiteral("Qty"), QStringLiteral("###,###,##0")),
+                  ReportTotal::sum(QStringLiteral("Amount"))};
+    return def;
+}
+
+ReportResult fixtureRows(const ReportDef& def)
+{
+    return ReportData::build(
+        def, {QStringLiteral("Desc"), QStringLiteral("Qty"), QStringLiteral("Amount")},
+        {{QStringLiteral("Coffee, large"), 1200, 30000.5}, {QStringLiteral("Tea"), 3, 45.25}});
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(ReportExport, FileNameWithoutADotGetsTheExtension)
+{
+    struct Case {
+        const char* name;
+        const char* expected;
+    } cases[] = {{"report", "report.PDF"},
+                 {"report.txt", "report.txt"},
+                 {"/tmp/a.dir/report", "/tmp/a.dir/report.PDF"},
+                 {"/tmp/x/r.pdf", "/tmp/x/r.pdf"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ReportExport::withExtension(QString::fromLatin1(c.name), QStringLiteral(".PDF")),
+                  QString::fromLatin1(c.expected));
+    EXPECT_EQ(ReportExport::excelFormat(QStringLiteral("###,###,##0.00")), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(ReportExport::excelFormat(QStringLiteral("###0")), QStringLiteral("0"));
+    EXPECT_EQ(ReportExport::excelFormat(QStringLiteral("###,##0.000")), QStringLiteral("#,##0.000"));
+}
+
+TEST(ReportExport, PdfHoldsHeadingsAndTotalsAsText)
+{
+    QTemporaryDir dir;
+    ReportDef def = fixtureReport();
+    ReportState state;
+    const ReportResult result = fixtureRows(def);
+    ReportEngine engine(def, state);
+    engine.prepare(result, kNow);
+    const RenderedReport rendered = engine.render(result, kNow);
+    ScriptedNotifier notifier;
+    const QString file = exportReport(ExportKind::Pdf, dir.filePath(QStringLiteral("report")), def, result,
+                                      rendered, notifier);
+    EXPECT_EQ(file, dir.filePath(QStringLiteral("report.PDF")));
+    ASSERT_EQ(notifier.reportNotices.size(), 1);
+    EXPECT_EQ(notifier.reportNotices.first().text, QStringLiteral("Report exported to PDF"));
+    EXPECT_EQ(notifier.reportNotices.first().kind, NotifyKind::Information);
+    EXPECT_EQ(notifier.reportNotices.first().buttons, 0);
+    const QString text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    for (const char* expected : {"Corner Cafe", "Item Turnover List from 01/03/2019 to 07/03/2019",
+                                 "Dept: All", "Qty Sold", "Turnover", "Coffee, large", "30,045.75", "1,203",
+                                 "TOTAL FOR PERIOD", "Powered by Brinvolt POS\u00AE", "Page 1 of 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    // (pdftotext joins the stamp's two blanks into one)
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Printed: 07/03/2019 +14:05"))));
+}
+
+TEST(ReportExport, WorkbookHoldsHeadingsAndRealNumbers)
+{
+    QTemporaryDir dir;
+    ReportDef def = fixtureReport();
+    const ReportResult result = fixtureRows(def);
+    ScriptedNotifier notifier;
+    const QString file = exportReport(ExportKind::Spreadsheet, dir.filePath(QStringLiteral("turnover")), def,
+                                      result, {}, notifier);
+    EXPECT_EQ(file, dir.filePath(QStringLiteral("turnover.XLSX")));
+    EXPECT_EQ(notifier.reportNotices.value(0).text, QStringLiteral("Report exported to XL"));
+    const QString sheet = run(QStringLiteral("unzip"),
+                              {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+    const QString strings =
+        run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/sharedStrings.xml")});
+    for (const char* s :
+         {"Corner Cafe", "Qty Sold", "Turnover", "Coffee, large", "TOTAL FOR PERIOD", "Dept: All"})
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(s))) << s;
+    // Numbers are number cells (no t="s"), the totals too.
+    for (const char* v : {"<v>30000.5</v>", "<v>45.25</v>", "<v>1200</v>", "<v>30045.75</v>", "<v>1203</v>"})
+        EXPECT_TRUE(sheet.contains(QString::fromLatin1(v))) << v;
+    EXPECT_FALSE(sheet.contains(QStringLiteral("t=\"s\"><v>30000")));
+}
+
+TEST(ReportExport, CsvHoldsRowsAndTotalsAsPrinted)
+{
+    QTemporaryDir dir;
+    ReportDef def = fixtureReport();
+    const QString file = dir.filePath(QStringLiteral("r.csv"));
+    ReportExport::writeCsv(fixtureRows(def), file);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral(",Qty Sold,Turnover\r\n"
+                                                             "\"Coffee, large\",1200,\"30,000.50\"\r\n"
+                                                             "Tea,3,45.25\r\n"
+                                                             "TOTAL FOR PERIOD,\"1,203\",\"30,045.75\"\r\n"));
+}
+
+TEST(ReportExport, FailureGivesTheErrorNotice)
+{
+    ReportDef def = fixtureReport();
+    const ReportResult result = fixtureRows(def);
+    ScriptedNotifier notifier;
+    const QString missing = QStringLiteral("/nonexistent-folder/report");
+    EXPECT_TRUE(exportReport(ExportKind::Pdf, missing, def, result, {}, notifier).isEmpty());
+    EXPECT_TRUE(exportReport(ExportKind::Spreadsheet, missing, def, result, {}, notifier).isEmpty());
+    ASSERT_EQ(notifier.reportNotices.size(), 2);
+    EXPECT_EQ(notifier.reportNotices.at(0).text, QStringLiteral("Error exporting to PDF"));
+    EXPECT_EQ(notifier.reportNotices.at(1).text, QStringLiteral("Error exporting to XL"));
+    EXPECT_EQ(notifier.reportNotices.at(1).kind, NotifyKind::Error);
+    EXPECT_EQ(notifier.reportNotices.at(1).buttons, 0);
+}
+} // namespace

@@ -1,0 +1,92 @@
+#include "reports/Format.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// The report figures in these tests are written with the C locale's point and grouping.
+class CLocale : public ::testing::Environment {
+public:
+    void SetUp() override { QLocale::setDefault(QLocale::c()); }
+};
+[[maybe_unused]] const auto* const kCLocale = ::testing::AddGlobalTestEnvironment(new CLocale);
+
+struct PatternCase {
+    const char* pattern;
+    double value;
+    const char* expected;
+};
+
+TEST(FormatFloat, WritesPatternsAsTheReportsUseThem)
+{
+    const PatternCase cases[] = {
+        {"#,###,##0.00", 1234567.891, "1,234,567.89"},
+        {"#,###,##0.00", 0, "0.00"},
+        {"#,###,##0.00", 0.5, "0.50"},
+        {"#,###,##0.00", -1234.5, "-1,234.50"},
+        {"#,###,##0.00", 987654321012.0, "987,654,321,012.00"}, // more digits than places: all grouped
+        {"###,###,##0.00", 999.999, "1,000.00"},                // rounding carries into a new group
+        {"###,###,#0.00", 1234567, "1,234,567.00"},             // the comma's place does not matter
+        {"###,###,##0", 1234567.4, "1,234,567"},
+        {"###,##0.000", 1234.5, "1,234.500"},
+        {"#### ### ##0.00", 5, "  5.00"}, // literal blanks stay where digits are absent
+        {"#### ### ##0.00", 1200000, "1 200 000.00"},
+        {"#### ### ##0.00", 12345, " 12 345.00"},
+        {"#### ### ##0.00", -5, "  -5.00"},
+        {"### ##0", 5, " 5"},
+        {"### ##0", 123456, "123 456"},
+        {"######0", 2.5, "3"}, // half away from zero
+        {"######0", -2.5, "-3"},
+        {"######0", 123456789, "123456789"},
+        {"#####0", 0.4, "0"},
+        {"##0.00", 2.675, "2.68"}, // from the 15 significant digits, not the binary value
+        {"##0.00", 1.005, "1.01"},
+        {"##0.00", -0.004, "0.00"}, // no minus sign on a zero
+        {"###0.00", 3, "3.00"},
+        {"###0", 0, "0"},
+        {"#########0.00", 1e-9, "0.00"},
+        {"0.0#", 1.5, "1.5"},
+        {"0.0#", 1.256, "1.26"},
+        {"#", 0, ""},
+        {"#.##", 1, "1"},
+        {"0.000", 0.0005, "0.001"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFloat(QString::fromLatin1(c.pattern), c.value), QString::fromLatin1(c.expected))
+            << c.pattern << " with " << c.value;
+}
+
+TEST(FormatFloat, TakesPointAndGroupingFromTheLocale)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(FormatFloat(QStringLiteral("#,###,##0.00"), 1234567.891, german),
+              QStringLiteral("1.234.567,89"));
+    EXPECT_EQ(FormatFloat(QStringLiteral("#### ### ##0.00"), 5, german), QStringLiteral("  5,00"));
+}
+
+TEST(PadText, PadsWithBlanksAndNeverCuts)
+{
+    struct Case {
+        const char* text;
+        int width;
+        const char* mode;
+        const char* expected;
+    } cases[] = {
+        {"ab", 5, "R", "ab   "},  {"ab", 5, "L", "   ab"},      {"ab", 5, "C", " ab  "},
+        {"ab", 6, "C", "  ab  "}, {"abcdef", 3, "L", "abcdef"}, {"abc", 3, "R", "abc"},
+        {"", 2, "L", "  "},       {"x", 0, "C", "x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PadText(QString::fromLatin1(c.text), c.width, QString::fromLatin1(c.mode)),
+                  QString::fromLatin1(c.expected))
+            << c.text << " " << c.width << " " << c.mode;
+}
+
+TEST(ReportText, DateAndTimeTexts)
+{
+    const QDateTime when(QDate(2019, 3, 7), QTime(14, 5, 59));
+    EXPECT_EQ(ReportText::printedStamp(when), QStringLiteral("Printed: 07/03/2019  14:05"));
+    EXPECT_EQ(ReportText::shortDate(QDate(2019, 3, 7)), QStringLiteral("07/03/2019"));
+    EXPECT_EQ(ReportText::timeText(QTime(9, 5, 30)), QStringLiteral("09:05"));
+    EXPECT_EQ(ReportText::pageOf(2, 10), QStringLiteral("Page 2 of 10"));
+}
+} // namespace

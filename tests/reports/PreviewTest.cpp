@@ -1,0 +1,154 @@
+#include "reports/PreviewWindow.h"
+#include "reports/SelectionDialogs.h"
+#include "support/TestDb.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+namespace {
+PreparedReport longReport()
+{
+    ReportDef def;
+    def.title = QStringLiteral("Item Turnover");
+    def.businessName = QStringLiteral("Corner Cafe");
+    def.titleLine = QStringLiteral("Item Turnover List");
+    def.columns = {ReportColumn::text(QStringLiteral("Desc"), QStringLiteral("Description"), 3),
+                   ReportColumn::number(QStringLiteral("Amount"), QStringLiteral("Amount"), 1,
+                                        QStringLiteral("###,###,##0.00"))};
+    def.totals = {ReportTotal::sum(QStringLiteral("Amount"))};
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < 150; ++i)
+        rows.push_back({QStringLiteral("Item %1").arg(i), 1.5 * i});
+    PreparedReport p;
+    p.def = def;
+    p.result = ReportData::build(p.def, {QStringLiteral("Desc"), QStringLiteral("Amount")}, rows);
+    ReportState state;
+    ReportEngine engine(p.def, state);
+    engine.prepare(p.result);
+    p.rendered = engine.render(p.result);
+    return p;
+}
+
+TEST(PreviewWindow, NavigatesSearchesAndExports)
+{
+    const PreparedReport report = longReport();
+    ASSERT_GE(report.rendered.pageCount(), 3);
+    ScriptedNotifier notifier;
+    QTemporaryDir dir;
+    QString chosen = dir.filePath(QStringLiteral("out"));
+    PreviewWindow w(report,
+                    PreviewContext{notifier, QStringLiteral("Corner Cafe"), {}, {}, {}, [&](QWidget*) {
+                                       return chosen;
+                                   }});
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Report Preview : Item Turnover"));
+    EXPECT_DOUBLE_EQ(w.zoom(), 1.0);
+    const int n = w.pageCount();
+    EXPECT_EQ(w.statusText(), QStringLiteral("Page 1 of %1").arg(n));
+    w.action(QStringLiteral("Next page"))->trigger();
+    EXPECT_EQ(w.currentPage(), 2);
+    w.action(QStringLiteral("Last page"))->trigger();
+    EXPECT_EQ(w.currentPage(), n);
+    w.action(QStringLiteral("Next page"))->trigger();
+    EXPECT_EQ(w.currentPage(), n) << "stays on the last page";
+    w.action(QStringLiteral("First page"))->trigger();
+    w.action(QStringLiteral("Previous page"))->trigger();
+    EXPECT_EQ(w.currentPage(), 1);
+    w.goToPage(2);
+    EXPECT_EQ(w.statusText(), QStringLiteral("Page 2 of %1").arg(n));
+
+    const QList<int> hits = w.search(QStringLiteral("item 149"));
+    EXPECT_EQ(hits, QList<int>({n}));
+    EXPECT_EQ(w.currentPage(), n);
+    EXPECT_TRUE(w.search(QStringLiteral("no such text")).isEmpty());
+
+    w.action(QStringLiteral("Zoom to width"))->trigger();
+    EXPECT_NE(w.zoom(), 1.0);
+    w.action(QStringLiteral("100 %"))->trigger();
+    EXPECT_DOUBLE_EQ(w.zoom(), 1.0);
+
+    w.action(QStringLiteral("Export to PDF"))->trigger();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("out.PDF"))));
+    w.action(QStringLiteral("Export to XL"))->trigger();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("out.XLSX"))));
+    chosen.clear(); // cancelled: nothing happens
+    w.action(QStringLiteral("Export to PDF"))->trigger();
+    ASSERT_EQ(notifier.reportNotices.size(), 2);
+    EXPECT_EQ(notifier.reportNotices.at(0).text, QStringLiteral("Report exported to PDF"));
+    EXPECT_EQ(notifier.reportNotices.at(1).text, QStringLiteral("Report exported to XL"));
+    ASSERT_TRUE(w.action(QStringLiteral("E-mail")));
+    ASSERT_TRUE(w.action(QStringLiteral("Print")));
+    w.action(QStringLiteral("Close"))->trigger();
+    EXPECT_FALSE(w.isVisible());
+}
+
+class SelectionDialogTest : public EngineTest {};
+
+TEST_P(SelectionDialogTest, ReportFilterDialogChecksAndStores)
+{
+    VERIFY_SQL(db().exec(QStringLiteral("insert into Dept (DeptName) values ('DRINKS')")));
+    VERIFY_SQL(db().exec(
+        QStringLiteral("insert into Stock (StkCode, StkDesc, StkDept) values ('1', 'Tea', 'DRINKS')")));
+    ReportSelection sel;
+    TfrmReportFilter d(*dm, notifier, sel);
+    d.start(QStringLiteral("Item Sales"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Select filters for Item Sales"));
+    EXPECT_TRUE(d.allDepartments->isChecked());
+    EXPECT_FALSE(d.departments->isEnabled());
+    EXPECT_EQ(d.departments->count(), 0);
+    EXPECT_EQ(d.fromTime->time(), QTime(0, 1));
+    EXPECT_EQ(d.toTime->time(), QTime(23, 0));
+
+    d.allDepartments->setChecked(false);
+    EXPECT_TRUE(d.departments->isEnabled());
+    EXPECT_EQ(d.departments->count(), 1);
+    d.buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(notifier.last(), QStringLiteral("Please select a Department"));
+    EXPECT_EQ(d.result(), 0) << "the dialog stays open";
+
+    d.departments->setCurrentIndex(0);
+    emit d.departments->textActivated(QStringLiteral("DRINKS"));
+    d.allItems->setChecked(false);
+    EXPECT_EQ(d.items->count(), 1);
+    d.items->setCurrentIndex(0);
+    emit d.items->textActivated(QStringLiteral("Tea"));
+    d.toTime->setTime(QTime(0, 0));
+    d.buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(notifier.last(), QStringLiteral("Incorrect time sequence"));
+    d.toTime->setTime(QTime(22, 0));
+    d.buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    EXPECT_EQ(sel.FilterDepartment, QStringLiteral("DRINKS"));
+    EXPECT_EQ(sel.FilterItem, QStringLiteral("Tea"));
+    EXPECT_EQ(sel.FilterTill, QStringLiteral("All"));
+    EXPECT_EQ(sel.FilterTimeTo, QTime(22, 0));
+}
+
+TEST_P(SelectionDialogTest, DateRangeDialogHidesTheDepartmentPanel)
+{
+    ReportSelection sel;
+    TfrmDateRange d(*dm, notifier, sel);
+    d.start(QStringLiteral("Invoice Summary"), false);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Select date range for Invoice Summary"));
+    EXPECT_TRUE(d.departmentPanel->isHidden());
+    d.fromDate->setDate(d.toDate->date().addDays(1));
+    d.buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(notifier.last(),
+              QStringLiteral("Invalid date range chosen\r\rFROM date cannot be greater that TO date"));
+    d.fromDate->setDate(d.toDate->date());
+    d.buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    EXPECT_EQ(sel.RangeFrom, QDate::currentDate());
+}
+
+BRINVOLT_ENGINES(SelectionDialogTest);
+} // namespace
