@@ -5,6 +5,13 @@
 #include "app/AboutBox.h"
 #include "app/AppWiring.h"
 #include "app/Navigation.h"
+#include "inventory/DepartmentPage.h"
+#include "inventory/EditStockPage.h"
+#include "inventory/ModifiersPage.h"
+#include "inventory/StockGroupPage.h"
+#include "inventory/StockPage.h"
+#include "inventory/StockPages.h"
+#include "reports/Launchers.h"
 #include "ui/LogPage.h"
 #include "ui/UserProfilePage.h"
 #include "ui/UsersPage.h"
@@ -35,19 +42,19 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("Stock Price"), {}},
         {QStringLiteral("RestoreDB"), {}},
         {QStringLiteral("Log File"), makePage<LogPage>},
-        {QStringLiteral("Stock"), {}},
-        {QStringLiteral("EditStockPage"), {}},
+        {QStringLiteral("Stock"), makePage<StockPage>},
+        {QStringLiteral("EditStockPage"), makePage<EditStockPage>},
         {QStringLiteral("EditClientPage"), {}},
         {QStringLiteral("Supplier"), {}},
         {QStringLiteral("User Profile"), makePage<UserProfilePage>},
         {QStringLiteral("Users"), makeUsersPage},
-        {QStringLiteral("StockGroup"), {}},
-        {QStringLiteral("Department"), {}},
+        {QStringLiteral("StockGroup"), makePage<StockGroupPage>},
+        {QStringLiteral("Department"), makePage<DepartmentPage>},
         {QStringLiteral("Stock Take"), {}},
         {QStringLiteral("RM Compose"), {}},
         {QStringLiteral("RM Production"), {}},
-        {QStringLiteral("Modifiers"), {}},
-        {QStringLiteral("Global Instructions"), {}},
+        {QStringLiteral("Modifiers"), makePage<ModifiersPage>},
+        {QStringLiteral("Global Instructions"), makePage<GlobalInstructionsPage>},
         {QStringLiteral("DebtorPayment"), {}},
         {QStringLiteral("Dbt Pay History"), {}},
         {QStringLiteral("Day End"), {}},
@@ -55,9 +62,21 @@ const std::vector<PageRegistration>& pageRegistry()
     return pages;
 }
 
+void wirePages(const QHash<QString, Page*>& pages, const std::function<void(Page*)>& show)
+{
+    auto* list = qobject_cast<StockPage*>(pages.value(QStringLiteral("Stock")));
+    auto* editor = qobject_cast<EditStockPage*>(pages.value(QStringLiteral("EditStockPage")));
+    auto* combos = qobject_cast<StockGroupPage*>(pages.value(QStringLiteral("StockGroup")));
+    if (list && editor && combos)
+        connectStockPages(*list, *editor, *combos, show);
+}
+
 QHash<QString, CommandHandler> commandRegistry()
 {
+    using Navigation::Cmd::report;
     return {
         {Navigation::Cmd::About, [](CommandContext& c) { showAboutBox(c.page.dm, c.window); }},
+        {report("TfrmItmTurnList"), [](CommandContext& c) { launchItemTurnover(c.page, c.window); }},
+        {report("TfrmInvSummary"), [](CommandContext& c) { launchInvoiceSummary(c.page, c.window); }},
     };
 }

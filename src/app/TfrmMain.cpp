@@ -100,6 +100,10 @@ void TfrmMain::makePages()
         m_pageByCaption.insert(reg.caption, p);
     }
     m_pages->setCurrentWidget(m_home);
+    wirePages(m_pageByCaption, [this](Page* p) {
+        EnDisButtons(false);
+        m_pages->setCurrentWidget(p);
+    });
 }
 
 void TfrmMain::makeStatusBar()
@@ -210,7 +214,8 @@ void TfrmMain::showPage(const QString& caption)
     EnDisButtons(false);
     m_pages->setCurrentWidget(p);
     try {
-        p->enter();
+        if (!p->tryEnter())
+            returnHome();
     } catch (...) {
         // A page that cannot open leaves the user at home with the navigation usable.
         returnHome();

@@ -137,7 +137,10 @@ QSqlQuery* Database::prepared(const QString& sql, bool* cached)
         }
     }
     auto q = std::make_unique<QSqlQuery>(handle());
-    q->setForwardOnly(true);
+    // PostgreSQL reads forward-only results row by row from the server; any
+    // other statement meanwhile (a nested query, the release of a statement
+    // savepoint) would lose the rest. It fetches whole results instead.
+    q->setForwardOnly(m_url.engine == Engine::Sqlite);
     if (!q->prepare(sql))
         fail(q->lastError(), sql);
     while (m_cache.size() >= kCacheSize && !m_cache.back().inUse)

@@ -22,12 +22,16 @@ public:
                      c.notNull ? QStringLiteral("not null") : QStringLiteral("null"))
                 .arg(c.size);
         case ColumnKind::Numeric: {
-            // numeric(p,s) refuses values whose integer part has more than p-s digits.
+            // Declared "numeric real(p,s)": real affinity stores every value as
+            // floating point, so whole amounts never turn sums and divisions into
+            // integer arithmetic. The check refuses more than p-s integer digits.
             QString limit = QStringLiteral("1") + QString(c.size - c.scale, u'0');
             return QStringLiteral(
-                       "%1 %2 %3 check (typeof(%1) in ('integer', 'real', 'null') and abs(%1) < %4)")
-                .arg(n, c.sqlType().remove(u' '),
-                     c.notNull ? QStringLiteral("not null") : QStringLiteral("null"), limit);
+                       "%1 numeric real(%2,%3) %4 check (typeof(%1) in ('real', 'null') and abs(%1) < %5)")
+                .arg(n)
+                .arg(c.size)
+                .arg(c.scale)
+                .arg(c.notNull ? QStringLiteral("not null") : QStringLiteral("null"), limit);
         }
         case ColumnKind::Bit:
             return QStringLiteral("%1 bit %2 check (%1 in (0, 1))")

@@ -19,6 +19,8 @@ public:
 
     // ComboGroupsClick: false when refused (no items); show the page only on true.
     bool open(bool fromStockList);
+    // Opened from the menu: Exit returns to the home page.
+    bool tryEnter() override { return open(false); }
     void leave() override;
 
     StockGroups& logic() { return m_logic; }

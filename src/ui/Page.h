@@ -23,6 +23,13 @@ public:
     using QWidget::QWidget;
     // Called each time the main window shows the page (open queries, reset fields).
     virtual void enter() {}
+    // Like enter(), for pages that may refuse to open (a message says why);
+    // the main window then stays where it was.
+    virtual bool tryEnter()
+    {
+        enter();
+        return true;
+    }
     // Called when the page is left (close queries, roll back what is pending).
     virtual void leave() {}
 

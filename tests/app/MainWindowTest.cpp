@@ -41,6 +41,8 @@ protected:
         hooks.login = [this, useDebtors] {
             if (useDebtors)
                 dm->DBConnect().exec("update System set UseDebtors = 1");
+            // The combos page opens only when there are items.
+            dm->DBConnect().exec("insert into Stock (StkCode, StkDesc) values ('1', 'ITEM')");
             dm->qSystem.refresh();
             return true;
         };
@@ -67,7 +69,10 @@ protected:
     }
     void clickExit()
     {
-        auto* exit = window->currentPage()->findChild<QPushButton*>("Exit");
+        QPushButton* exit = window->currentPage()->findChild<QPushButton*>("Exit");
+        for (QPushButton* b : window->currentPage()->findChildren<QPushButton*>())
+            if (!exit && b->text() == "Exit" && b->isVisible())
+                exit = b;
         ASSERT_TRUE(exit) << window->currentPage()->objectName().toStdString();
         QTest::mouseClick(exit, Qt::LeftButton);
     }
@@ -245,7 +250,7 @@ TEST_F(MainWindowTest, CommandsRunTheirHandlerAndUnknownOnesDoNothing)
     window->sideBar()->setOpenGroup(4);
     QTest::mouseClick(window->sideBar()->entry(4, "Day End"), Qt::LeftButton);
     EXPECT_EQ(dayEnds, 2);
-    findAction(dropDownMenu("Reports"), {"Sales", "Summary"})->trigger();
+    findAction(dropDownMenu("Reports"), {"VAT Return"})->trigger(); // no report behind it yet
     findAction(dropDownMenu("Purchases"), {"Returns/Credit Note"})->trigger();
     EXPECT_EQ(window->currentPage(), window->homePage());
     EXPECT_TRUE(navigationEnabled());

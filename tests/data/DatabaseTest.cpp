@@ -188,6 +188,36 @@ TEST_P(DatabaseTest, TransactionsRollBackUnlessCommitted)
     EXPECT_THROW(d.commit(), DbError);
 }
 
+TEST_P(DatabaseTest, SelectsInsideATransactionReturnEveryRowAndAllowNestedStatements)
+{
+    Database& d = db();
+    Transaction tx(d);
+    for (int i = 1; i <= 5; ++i)
+        d.exec(QStringLiteral("insert into Dept (DeptName) values (:n)"),
+               {{"n", QStringLiteral("D%1").arg(i)}});
+    Database::Rows rows = d.select(QStringLiteral("select DeptName from Dept order by DeptName"));
+    int n = 0;
+    while (rows.next()) {
+        ++n;
+        // a statement in the middle of reading must not cut the result short
+        d.exec(QStringLiteral("update Dept set DeptName = DeptName where DeptName = :n"),
+               {{"n", rows.value(0)}});
+    }
+    EXPECT_EQ(n, 5);
+    tx.commit();
+}
+
+TEST_P(DatabaseTest, WholeAmountsDivideAsDecimals)
+{
+    Database& d = db();
+    VERIFY_SQL(d.exec(QStringLiteral("insert into InvDetails (InvDetInvNo, InvDetTotal) values (1, :t)"),
+                      {{"t", 23}}));
+    EXPECT_DOUBLE_EQ(d.scalar(QStringLiteral("select InvDetTotal * 15 / 115 from InvDetails")).toDouble(),
+                     3.0);
+    EXPECT_NEAR(d.scalar(QStringLiteral("select sum(InvDetTotal) / 2 from InvDetails")).toDouble(), 11.5,
+                1e-9);
+}
+
 BRINVOLT_ENGINES(DatabaseTest);
 BRINVOLT_ENGINES(DatabaseRefusalTest);
 } // namespace
