@@ -13,6 +13,11 @@ const std::vector<CliCommand>& commands()
         {QStringLiteral("init"), QStringLiteral("create the database if needed, bring the schema up to date, "
                                                 "insert the defaults and list the tables"),
          initCommand},
+        {QStringLiteral("demo"), QStringLiteral("fill a database that holds no data with a demo shop and its trading history "
+                                                "([--seed N] [--days N] [--invoices-per-day N] [--items N] "
+                                                "[--end-date yyyy-MM-dd] [--force] [--logged-in N] [--open-tables N] "
+                                                "[--not-cashed-up N])"),
+         demoCommand},
     };
     return all;
 }
