@@ -1,13 +1,14 @@
 #include "demo/BulkInsert.h"
 
+#include <QSqlError>
+
 BulkInsert::BulkInsert(Database& db, QString table, QStringList columns, int rowsPerStatement)
     : m_db(db), m_table(std::move(table)), m_columns(std::move(columns)), m_perStatement(rowsPerStatement)
 {
     m_pending.reserve(std::size_t(m_perStatement));
-    for (int r = 0; r < m_perStatement; ++r)
-        for (int c = 0; c < m_columns.size(); ++c)
-            m_names << QStringLiteral("r%1c%2").arg(r).arg(c);
 }
+
+BulkInsert::~BulkInsert() = default;
 
 void BulkInsert::add(QVariantList row)
 {
@@ -19,18 +20,28 @@ void BulkInsert::add(QVariantList row)
 
 QString BulkInsert::statement(int rows) const
 {
-    QString sql = QStringLiteral("insert into %1 (%2) values ").arg(m_table, m_columns.join(QStringLiteral(", ")));
-    const int n = int(m_columns.size());
-    for (int r = 0; r < rows; ++r) {
-        sql += r ? QStringLiteral(", (") : QStringLiteral("(");
-        for (int c = 0; c < n; ++c) {
-            if (c)
-                sql += QStringLiteral(", ");
-            sql += u':' + m_names[r * n + c];
-        }
-        sql += u')';
-    }
-    return sql;
+    QString one = QStringLiteral("(?");
+    for (int c = 1; c < m_columns.size(); ++c)
+        one += QStringLiteral(", ?");
+    one += u')';
+    QStringList all;
+    for (int r = 0; r < rows; ++r)
+        all << one;
+    return QStringLiteral("insert into %1 (%2) values %3")
+        .arg(m_table, m_columns.join(QStringLiteral(", ")), all.join(QStringLiteral(", ")));
+}
+
+QSqlQuery& BulkInsert::prepared(int rows)
+{
+    auto it = m_queries.find(rows);
+    if (it != m_queries.end())
+        return **it;
+    auto q = std::make_shared<QSqlQuery>(m_db.handle());
+    const QString sql = statement(rows);
+    if (!q->prepare(sql))
+        throw DbError(q->lastError().databaseText().trimmed(), sql);
+    m_texts.insert(rows, sql);
+    return **m_queries.insert(rows, q);
 }
 
 void BulkInsert::flush()
@@ -38,15 +49,17 @@ void BulkInsert::flush()
     if (m_pending.empty())
         return;
     const int rows = int(m_pending.size());
-    const int n = int(m_columns.size());
-    Params params;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < n; ++c)
-            params.insert(m_names[r * n + c], m_pending[std::size_t(r)][c]);
-    auto it = m_texts.find(rows);
-    if (it == m_texts.end())
-        it = m_texts.insert(rows, statement(rows));
-    m_db.exec(*it, params);
+    QSqlQuery& q = prepared(rows);
+    int i = 0;
+    for (const QVariantList& row : m_pending)
+        for (const QVariant& v : row)
+            q.bindValue(i++, Database::toSql(v));
+    if (!q.exec()) {
+        QString text = q.lastError().databaseText().trimmed();
+        if (text.startsWith(u"ERROR:"))
+            text = text.mid(6).trimmed();
+        throw DbError(text.isEmpty() ? q.lastError().text() : text, m_texts.value(rows));
+    }
     m_written += rows;
     m_pending.clear();
 }

@@ -2,16 +2,20 @@
 
 #include "data/Database.h"
 
+#include <QHash>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 
-// Collects rows of one table and writes them with multi-row inserts of bound
-// parameters, a fixed number of rows per statement, so that the database
-// prepares each statement text once.
+// Collects rows of one table and writes them with multi-row inserts, a fixed
+// number of rows per statement. Each statement text is prepared once on the
+// database's connection and its values are bound by position (every value is
+// a parameter; binding thousands of values by name costs more than the insert).
 class BulkInsert {
 public:
     BulkInsert(Database& db, QString table, QStringList columns, int rowsPerStatement = 64);
-    ~BulkInsert() = default;
+    ~BulkInsert();
     BulkInsert(const BulkInsert&) = delete;
     BulkInsert& operator=(const BulkInsert&) = delete;
 
@@ -23,13 +27,14 @@ public:
 
 private:
     QString statement(int rows) const;
+    QSqlQuery& prepared(int rows);
 
     Database& m_db;
     QString m_table;
     QStringList m_columns;
     int m_perStatement;
     std::vector<QVariantList> m_pending;
-    QStringList m_names; // parameter names, row-major
-    QHash<int, QString> m_texts; // statement text by number of rows
+    QHash<int, std::shared_ptr<QSqlQuery>> m_queries; // by number of rows
+    QHash<int, QString> m_texts;
     qint64 m_written = 0;
 };

@@ -217,9 +217,8 @@ void DemoShop::invoice(DemoDay& day, const QTime& time)
                              {"InvDetInvNo", "InvDetPLU", "InvDetBarcode", "InvDetDesc", "InvDetQty", "InvDetPrice",
                               "InvDetCost", "InvDetTotal", "InvDetDiscount", "InvDetOrigPrice", "InvDetVatAmt",
                               "InvDetVatable", "InvDetTrnType", "InvDetPrintKit", "InvDetPrintBar", "InvDetOrdered",
-                              "InvDetBin", "InvOrdMst", "InvDetDesc2", "InvDetTbl", "InvOrdID", "InvLineNo",
-                              "InvDetPrintSec3", "InvDetPrintSec4", "InvAuthUser", "InvVoided", "InvDetPrintSec5",
-                              "InvDetPrintSec6"});
+                              "InvDetTbl", "InvLineNo", "InvDetPrintSec3", "InvDetPrintSec4", "InvAuthUser",
+                              "InvVoided"});
     int lineNo = 0;
     for (const Line& l : sale.lines) {
         vat += l.vat;
@@ -227,9 +226,9 @@ void DemoShop::invoice(DemoDay& day, const QTime& time)
         numItems += item ? 1 : 0;
         det.add({invNo, l.plu, l.barcode.isEmpty() ? kNull : QVariant(l.barcode), l.desc, DemoMoney::qty(l.qty),
                  money(l.price), money(l.cost), money(l.total), money(l.discount), money(l.orig), money(l.vat), l.vatable,
-                 l.trnType, bool(l.route & Kitchen), bool(l.route & Bar), true, QString(), QString(), QString(), table, 0,
+                 l.trnType, bool(l.route & Kitchen), bool(l.route & Bar), true, table.isEmpty() ? kNull : QVariant(table),
                  ++lineNo, bool(l.route & Pizza), bool(l.route & Dessert), l.auth.isEmpty() ? kNull : QVariant(l.auth),
-                 l.voided, false, false});
+                 l.voided});
         if (l.plu == u"9999999999") {
             day.modQty += l.qty < 0 ? -l.qty : l.qty;
             day.modTotal += l.total;

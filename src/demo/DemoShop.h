@@ -87,6 +87,7 @@ struct DemoShop {
     std::vector<DemoSpecial> specials;
     std::map<QDate, std::vector<DemoPayment>> payments;
     std::vector<qint64> debtorBalance;
+    std::map<std::pair<int, int>, std::pair<qint64, qint64>> usage; // (item, raw) -> used, cost
     std::set<int> touched; // items whose level changed since Stock was written
     bool stockWritten = false;
 
@@ -119,6 +120,7 @@ struct DemoShop {
     void xReadings(const DemoDay& day);
     void dayEnd(const DemoDay& day);
     void updateLevels();
+    void writeUsage(const QDate& date);
 
     qint64 vatOf(qint64 cents) const;
     const DemoSpecial* specialOn(int item, const QDate& date) const;

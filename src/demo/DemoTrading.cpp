@@ -48,6 +48,7 @@ void DemoShop::tradeDay(const QDate& date, int invoiceCount, bool closeDay, std:
     for (int m : minutes)
         invoice(day, QTime(m / 60, m % 60));
     clockings(day, closeDay);
+    writeUsage(date);
     if (!closeDay)
         return;
     cashRemovals(day);
@@ -152,13 +153,27 @@ void DemoShop::consume(const QDate& date, int item, qint64 milli, int invNo, int
         touched.insert(item);
         return;
     }
-    BulkInsert& w = writer("RMUsage", {"RMUCode", "RMUDesc", "RMUDate", "RMUQty", "RMUInvoice", "RMUProd", "RMUCost"});
     for (std::size_t c = 0; c < it.recipe.size(); ++c) {
-        DemoItem& raw = items[std::size_t(it.recipe[c].first)];
+        const int raw = it.recipe[c].first;
         const qint64 used = milli * it.recipe[c].second / 100; // thousandths of the raw unit
-        raw.level -= used;
-        touched.insert(it.recipe[c].first);
-        w.add({raw.code, raw.desc, date, money(used / 10), QString::number(invNo), it.code,
-               money(mulDiv(milli, it.recipeCost[c], 1000))});
+        items[std::size_t(raw)].level -= used;
+        touched.insert(raw);
+        auto& u = usage[{item, raw}];
+        u.first += used;
+        u.second += mulDiv(milli, it.recipeCost[c], 1000);
     }
+}
+
+// Raw materials used by the day's sales, one row per made item and material.
+void DemoShop::writeUsage(const QDate& date)
+{
+    BulkInsert& w = writer("RMUsage", {"RMUCode", "RMUDesc", "RMUDate", "RMUQty", "RMUInvoice", "RMUProd", "RMUCost"});
+    for (const auto& [key, u] : usage) {
+        if (u.first == 0 && u.second == 0)
+            continue;
+        const DemoItem& raw = items[std::size_t(key.second)];
+        w.add({raw.code, raw.desc, date, money(u.first / 10), QStringLiteral("Z") + date.toString(u"yyyyMMdd"),
+               items[std::size_t(key.first)].code, money(u.second)});
+    }
+    usage.clear();
 }
