@@ -59,12 +59,17 @@ QString parseDemoArgs(const QStringList& args, DemoOptions& o)
                 return QStringLiteral("--end-date needs a date written yyyy-MM-dd, not \"%1\"").arg(value);
             continue;
         }
-        const auto opt = std::find_if(std::begin(ints), std::end(ints), [&](const IntOption& x) { return name == QLatin1String(x.name); });
+        const auto opt = std::find_if(std::begin(ints), std::end(ints),
+                                      [&](const IntOption& x) { return name == QLatin1String(x.name); });
         if (opt == std::end(ints))
             return QStringLiteral("unknown option %1").arg(name);
         const auto v = wholeNumber(value, opt->lo, opt->hi);
         if (!v)
-            return QStringLiteral("%1 needs a whole number from %2 to %3, not \"%4\"").arg(name).arg(opt->lo).arg(opt->hi).arg(value);
+            return QStringLiteral("%1 needs a whole number from %2 to %3, not \"%4\"")
+                .arg(name)
+                .arg(opt->lo)
+                .arg(opt->hi)
+                .arg(value);
         *opt->target = int(*v);
     }
     return o.problem();
@@ -97,8 +102,8 @@ int demoCommand(CliContext& ctx)
     }
     const QDate last = options.lastTradingDay();
     ctx.out << "demo shop written: " << options.days << " trading days from "
-            << last.addDays(1 - options.days).toString(u"yyyy-MM-dd") << " to " << last.toString(u"yyyy-MM-dd") << ", "
-            << generator.rowsWritten() << " rows in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s"
-            << Qt::endl;
+            << last.addDays(1 - options.days).toString(u"yyyy-MM-dd") << " to "
+            << last.toString(u"yyyy-MM-dd") << ", " << generator.rowsWritten() << " rows in "
+            << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
     return 0;
 }

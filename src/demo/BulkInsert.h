@@ -2,11 +2,11 @@
 
 #include "data/Database.h"
 
+#include <memory>
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
-#include <memory>
 
 // Collects rows of one table and writes them with multi-row inserts, a fixed
 // number of rows per statement. Each statement text is prepared once on the

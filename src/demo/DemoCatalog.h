@@ -22,13 +22,13 @@ struct Component {
 };
 
 struct Product {
-    int dept;              // index into departments()
+    int dept; // index into departments()
     const char* desc;
-    int price;             // level 1 retail price
-    int costPercent;       // cost of a bought-in item as a share of its price
-    bool vat;              // price includes VAT (zero-rated items do not)
-    bool barcode;          // sold with a barcode
-    bool weighed;          // sold by weight (fractional quantities)
+    int price;       // level 1 retail price
+    int costPercent; // cost of a bought-in item as a share of its price
+    bool vat;        // price includes VAT (zero-rated items do not)
+    bool barcode;    // sold with a barcode
+    bool weighed;    // sold by weight (fractional quantities)
     std::vector<Component> recipe;
     std::vector<const char*> groups; // kitchen instruction groups offered
 };

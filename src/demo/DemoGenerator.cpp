@@ -15,11 +15,13 @@ QString DemoOptions::problem() const
     if (endDate.isValid() && endDate.addDays(1) > QDate::currentDate().addDays(3660))
         return QStringLiteral("the end date lies too far ahead");
     if (stationsLoggedIn < 0 || stationsLoggedIn > int(DemoCatalog::stations().size()))
-        return QStringLiteral("the stations left logged in must be between 0 and %1").arg(DemoCatalog::stations().size());
+        return QStringLiteral("the stations left logged in must be between 0 and %1")
+            .arg(DemoCatalog::stations().size());
     if (openTables < 0 || openTables > 40)
         return QStringLiteral("the open tables must be between 0 and 40");
     if (waitersNotCashedUp < 0 || waitersNotCashedUp > int(DemoCatalog::waiterNames().size()))
-        return QStringLiteral("the waiters not cashed up must be between 0 and %1").arg(DemoCatalog::waiterNames().size());
+        return QStringLiteral("the waiters not cashed up must be between 0 and %1")
+            .arg(DemoCatalog::waiterNames().size());
     return {};
 }
 
@@ -28,8 +30,9 @@ DemoGenerator::~DemoGenerator() = default;
 
 qint64 DemoGenerator::existingData(Database& db)
 {
-    return db.scalar(QStringLiteral("select (select count(*) from InvHead) + (select count(*) from Stock) + "
-                                    "(select count(*) from Dept)"))
+    return db
+        .scalar(QStringLiteral("select (select count(*) from InvHead) + (select count(*) from Stock) + "
+                               "(select count(*) from Dept)"))
         .toLongLong();
 }
 
@@ -82,11 +85,15 @@ void DemoGenerator::clearExisting()
     for (const TableDef& t : Schema::tables())
         if (!kept.contains(t.name.toLower()))
             m_db.exec(QStringLiteral("delete from ") + t.name);
-    m_db.exec(QStringLiteral("delete from Users where Name <> :n or Name is null"), {{"n", QStringLiteral("Super")}});
-    m_db.exec(QStringLiteral("delete from UserProfile where Name <> :n or Name is null"), {{"n", QStringLiteral("SUPERVISOR")}});
+    m_db.exec(QStringLiteral("delete from Users where Name <> :n or Name is null"),
+              {{"n", QStringLiteral("Super")}});
+    m_db.exec(QStringLiteral("delete from UserProfile where Name <> :n or Name is null"),
+              {{"n", QStringLiteral("SUPERVISOR")}});
     if (m_db.scalar(QStringLiteral("select count(*) from Users")).toInt() == 0)
         m_db.exec(QStringLiteral("insert into Users (Pin, Name, Cashup, UProfile) values (:p, :n, 0, :u)"),
-                  {{"p", QStringLiteral("742")}, {"n", QStringLiteral("Super")}, {"u", QStringLiteral("SUPERVISOR")}});
+                  {{"p", QStringLiteral("742")},
+                   {"n", QStringLiteral("Super")},
+                   {"u", QStringLiteral("SUPERVISOR")}});
     m_db.exec(QStringLiteral("update Users set Cashup = 0"));
 }
 
@@ -100,25 +107,35 @@ void DemoGenerator::finishTillState()
         m_shop->tradeDay(m_shop->lastDay.addDays(1), count, false, chosen);
         m_shop->flushAll();
         for (int w : chosen)
-            m_db.exec(QStringLiteral("update Users set Cashup = 1 where Name = :n"), {{"n", m_shop->users[std::size_t(w)].name}});
+            m_db.exec(QStringLiteral("update Users set Cashup = 1 where Name = :n"),
+                      {{"n", m_shop->users[std::size_t(w)].name}});
         m_shop->updateLevels();
     }
     if (m_options.stationsLoggedIn > 0) {
         std::vector<int> ids;
-        auto rows = m_db.select(QStringLiteral("select PosID from PosCfg order by PosID"));
-        while (rows.next())
-            ids.push_back(rows.value(0).toInt());
+        {
+            auto rows = m_db.select(QStringLiteral("select PosID from PosCfg order by PosID"));
+            while (rows.next())
+                ids.push_back(rows.value(0).toInt());
+        }
         for (int i = 0; i < m_options.stationsLoggedIn && i < int(ids.size()); ++i)
-            m_db.exec(QStringLiteral("update PosCfg set LoggedIn = 1 where PosID = :id"), {{"id", ids[std::size_t(i)]}});
+            m_db.exec(QStringLiteral("update PosCfg set LoggedIn = 1 where PosID = :id"),
+                      {{"id", ids[std::size_t(i)]}});
     }
     for (int i = 0; i < m_options.openTables; ++i) {
-        const DemoUser& w = m_shop->users[std::size_t(m_shop->waiters[std::size_t(i) % m_shop->waiters.size()])];
+        const DemoUser& w =
+            m_shop->users[std::size_t(m_shop->waiters[std::size_t(i) % m_shop->waiters.size()])];
         const QString table = QString::number(3 + 2 * i);
         const QString station = QStringLiteral("TILL") + QString::fromLatin1(DemoCatalog::stations()[2].stn);
-        m_db.exec(QStringLiteral("insert into OpenTables (TblWCode, TblWName, TblTable, TblName, TblOpen, TblStation, "
-                                 "TblWaiter) values (:c, :n, :t, :tn, 1, :s, :w)"),
-                  {{"c", QString::number(w.uid)}, {"n", w.name}, {"t", table}, {"tn", QStringLiteral("Table ") + table},
-                   {"s", station}, {"w", w.name}});
+        m_db.exec(QStringLiteral(
+                      "insert into OpenTables (TblWCode, TblWName, TblTable, TblName, TblOpen, TblStation, "
+                      "TblWaiter) values (:c, :n, :t, :tn, 1, :s, :w)"),
+                  {{"c", QString::number(w.uid)},
+                   {"n", w.name},
+                   {"t", table},
+                   {"tn", QStringLiteral("Table ") + table},
+                   {"s", station},
+                   {"w", w.name}});
     }
 }
 
@@ -133,6 +150,7 @@ void requireRun(const std::unique_ptr<DemoShop>& shop)
 void DemoGenerator::leaveStationsLoggedIn(int count)
 {
     requireRun(m_shop);
+    BulkMode bulk(m_db);
     Transaction tx(m_db);
     DemoOptions none = m_options;
     m_options = {};
@@ -145,6 +163,7 @@ void DemoGenerator::leaveStationsLoggedIn(int count)
 void DemoGenerator::leaveTablesOpen(int count)
 {
     requireRun(m_shop);
+    BulkMode bulk(m_db);
     Transaction tx(m_db);
     DemoOptions none = m_options;
     m_options = {};

@@ -2,23 +2,23 @@
 
 #include "data/Database.h"
 
+#include <memory>
 #include <QDate>
 #include <QString>
-#include <memory>
 #include <stdexcept>
 
 // What demo shop to build. The same options (seed included) give the same
 // database contents on every engine.
 struct DemoOptions {
     quint64 seed = 1;
-    int days = 90;             // trading days of history, ending on endDate
-    int invoicesPerDay = 120;  // average sales per trading day
-    int items = 150;           // inventory items in all (raw materials and combos included)
-    QDate endDate;             // last closed trading day; invalid means yesterday
-    bool force = false;        // replace what a database already holds
+    int days = 90;            // trading days of history, ending on endDate
+    int invoicesPerDay = 120; // average sales per trading day
+    int items = 150;          // inventory items in all (raw materials and combos included)
+    QDate endDate;            // last closed trading day; invalid means yesterday
+    bool force = false;       // replace what a database already holds
     // Till state left on the current trading date (what the day end audits):
-    int stationsLoggedIn = 0;  // stations still logged in
-    int openTables = 0;        // restaurant tables still open
+    int stationsLoggedIn = 0;   // stations still logged in
+    int openTables = 0;         // restaurant tables still open
     int waitersNotCashedUp = 0; // waiters with sales today who have not cashed up
 
     static constexpr int kMinItems = 50;

@@ -10,11 +10,18 @@ using DemoMoney::mulDiv;
 namespace {
 const QVariant kNull;
 
-qint64 roundUp(qint64 cents, qint64 step) { return (cents + step - 1) / step * step; }
-qint64 roundTo(qint64 cents, qint64 step) { return mulDiv(cents, 1, step) * step; }
+qint64 roundUp(qint64 cents, qint64 step)
+{
+    return (cents + step - 1) / step * step;
+}
+qint64 roundTo(qint64 cents, qint64 step)
+{
+    return mulDiv(cents, 1, step) * step;
+}
 
 struct Line {
-    QString plu, barcode, desc, trnType, auth;
+    QString plu, barcode, desc, auth;
+    QString trnType = QStringLiteral(""); // "D" discount, "V" void, empty for a sale or return
     qint64 qty = 0, price = 0, cost = 0, total = 0, discount = 0, orig = 0, vat = 0;
     bool vatable = true, voided = false;
     int route = 0;
@@ -79,18 +86,20 @@ void DemoShop::invoice(DemoDay& day, const QTime& time)
     const int station = rnd.chance(850) ? day.stationOf[waiter] : int(rnd.below(qint64(stations().size())));
     const QString till = QStringLiteral("TILL") + QString::fromLatin1(stations()[std::size_t(station)].stn);
     const QString cashier = users[std::size_t(waiter)].name;
-    const QString manager = users[std::size_t(managers[std::size_t(rnd.below(qint64(managers.size())))])].name;
+    const QString manager =
+        users[std::size_t(managers[std::size_t(rnd.below(qint64(managers.size())))])].name;
     const int invNo = ++invoiceNo;
     const int statRoll = int(rnd.below(100));
-    const QVariant stat = statRoll < 35 ? QVariant(QStringLiteral("2"))
+    const QVariant stat = statRoll < 35   ? QVariant(QStringLiteral("2"))
                           : statRoll < 50 ? QVariant(QStringLiteral("4"))
                           : statRoll < 75 ? QVariant(QStringLiteral("3"))
                           : statRoll < 85 ? QVariant(QStringLiteral("0"))
                           : statRoll < 90 ? QVariant(QStringLiteral("1"))
-                          : statRoll < 97 ? QVariant(QString())
+                          : statRoll < 97 ? QVariant(QStringLiteral(""))
                                           : kNull;
     const QString table = statRoll < 35 ? QString::number(rnd.range(1, 24)) : QString();
-    const int debtor = (statRoll < 85 || statRoll >= 90) && rnd.chance(30) ? int(rnd.below(qint64(debtors().size()))) : -1;
+    const int debtor =
+        (statRoll < 85 || statRoll >= 90) && rnd.chance(30) ? int(rnd.below(qint64(debtors().size()))) : -1;
 
     Sale sale;
     const int itemLines = int(rnd.range(1, 6));
@@ -140,7 +149,8 @@ void DemoShop::invoice(DemoDay& day, const QTime& time)
         }
         if (!it.groups.empty() && rnd.chance(350)) {
             const int g = it.groups[std::size_t(rnd.below(qint64(it.groups.size())))];
-            const auto& [text, amt] = modDets[std::size_t(g)][std::size_t(rnd.below(qint64(modDets[std::size_t(g)].size())))];
+            const auto& [text, amt] =
+                modDets[std::size_t(g)][std::size_t(rnd.below(qint64(modDets[std::size_t(g)].size())))];
             Line m;
             m.plu = QStringLiteral("9999999999");
             m.desc = text;
@@ -152,7 +162,8 @@ void DemoShop::invoice(DemoDay& day, const QTime& time)
             sale.lines.push_back(m);
         }
         if ((it.route & Kitchen) && rnd.chance(60)) {
-            const auto& [text, amt] = generalInstructions()[std::size_t(rnd.below(qint64(generalInstructions().size())))];
+            const auto& [text, amt] =
+                generalInstructions()[std::size_t(rnd.below(qint64(generalInstructions().size())))];
             Line m;
             m.plu = QStringLiteral("9999999998");
             m.desc = QString::fromLatin1(text);
@@ -213,21 +224,39 @@ void DemoShop::invoice(DemoDay& day, const QTime& time)
     const qint64 total = sale.total();
     qint64 vat = 0;
     int numItems = 0;
-    BulkInsert& det = writer("InvDetails",
-                             {"InvDetInvNo", "InvDetPLU", "InvDetBarcode", "InvDetDesc", "InvDetQty", "InvDetPrice",
-                              "InvDetCost", "InvDetTotal", "InvDetDiscount", "InvDetOrigPrice", "InvDetVatAmt",
-                              "InvDetVatable", "InvDetTrnType", "InvDetPrintKit", "InvDetPrintBar", "InvDetOrdered",
-                              "InvDetTbl", "InvLineNo", "InvDetPrintSec3", "InvDetPrintSec4", "InvAuthUser",
-                              "InvVoided"});
+    BulkInsert& det =
+        writer("InvDetails",
+               {"InvDetInvNo",   "InvDetPLU",     "InvDetBarcode", "InvDetDesc",      "InvDetQty",
+                "InvDetPrice",   "InvDetCost",    "InvDetTotal",   "InvDetDiscount",  "InvDetOrigPrice",
+                "InvDetVatAmt",  "InvDetVatable", "InvDetTrnType", "InvDetPrintKit",  "InvDetPrintBar",
+                "InvDetOrdered", "InvDetTbl",     "InvLineNo",     "InvDetPrintSec3", "InvDetPrintSec4",
+                "InvAuthUser",   "InvVoided"});
     int lineNo = 0;
     for (const Line& l : sale.lines) {
         vat += l.vat;
         const bool item = l.trnType.isEmpty() && l.plu.size() < 10 && !l.plu.isEmpty() && l.qty > 0;
         numItems += item ? 1 : 0;
-        det.add({invNo, l.plu, l.barcode.isEmpty() ? kNull : QVariant(l.barcode), l.desc, DemoMoney::qty(l.qty),
-                 money(l.price), money(l.cost), money(l.total), money(l.discount), money(l.orig), money(l.vat), l.vatable,
-                 l.trnType, bool(l.route & Kitchen), bool(l.route & Bar), true, table.isEmpty() ? kNull : QVariant(table),
-                 ++lineNo, bool(l.route & Pizza), bool(l.route & Dessert), l.auth.isEmpty() ? kNull : QVariant(l.auth),
+        det.add({invNo,
+                 l.plu,
+                 l.barcode.isEmpty() ? kNull : QVariant(l.barcode),
+                 l.desc,
+                 DemoMoney::qty(l.qty),
+                 money(l.price),
+                 money(l.cost),
+                 money(l.total),
+                 money(l.discount),
+                 money(l.orig),
+                 money(l.vat),
+                 l.vatable,
+                 l.trnType,
+                 bool(l.route & Kitchen),
+                 bool(l.route & Bar),
+                 true,
+                 table.isEmpty() ? kNull : QVariant(table),
+                 ++lineNo,
+                 bool(l.route & Pizza),
+                 bool(l.route & Dessert),
+                 l.auth.isEmpty() ? kNull : QVariant(l.auth),
                  l.voided});
         if (l.plu == u"9999999999") {
             day.modQty += l.qty < 0 ? -l.qty : l.qty;
@@ -254,7 +283,8 @@ void DemoShop::invoice(DemoDay& day, const QTime& time)
     }
 
     const std::vector<Tender> paid = tenders(rnd, total, debtor >= 0);
-    BulkInsert& ten = writer("InvTender", {"PayInvNo", "PayMode", "PayAmount", "PayStation", "PayDate", "PayWaiter", "PayChange"});
+    BulkInsert& ten = writer(
+        "InvTender", {"PayInvNo", "PayMode", "PayAmount", "PayStation", "PayDate", "PayWaiter", "PayChange"});
     for (const Tender& t : paid) {
         ten.add({invNo, t.mode, money(t.amount), till, day.date, cashier.left(10), money(t.change)});
         for (DemoTotals* tot : {&day.byWaiter[waiter], &day.byStation[station], &day.all}) {
@@ -286,7 +316,8 @@ void DemoShop::invoice(DemoDay& day, const QTime& time)
             plan.push_back({d1.addDays(rnd.range(10, 30)), total - first});
         }
         for (const auto& [d, amount] : plan) {
-            payments[d].push_back({true, debtor, QString::number(invNo), amount, QTime(int(rnd.range(9, 16)), int(rnd.below(60)))});
+            payments[d].push_back({true, debtor, QString::number(invNo), amount,
+                                   QTime(int(rnd.range(9, 16)), int(rnd.below(60)))});
             if (d <= lastDay)
                 invPaid += amount;
         }
@@ -294,10 +325,11 @@ void DemoShop::invoice(DemoDay& day, const QTime& time)
     const QString delivery = stat == QVariant(QStringLiteral("1"))
                                  ? QStringLiteral("%1 Kloof Street, Gardens").arg(rnd.range(1, 199))
                                  : QString();
-    writer("InvHead", {"InvNo", "InvDate", "InvTime", "InvVatPerc", "InvNumItems", "InvTotal", "InvVATAmt", "InvTill",
-                       "InvCashier", "InvDetailKey", "InvStat", "InvDelivery", "InvInvoiceTo", "InvDebtor", "InvRound",
-                       "InvMode", "InvPaid", "InvTend", "InvOrdNo"})
-        .add({invNo, day.date, time.toString(u"HH:mm"), money(vatBp / 100 * 100), numItems, money(total), money(vat), till,
-              cashier, QStringLiteral("%1/%2").arg(till).arg(invNo), stat, delivery.isEmpty() ? kNull : QVariant(delivery),
-              invoiceTo, debtorAcc, money(0), 0, money(invPaid), money(0), 0});
+    writer("InvHead", {"InvNo", "InvDate", "InvTime", "InvVatPerc", "InvNumItems", "InvTotal", "InvVATAmt",
+                       "InvTill", "InvCashier", "InvDetailKey", "InvStat", "InvDelivery", "InvInvoiceTo",
+                       "InvDebtor", "InvRound", "InvMode", "InvPaid", "InvTend", "InvOrdNo"})
+        .add({invNo, day.date, time.toString(u"HH:mm"), money(vatBp / 100 * 100), numItems, money(total),
+              money(vat), till, cashier, QStringLiteral("%1/%2").arg(till).arg(invNo), stat,
+              delivery.isEmpty() ? kNull : QVariant(delivery), invoiceTo, debtorAcc, money(0), 0,
+              money(invPaid), money(0), 0});
 }

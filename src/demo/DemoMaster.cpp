@@ -22,13 +22,16 @@ QString ean13(DemoRandom& rnd)
     return digits + QChar(u'0' + (10 - sum % 10) % 10);
 }
 
-qint64 roundTo(qint64 cents, qint64 step) { return DemoMoney::mulDiv(cents, 1, step) * step; }
+qint64 roundTo(qint64 cents, qint64 step)
+{
+    return DemoMoney::mulDiv(cents, 1, step) * step;
+}
 
 struct Variant {
     const char* suffix;
     int percent;
 };
-const Variant kVariants[] = {{"LARGE", 130}, {"SMALL", 75}, {"DOUBLE", 160}, {"FAMILY", 220},
+const Variant kVariants[] = {{"LARGE", 130}, {"SMALL", 75}, {"DOUBLE", 160},  {"FAMILY", 220},
                              {"MINI", 60},   {"XL", 145},   {"REGULAR", 100}, {"SHARING", 190}};
 
 int deptWeight(int dept)
@@ -59,7 +62,10 @@ void DemoShop::flushAll()
         w->flush();
 }
 
-qint64 DemoShop::vatOf(qint64 cents) const { return DemoMoney::vatOf(cents, vatBp); }
+qint64 DemoShop::vatOf(qint64 cents) const
+{
+    return DemoMoney::vatOf(cents, vatBp);
+}
 
 const DemoSpecial* DemoShop::specialOn(int item, const QDate& date) const
 {
@@ -127,7 +133,8 @@ void addProducts(DemoShop& shop, int count)
         int percent = 100;
         if (variant >= 0) {
             const Variant& v = kVariants[variant % 8];
-            const QString suffix = QString::fromLatin1(v.suffix) + (variant >= 8 ? QString::number(variant / 8 + 1) : QString());
+            const QString suffix =
+                QString::fromLatin1(v.suffix) + (variant >= 8 ? QString::number(variant / 8 + 1) : QString());
             it.desc = it.desc.left(24 - suffix.size()) + u' ' + suffix;
             percent = v.percent;
         }
@@ -203,7 +210,8 @@ void DemoShop::buildCatalogue()
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!items[i].retail)
             continue;
-        const qint64 w = qint64(deptWeight(items[i].deptIdx)) * 10000 / perDept[items[i].deptIdx] * (2 + rnd.below(5)) / 4;
+        const qint64 w =
+            qint64(deptWeight(items[i].deptIdx)) * 10000 / perDept[items[i].deptIdx] * (2 + rnd.below(5)) / 4;
         total += std::max<qint64>(w, 1);
         sellable.push_back(int(i));
         sellWeights.push_back(total);
@@ -236,7 +244,8 @@ void DemoShop::buildCatalogue()
     const int promos = std::min<int>(6, int(candidates.size()));
     for (int j = 0; j < promos; ++j) {
         const int item = candidates[std::size_t(rnd.below(qint64(candidates.size())))];
-        if (std::any_of(specials.begin(), specials.end(), [&](const DemoSpecial& s) { return s.item == item; }))
+        if (std::any_of(specials.begin(), specials.end(),
+                        [&](const DemoSpecial& s) { return s.item == item; }))
             continue;
         DemoSpecial sp{item, {}, {}};
         if (j == promos - 1)

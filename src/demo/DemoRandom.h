@@ -22,7 +22,10 @@ public:
     qint64 range(qint64 lo, qint64 hi) { return hi <= lo ? lo : lo + below(hi - lo + 1); }
     // True with the chance of `perMille` in a thousand.
     bool chance(int perMille) { return below(1000) < perMille; }
-    template <typename T> const T& pick(const std::vector<T>& v) { return v[std::size_t(below(qint64(v.size())))]; }
+    template <typename T> const T& pick(const std::vector<T>& v)
+    {
+        return v[std::size_t(below(qint64(v.size())))];
+    }
     // An index chosen by the cumulative weights (each entry the running total).
     int weighted(const std::vector<qint64>& cumulative)
     {

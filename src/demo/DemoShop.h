@@ -4,9 +4,9 @@
 #include "demo/DemoGenerator.h"
 #include "demo/DemoRandom.h"
 
-#include <QDateTime>
 #include <map>
 #include <memory>
+#include <QDateTime>
 #include <set>
 #include <vector>
 
@@ -54,10 +54,10 @@ struct DemoTotals {
 
 struct DemoDay {
     QDate date;
-    std::vector<int> waiters;                // user indices working
-    std::map<int, int> stationOf;            // waiter -> station index
-    std::map<int, DemoTotals> byWaiter;      // waiter -> totals
-    std::map<int, DemoTotals> byStation;     // station -> totals
+    std::vector<int> waiters;            // user indices working
+    std::map<int, int> stationOf;        // waiter -> station index
+    std::map<int, DemoTotals> byWaiter;  // waiter -> totals
+    std::map<int, DemoTotals> byStation; // station -> totals
     DemoTotals all;
     std::map<QString, std::pair<qint64, qint64>> depts; // name -> |qty| thousandths, turnover
     qint64 modQty = 0, modTotal = 0, insQty = 0, insTotal = 0;

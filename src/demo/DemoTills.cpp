@@ -30,10 +30,14 @@ QString grouped(qint64 cents, QChar sep)
     QString whole = QString::number(a / 100);
     for (int i = int(whole.size()) - 3; i > 0; i -= 3)
         whole.insert(i, sep);
-    return (neg ? QStringLiteral("-") : QString()) + whole + u'.' + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+    return (neg ? QStringLiteral("-") : QString()) + whole + u'.' +
+           QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString tillOf(int station) { return QStringLiteral("TILL") + QString::fromLatin1(stations()[std::size_t(station)].stn); }
+QString tillOf(int station)
+{
+    return QStringLiteral("TILL") + QString::fromLatin1(stations()[std::size_t(station)].stn);
+}
 
 QString memo(const std::vector<std::array<QString, 4>>& lines)
 {
@@ -55,25 +59,30 @@ std::vector<std::array<QString, 4>> totalsLines(const DemoTotals& t)
     const qint64 cashIn = cash == t.modes.end() ? 0 : cash->second;
     out.push_back({QStringLiteral("Change given"), {}, {}, DemoMoney::text(t.change)});
     out.push_back({QStringLiteral("Cash removed"), {}, {}, DemoMoney::text(t.removed)});
-    out.push_back({QStringLiteral("Cash to declare"), {}, {}, DemoMoney::text(cashIn - t.change - t.removed)});
+    out.push_back(
+        {QStringLiteral("Cash to declare"), {}, {}, DemoMoney::text(cashIn - t.change - t.removed)});
     return out;
 }
 } // namespace
 
 void DemoShop::cashRemovals(DemoDay& day)
 {
-    BulkInsert& w = writer("CashRemove", {"CPStation", "CPReason", "CPDesc", "CPAmount", "CPUser", "CPAuth", "CPDate",
-                                          "CPTime", "CpTrackNo"});
+    BulkInsert& w = writer("CashRemove", {"CPStation", "CPReason", "CPDesc", "CPAmount", "CPUser", "CPAuth",
+                                          "CPDate", "CPTime", "CpTrackNo"});
     const int count = int(rnd.range(0, 2)) + (day.all.invoices > 200 ? 1 : 0);
     for (int i = 0; i < count; ++i) {
         const int waiter = day.waiters[std::size_t(rnd.below(qint64(day.waiters.size())))];
         const int station = day.stationOf[waiter];
-        const QString reason = QString::fromLatin1(pettyReasons()[std::size_t(rnd.below(qint64(pettyReasons().size())))]);
+        const QString reason =
+            QString::fromLatin1(pettyReasons()[std::size_t(rnd.below(qint64(pettyReasons().size())))]);
         const qint64 amount = rnd.range(2, 30) * 1000;
         const QTime time(int(rnd.range(10, 21)), int(rnd.below(60)));
-        const QString track = QStringLiteral("PC%1-%2").arg(day.date.toString(u"yyMMdd")).arg(++trackNo, 5, 10, QLatin1Char('0'));
-        w.add({tillOf(station), reason, QStringLiteral("Voucher %1").arg(trackNo), money(amount), users[std::size_t(waiter)].name,
-               users[std::size_t(managers.front())].name, day.date, time.toString(u"HH:mm"), track});
+        const QString track = QStringLiteral("PC%1-%2")
+                                  .arg(day.date.toString(u"yyMMdd"))
+                                  .arg(++trackNo, 5, 10, QLatin1Char('0'));
+        w.add({tillOf(station), reason, QStringLiteral("Voucher %1").arg(trackNo), money(amount),
+               users[std::size_t(waiter)].name, users[std::size_t(managers.front())].name, day.date,
+               time.toString(u"HH:mm"), track});
         day.petty.push_back({track + u'|' + time.toString(u"HH:mm"), amount});
         day.byWaiter[waiter].removed += amount;
         day.byStation[station].removed += amount;
@@ -113,7 +122,8 @@ void DemoShop::cashUps(DemoDay& day)
             lines.push_back(l);
         for (const auto& l : lines)
             cu.add({when, l[0], l[1], l[2], l[3], serial});
-        pr.add({QStringLiteral("C"), when, memo(lines), till, serial, users[std::size_t(waiter)].name.left(10)});
+        pr.add(
+            {QStringLiteral("C"), when, memo(lines), till, serial, users[std::size_t(waiter)].name.left(10)});
     }
 }
 
@@ -123,13 +133,14 @@ void DemoShop::xReadings(const DemoDay& day)
     int i = 0;
     for (const auto& [station, t] : day.byStation) {
         const QDateTime when(day.date, QTime(23, 5).addSecs(qint64(i++) * 60));
-        std::vector<std::array<QString, 4>> lines{{QStringLiteral("POS X-READING"), {}, {}, {}},
-                                                  {QStringLiteral("Station"), tillOf(station), {}, {}},
-                                                  {QStringLiteral("Date"), day.date.toString(u"dd/MM/yyyy"), {},
-                                                   when.time().toString(u"HH:mm")}};
+        std::vector<std::array<QString, 4>> lines{
+            {QStringLiteral("POS X-READING"), {}, {}, {}},
+            {QStringLiteral("Station"), tillOf(station), {}, {}},
+            {QStringLiteral("Date"), day.date.toString(u"dd/MM/yyyy"), {}, when.time().toString(u"HH:mm")}};
         for (const auto& l : totalsLines(t))
             lines.push_back(l);
-        pr.add({QStringLiteral("X"), when, memo(lines), tillOf(station), 0, users[std::size_t(managers.front())].name.left(10)});
+        pr.add({QStringLiteral("X"), when, memo(lines), tillOf(station), 0,
+                users[std::size_t(managers.front())].name.left(10)});
     }
 }
 
@@ -137,13 +148,15 @@ namespace {
 QStringList zReport(const DemoDay& day, qint64 floatCents)
 {
     const QString dash40(40, u'-');
-    QStringList z{QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("TURNOVER BY DEPARTMENT (excl Discounts)"),
+    QStringList z{QStringLiteral(" "), QStringLiteral(" "),
+                  QStringLiteral("TURNOVER BY DEPARTMENT (excl Discounts)"),
                   QStringLiteral("Department        \t   Qty\t      Amount"),
                   QStringLiteral("------------------\t------\t------------")};
     qint64 turn = 0, qtyTotal = 0;
     auto deptLine = [&](const QString& name, qint64 milli, qint64 amount) {
         const qint64 whole = DemoMoney::mulDiv(milli, 1, 1000);
-        z << pad(name, 18, 'R') + u'\t' + pad(QString::number(whole), 6, 'L') + u'\t' + pad(grouped(amount, u','), 12, 'L');
+        z << pad(name, 18, 'R') + u'\t' + pad(QString::number(whole), 6, 'L') + u'\t' +
+                 pad(grouped(amount, u','), 12, 'L');
         qtyTotal += whole;
         turn += amount;
     };
@@ -154,9 +167,10 @@ QStringList zReport(const DemoDay& day, qint64 floatCents)
     if (DemoMoney::mulDiv(day.insQty, 1, 1000) != 0)
         deptLine(QStringLiteral("INSTRUCTIONS"), day.insQty, day.insTotal);
     z << QStringLiteral("                   -------  ------------")
-      << QStringLiteral("            TOTAL  ") + pad(QString::number(qtyTotal), 7, 'L') + QStringLiteral("  ") +
-             pad(grouped(turn, u' '), 12, 'L')
-      << QStringLiteral("                   =======  ============") << QStringLiteral(" ") << dash40 << QStringLiteral(" ");
+      << QStringLiteral("            TOTAL  ") + pad(QString::number(qtyTotal), 7, 'L') +
+             QStringLiteral("  ") + pad(grouped(turn, u' '), 12, 'L')
+      << QStringLiteral("                   =======  ============") << QStringLiteral(" ") << dash40
+      << QStringLiteral(" ");
     z << QStringLiteral("INVOICE CREDITS") << QStringLiteral("Description               Amount  Number")
       << QStringLiteral("----------------  --------------  ------");
     auto credit = [&](const char* label, qint64 amount, int count) {
@@ -167,7 +181,8 @@ QStringList zReport(const DemoDay& day, qint64 floatCents)
     credit("Discounts         ", day.discountAmt, day.discounts);
     credit("Voids             ", day.voidAmt, day.voids);
     z << QStringLiteral(" ") << dash40 << QStringLiteral(" ") << QStringLiteral("PETTY CASH/CASH REMOVED")
-      << QStringLiteral("Tracking#                Time     Amount") << QStringLiteral("------------------------ ----- ---------");
+      << QStringLiteral("Tracking#                Time     Amount")
+      << QStringLiteral("------------------------ ----- ---------");
     qint64 petty = 0;
     for (const auto& [key, amount] : day.petty) {
         const QStringList parts = key.split(u'|');
@@ -179,12 +194,15 @@ QStringList zReport(const DemoDay& day, qint64 floatCents)
         tendered += amount;
     const qint64 less = std::abs(tendered - turn) + petty;
     z << QStringLiteral("                               ---------")
-      << QStringLiteral("                    Sub-Total  ") + pad(grouped(petty, u' '), 9, 'L') << QStringLiteral(" ") << dash40
-      << QStringLiteral(" ") << QStringLiteral("PAYMENT MODE TOTALS") << QStringLiteral("Mode                              Amount")
+      << QStringLiteral("                    Sub-Total  ") + pad(grouped(petty, u' '), 9, 'L')
+      << QStringLiteral(" ") << dash40 << QStringLiteral(" ") << QStringLiteral("PAYMENT MODE TOTALS")
+      << QStringLiteral("Mode                              Amount")
       << QStringLiteral("--------------------------  ------------");
     for (const auto& [mode, amount] : day.all.modes)
         z << QStringLiteral("   ") + pad(mode, 28, 'R') + pad(grouped(amount, u' '), 9, 'L');
-    auto total = [&](const char* label, qint64 v) { z << QString::fromLatin1(label) + pad(grouped(v, u' '), 12, 'L'); };
+    auto total = [&](const char* label, qint64 v) {
+        z << QString::fromLatin1(label) + pad(grouped(v, u' '), 12, 'L');
+    };
     z << QStringLiteral("                            ------------");
     total("                 Sub-Total  ", tendered);
     total(" LESS: Change/Refnd/Payout  ", less);
@@ -202,21 +220,33 @@ void DemoShop::dayEnd(const DemoDay& day)
 {
     const QString manager = users[std::size_t(managers.front())].name;
     const QString date = day.date.toString(u"dd/MM/yyyy");
-    QStringList text{QStringLiteral("DAY END"), QStringLiteral("-------"), QStringLiteral(" "),
-                     QStringLiteral("Trading Date: ") + date, QStringLiteral(" "), QStringLiteral("Audit/Integrity Check"),
-                     QStringLiteral("---------------------"), QStringLiteral("All stations are logged out"),
-                     QStringLiteral("There are no open tables"), QStringLiteral("All waiters have been cashed up")};
+    QStringList text{QStringLiteral("DAY END"),
+                     QStringLiteral("-------"),
+                     QStringLiteral(" "),
+                     QStringLiteral("Trading Date: ") + date,
+                     QStringLiteral(" "),
+                     QStringLiteral("Audit/Integrity Check"),
+                     QStringLiteral("---------------------"),
+                     QStringLiteral("All stations are logged out"),
+                     QStringLiteral("There are no open tables"),
+                     QStringLiteral("All waiters have been cashed up")};
     text << zReport(day, floatCents);
     const QDateTime when(day.date, QTime(23, 45, int(rnd.below(60))));
     writer("DOPrint", {"PrType", "PrDate", "PrMemo", "PrTill", "PrSerial", "PRWaiter"})
         .add({QStringLiteral("D"), when, text.join(QStringLiteral("\r\n")), QStringLiteral("All"), 0, kNull});
-    BulkInsert& log = writer("SysLog", {"LogType", "LogMsg", "LogTerm", "LogUser", "LogAuth", "LogFunc", "LogDate", "LogTime"});
-    const QStringList steps{QStringLiteral("Day End Started"), QStringLiteral("Day End Audit Started"),
-                            QStringLiteral("   All stations are logged out"), QStringLiteral("   There are no open tables"),
-                            QStringLiteral("   All waiters have been cashed up"), QStringLiteral("Day End Audit End"),
-                            QStringLiteral("Day-End Reset"), QStringLiteral("   Waiter login/Cashup status reset"),
+    BulkInsert& log = writer(
+        "SysLog", {"LogType", "LogMsg", "LogTerm", "LogUser", "LogAuth", "LogFunc", "LogDate", "LogTime"});
+    const QStringList steps{QStringLiteral("Day End Started"),
+                            QStringLiteral("Day End Audit Started"),
+                            QStringLiteral("   All stations are logged out"),
+                            QStringLiteral("   There are no open tables"),
+                            QStringLiteral("   All waiters have been cashed up"),
+                            QStringLiteral("Day End Audit End"),
+                            QStringLiteral("Day-End Reset"),
+                            QStringLiteral("   Waiter login/Cashup status reset"),
                             QStringLiteral("   POS Station connection status reset"),
-                            QStringLiteral("   Trading date rolled over to ") + day.date.addDays(1).toString(u"dd/MM/yyyy"),
+                            QStringLiteral("   Trading date rolled over to ") +
+                                day.date.addDays(1).toString(u"dd/MM/yyyy"),
                             QStringLiteral("Day End completed")};
     for (const QString& s : steps)
         log.add({1, s, QStringLiteral("TILL01"), manager, manager, QStringLiteral("Day-End"), day.date,

@@ -11,7 +11,10 @@ using DemoMoney::mulDiv;
 namespace {
 const QVariant kNull;
 
-qint64 roundTo(qint64 cents, qint64 step) { return mulDiv(cents, 1, step) * step; }
+qint64 roundTo(qint64 cents, qint64 step)
+{
+    return mulDiv(cents, 1, step) * step;
+}
 } // namespace
 
 void DemoShop::trade()
@@ -59,10 +62,12 @@ void DemoShop::tradeDay(const QDate& date, int invoiceCount, bool closeDay, std:
 
 void DemoShop::deliveries(const QDate& date, int dayIndex)
 {
-    BulkInsert& dets = writer("PurDets", {"PurDetInvNo", "PurDetStkCode", "PurDetStkDesc", "PurDetQty", "PurDetPrice",
-                                          "PurDetTotal", "PurDetVatable", "PurDetVAT", "PurDetRetail"});
-    BulkInsert& head = writer("PurHead", {"PurNo", "PurDate", "PurSupplier", "PurChargeVAT", "PurVatPerc", "PurTotal",
-                                          "PurVAT", "PurPaid", "PurTend", "PurCredits", "PurName"});
+    BulkInsert& dets =
+        writer("PurDets", {"PurDetInvNo", "PurDetStkCode", "PurDetStkDesc", "PurDetQty", "PurDetPrice",
+                           "PurDetTotal", "PurDetVatable", "PurDetVAT", "PurDetRetail"});
+    BulkInsert& head =
+        writer("PurHead", {"PurNo", "PurDate", "PurSupplier", "PurChargeVAT", "PurVatPerc", "PurTotal",
+                           "PurVAT", "PurPaid", "PurTend", "PurCredits", "PurName"});
     for (int s = 0; s < int(suppliers().size()); ++s) {
         if (dayIndex != 0 && dayIndex % 7 != s % 7)
             continue;
@@ -80,8 +85,8 @@ void DemoShop::deliveries(const QDate& date, int dayIndex)
                 continue;
             const qint64 lineTotal = units * it.cost;
             const qint64 lineVat = it.vat ? vatOf(lineTotal) : 0;
-            dets.add({no, it.code, it.desc, int(units), money(it.cost), money(lineTotal), it.vat, money(lineVat),
-                      money(it.retail ? it.price1 : 0)});
+            dets.add({no, it.code, it.desc, int(units), money(it.cost), money(lineTotal), it.vat,
+                      money(lineVat), money(it.retail ? it.price1 : 0)});
             total += lineTotal;
             vat += lineVat;
             it.level += units * 1000;
@@ -112,8 +117,8 @@ void DemoShop::deliveries(const QDate& date, int dayIndex)
                 paid += amount;
         }
         const Party& p = suppliers()[std::size_t(s)];
-        head.add({no, date, QString::fromLatin1(p.acc), kNull, kNull, money(total), money(vat), money(paid), money(0),
-                  money(0), QString::fromLatin1(p.company)});
+        head.add({no, date, QString::fromLatin1(p.acc), kNull, kNull, money(total), money(vat), money(paid),
+                  money(0), money(0), QString::fromLatin1(p.company)});
     }
 }
 
@@ -122,19 +127,21 @@ void DemoShop::payRuns(const QDate& date)
     auto it = payments.find(date);
     if (it == payments.end())
         return;
-    BulkInsert& sup = writer("PayHistory", {"PayHistDate", "PayHistSupplier", "PayHistSuppName", "PayHistAmount", "PayHistInvNo"});
-    BulkInsert& dbt = writer("DbtHistory", {"DbtHistDate", "DbtHistAccNo", "DbtHistName", "DbtHistAmount", "DbtHistInvNo",
-                                            "DbtReceipt", "DbtType"});
+    BulkInsert& sup = writer(
+        "PayHistory", {"PayHistDate", "PayHistSupplier", "PayHistSuppName", "PayHistAmount", "PayHistInvNo"});
+    BulkInsert& dbt = writer("DbtHistory", {"DbtHistDate", "DbtHistAccNo", "DbtHistName", "DbtHistAmount",
+                                            "DbtHistInvNo", "DbtReceipt", "DbtType"});
     for (const DemoPayment& p : it->second) {
         const QDateTime when(date, p.time);
         if (p.debtor) {
             const Party& d = debtors()[std::size_t(p.party)];
-            dbt.add({when, QString::fromLatin1(d.acc), QString::fromLatin1(d.company), money(p.amount), p.docNo,
-                     receiptNo++, QString()});
+            dbt.add({when, QString::fromLatin1(d.acc), QString::fromLatin1(d.company), money(p.amount),
+                     p.docNo, receiptNo++, QString()});
             debtorBalance[std::size_t(p.party)] -= p.amount;
         } else {
             const Party& s = suppliers()[std::size_t(p.party)];
-            sup.add({when, QString::fromLatin1(s.acc), QString::fromLatin1(s.company), money(p.amount), p.docNo});
+            sup.add(
+                {when, QString::fromLatin1(s.acc), QString::fromLatin1(s.company), money(p.amount), p.docNo});
         }
     }
     payments.erase(it);
@@ -167,13 +174,15 @@ void DemoShop::consume(const QDate& date, int item, qint64 milli, int invNo, int
 // Raw materials used by the day's sales, one row per made item and material.
 void DemoShop::writeUsage(const QDate& date)
 {
-    BulkInsert& w = writer("RMUsage", {"RMUCode", "RMUDesc", "RMUDate", "RMUQty", "RMUInvoice", "RMUProd", "RMUCost"});
+    BulkInsert& w =
+        writer("RMUsage", {"RMUCode", "RMUDesc", "RMUDate", "RMUQty", "RMUInvoice", "RMUProd", "RMUCost"});
     for (const auto& [key, u] : usage) {
         if (u.first == 0 && u.second == 0)
             continue;
         const DemoItem& raw = items[std::size_t(key.second)];
-        w.add({raw.code, raw.desc, date, money(u.first / 10), QStringLiteral("Z") + date.toString(u"yyyyMMdd"),
-               items[std::size_t(key.first)].code, money(u.second)});
+        w.add({raw.code, raw.desc, date, money(u.first / 10),
+               QStringLiteral("Z") + date.toString(u"yyyyMMdd"), items[std::size_t(key.first)].code,
+               money(u.second)});
     }
     usage.clear();
 }
