@@ -1,14 +1,25 @@
 #include "demo/BulkInsert.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <sqlite3.h>
 
 BulkInsert::BulkInsert(Database& db, QString table, QStringList columns, int rowsPerStatement)
     : m_db(db), m_table(std::move(table)), m_columns(std::move(columns)), m_perStatement(rowsPerStatement)
 {
     m_pending.reserve(std::size_t(m_perStatement));
+    if (m_db.engine() == Engine::Sqlite) {
+        const QVariant h = m_db.handle().driver()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            m_sqlite = *static_cast<sqlite3* const*>(h.data());
+    }
 }
 
-BulkInsert::~BulkInsert() = default;
+BulkInsert::~BulkInsert()
+{
+    for (void* stmt : std::as_const(m_sqliteStatements))
+        sqlite3_finalize(static_cast<sqlite3_stmt*>(stmt));
+}
 
 void BulkInsert::add(QVariantList row)
 {
@@ -49,6 +60,10 @@ void BulkInsert::flush()
     if (m_pending.empty())
         return;
     const int rows = int(m_pending.size());
+    if (m_sqlite) {
+        flushSqlite(rows);
+        return;
+    }
     QSqlQuery& q = prepared(rows);
     int i = 0;
     for (const QVariantList& row : m_pending)
@@ -60,6 +75,59 @@ void BulkInsert::flush()
             text = text.mid(6).trimmed();
         throw DbError(text.isEmpty() ? q.lastError().text() : text, m_texts.value(rows));
     }
+    m_written += rows;
+    m_pending.clear();
+}
+
+void BulkInsert::failSqlite(int rows)
+{
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3*>(m_sqlite))), statement(rows));
+}
+
+void BulkInsert::flushSqlite(int rows)
+{
+    auto* db = static_cast<sqlite3*>(m_sqlite);
+    auto it = m_sqliteStatements.find(rows);
+    if (it == m_sqliteStatements.end()) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, statement(rows).toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            failSqlite(rows);
+        it = m_sqliteStatements.insert(rows, stmt);
+    }
+    auto* stmt = static_cast<sqlite3_stmt*>(*it);
+    int i = 0;
+    for (const QVariantList& row : m_pending)
+        for (const QVariant& value : row) {
+            const QVariant v = Database::toSql(value);
+            ++i;
+            int rc = SQLITE_OK;
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(stmt, i);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::UInt:
+                case QMetaType::ULongLong: rc = sqlite3_bind_int64(stmt, i, v.toLongLong()); break;
+                case QMetaType::Double: rc = sqlite3_bind_double(stmt, i, v.toDouble()); break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QByteArray t = v.toString().toUtf8();
+                    rc = sqlite3_bind_text(stmt, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                }
+                }
+            }
+            if (rc != SQLITE_OK)
+                failSqlite(rows);
+        }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE)
+        failSqlite(rows);
     m_written += rows;
     m_pending.clear();
 }
