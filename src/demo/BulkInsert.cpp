@@ -101,7 +101,10 @@ void BulkInsert::flushSqlite(int rows)
             const QVariant v = Database::toSql(value);
             ++i;
             int rc = SQLITE_OK;
-            if (v.isNull()) {
+            // A null text or byte array is NULL, as the Qt drivers bind it.
+            const bool null = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()) ||
+                              (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull());
+            if (null) {
                 rc = sqlite3_bind_null(stmt, i);
             } else {
                 switch (v.typeId()) {

@@ -209,6 +209,7 @@ void DemoShop::invoice(DemoDay& day, const QTime& time)
         const qint64 disc = mulDiv(sale.total(), 10, 100);
         if (disc > 0) {
             Line d;
+            d.plu = QStringLiteral(""); // not an item: left out of the department turnover
             d.desc = QStringLiteral("DISCOUNT 10%");
             d.qty = 1000;
             d.price = d.orig = -disc;
