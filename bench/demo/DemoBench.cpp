@@ -8,11 +8,11 @@
 #include "data/TDM.h"
 #include "demo/DemoGenerator.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 class Quiet : public Notifier {
@@ -47,7 +47,8 @@ struct FreshDb {
             const auto server = DbUrl::parse(qEnvironmentVariable("BRINVOLT_TEST_PG"));
             if (!server)
                 return;
-            url = server->withDatabase(QStringLiteral("bench_demo_%1_%2").arg(QCoreApplication::applicationPid()).arg(n));
+            url = server->withDatabase(
+                QStringLiteral("bench_demo_%1_%2").arg(QCoreApplication::applicationPid()).arg(n));
         }
         CreateDBOnly(url);
         dm = std::make_unique<TDM>(quiet);
@@ -62,7 +63,8 @@ struct FreshDb {
             return;
         Database master(url.withDatabase(QStringLiteral("postgres")));
         master.open();
-        master.execDirect(QStringLiteral("drop database if exists %1 with (force)").arg(master.dialect().quoteIdentifier(url.database)));
+        master.execDirect(QStringLiteral("drop database if exists %1 with (force)")
+                              .arg(master.dialect().quoteIdentifier(url.database)));
     }
     QTemporaryDir dir;
     DbUrl url;
@@ -110,13 +112,15 @@ std::vector<Captured> capture(int engine)
     Database& db = src.dm->DBConnect();
     DemoGenerator g(db, busyShop());
     g.run();
-    for (const char* name : {"InvHead", "InvDetails", "InvTender", "RMUsage", "PurHead", "PurDets", "PayHistory",
-                             "DbtHistory", "CashRemove", "Clockings", "CUReport", "DOPrint", "SysLog"}) {
+    for (const char* name :
+         {"InvHead", "InvDetails", "InvTender", "RMUsage", "PurHead", "PurDets", "PayHistory", "DbtHistory",
+          "CashRemove", "Clockings", "CUReport", "DOPrint", "SysLog"}) {
         Captured c{QString::fromLatin1(name), {}, {}};
         for (const ColumnDef& col : Schema::fullTable(c.table).columns)
             if (col.kind != ColumnKind::Identity)
                 c.columns << col.name;
-        auto rows = db.select(QStringLiteral("select %1 from %2").arg(c.columns.join(QStringLiteral(", ")), c.table));
+        auto rows =
+            db.select(QStringLiteral("select %1 from %2").arg(c.columns.join(QStringLiteral(", ")), c.table));
         while (rows.next()) {
             QVariantList r;
             for (int i = 0; i < c.columns.size(); ++i)
@@ -138,7 +142,8 @@ void bareInsert(QSqlDatabase h, const std::vector<Captured>& data)
             QStringList v;
             for (int i = 0; i < n; ++i)
                 v << one;
-            return QStringLiteral("insert into %1 (%2) values %3").arg(c.table, c.columns.join(QStringLiteral(", ")), v.join(QStringLiteral(", ")));
+            return QStringLiteral("insert into %1 (%2) values %3")
+                .arg(c.table, c.columns.join(QStringLiteral(", ")), v.join(QStringLiteral(", ")));
         };
         QSqlQuery full(h);
         full.prepare(statement(64));
@@ -180,12 +185,25 @@ void BM_DemoBareInsert(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["rows"] = benchmark::Counter(double(perRun));
-    state.counters["rows_per_s"] = benchmark::Counter(double(perRun * state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rows_per_s"] =
+        benchmark::Counter(double(perRun * state.iterations()), benchmark::Counter::kIsRate);
 }
 } // namespace
 
-BENCHMARK(BM_DemoGenerate)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_DemoBareInsert)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_DemoGenerate)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("postgres")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_DemoBareInsert)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("postgres")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,7 @@
 #include "demo/BulkInsert.h"
 
+#include <atomic>
+#include <libpq-fe.h>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
@@ -12,6 +14,10 @@ BulkInsert::BulkInsert(Database& db, QString table, QStringList columns, int row
         const QVariant h = m_db.handle().driver()->handle();
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
             m_sqlite = *static_cast<sqlite3* const*>(h.data());
+    } else if (m_db.engine() == Engine::Postgres) {
+        const QVariant h = m_db.handle().driver()->handle();
+        if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
+            m_pg = *static_cast<PGconn* const*>(h.data());
     }
 }
 
@@ -19,6 +25,8 @@ BulkInsert::~BulkInsert()
 {
     for (void* stmt : std::as_const(m_sqliteStatements))
         sqlite3_finalize(static_cast<sqlite3_stmt*>(stmt));
+    for (const QByteArray& name : std::as_const(m_pgStatements))
+        PQclear(PQexec(static_cast<PGconn*>(m_pg), ("deallocate " + name).constData()));
 }
 
 void BulkInsert::add(QVariantList row)
@@ -62,6 +70,10 @@ void BulkInsert::flush()
     const int rows = int(m_pending.size());
     if (m_sqlite) {
         flushSqlite(rows);
+        return;
+    }
+    if (m_pg) {
+        flushPostgres(rows);
         return;
     }
     QSqlQuery& q = prepared(rows);
@@ -111,8 +123,12 @@ void BulkInsert::flushSqlite(int rows)
                 case QMetaType::Int:
                 case QMetaType::LongLong:
                 case QMetaType::UInt:
-                case QMetaType::ULongLong: rc = sqlite3_bind_int64(stmt, i, v.toLongLong()); break;
-                case QMetaType::Double: rc = sqlite3_bind_double(stmt, i, v.toDouble()); break;
+                case QMetaType::ULongLong:
+                    rc = sqlite3_bind_int64(stmt, i, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                    rc = sqlite3_bind_double(stmt, i, v.toDouble());
+                    break;
                 case QMetaType::QByteArray: {
                     const QByteArray b = v.toByteArray();
                     rc = sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -131,6 +147,82 @@ void BulkInsert::flushSqlite(int rows)
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE)
         failSqlite(rows);
+    m_written += rows;
+    m_pending.clear();
+}
+
+namespace {
+// "$1, $2, ..." placeholders for PostgreSQL's own interface.
+QString numbered(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() * 2);
+    int n = 0;
+    for (QChar c : sql)
+        if (c == u'?')
+            out += u'$' + QString::number(++n);
+        else
+            out += c;
+    return out;
+}
+
+QString pgError(PGconn* conn, PGresult* res)
+{
+    QString text = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed();
+    if (text.startsWith(u"ERROR:"))
+        text = text.mid(6).trimmed();
+    return text;
+}
+} // namespace
+
+void BulkInsert::flushPostgres(int rows)
+{
+    auto* conn = static_cast<PGconn*>(m_pg);
+    const int n = rows * int(m_columns.size());
+    auto it = m_pgStatements.find(rows);
+    if (it == m_pgStatements.end()) {
+        static std::atomic<int> serial{0};
+        const QByteArray name = QByteArray("brinvolt_bulk_") + QByteArray::number(++serial);
+        PGresult* res =
+            PQprepare(conn, name.constData(), numbered(statement(rows)).toUtf8().constData(), n, nullptr);
+        const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+        const QString why = ok ? QString() : pgError(conn, res);
+        PQclear(res);
+        if (!ok)
+            throw DbError(why, statement(rows));
+        it = m_pgStatements.insert(rows, name);
+    }
+    std::vector<QByteArray> texts(static_cast<std::size_t>(n));
+    std::vector<const char*> values(std::size_t(n), nullptr);
+    std::size_t i = 0;
+    for (const QVariantList& row : m_pending)
+        for (const QVariant& value : row) {
+            const QVariant v = Database::toSql(value);
+            const bool null = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull());
+            if (!null) {
+                switch (v.typeId()) {
+                case QMetaType::Double:
+                    texts[i] = QByteArray::number(v.toDouble(), 'g', 15);
+                    break;
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::UInt:
+                case QMetaType::ULongLong:
+                    texts[i] = QByteArray::number(v.toLongLong());
+                    break;
+                default:
+                    texts[i] = v.toString().toUtf8();
+                }
+                values[i] = texts[i].constData();
+            }
+            ++i;
+        }
+    PGresult* res = PQexecPrepared(conn, it->constData(), n, values.data(), nullptr, nullptr, 0);
+    const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+    const QString why = ok ? QString() : pgError(conn, res);
+    PQclear(res);
+    if (!ok)
+        throw DbError(why, statement(rows));
     m_written += rows;
     m_pending.clear();
 }
