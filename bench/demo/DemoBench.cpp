@@ -1,11 +1,15 @@
 // Rows per second the demo generator writes for a busy shop (300 invoices a
 // day, five lines each), against a bare multi-row insert of the same rows on
-// the same engine. The period is 30 days unless BRINVOLT_DEMO_BENCH_DAYS says
-// otherwise (365 for a year).
+// the same engine: once through Qt's driver (QSqlQuery, positional binding)
+// and once through the engine's own client interface as the generator writes
+// (the rows prepared beforehand, so only the generating work differs). The
+// period is 30 days unless BRINVOLT_DEMO_BENCH_DAYS says otherwise (365 for a
+// year).
 #include "data/ConnectionStore.h"
 #include "data/Notifier.h"
 #include "data/Schema.h"
 #include "data/TDM.h"
+#include "demo/BulkInsert.h"
 #include "demo/DemoGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -164,7 +168,22 @@ void bareInsert(QSqlDatabase h, const std::vector<Captured>& data)
     QSqlQuery(h).exec(QStringLiteral("commit"));
 }
 
-void BM_DemoBareInsert(benchmark::State& state)
+// The same rows through the generator's own writer, without generating them.
+void nativeInsert(Database& db, const std::vector<Captured>& data)
+{
+    db.setStatementSavepoints(false);
+    Transaction tx(db);
+    for (const Captured& c : data) {
+        BulkInsert w(db, c.table, c.columns);
+        for (const QVariantList& r : c.rows)
+            w.add(r);
+        w.flush();
+    }
+    tx.commit();
+    db.setStatementSavepoints(true);
+}
+
+template <bool Native> void BM_DemoBareInsert(benchmark::State& state)
 {
     const std::vector<Captured> data = capture(int(state.range(0)));
     if (data.empty()) {
@@ -179,7 +198,10 @@ void BM_DemoBareInsert(benchmark::State& state)
         state.PauseTiming();
         auto db = std::make_unique<FreshDb>(int(state.range(0)), ++n);
         state.ResumeTiming();
-        bareInsert(db->dm->DBConnect().handle(), data);
+        if (Native)
+            nativeInsert(db->dm->DBConnect(), data);
+        else
+            bareInsert(db->dm->DBConnect().handle(), data);
         state.PauseTiming();
         db.reset();
         state.ResumeTiming();
@@ -197,7 +219,16 @@ BENCHMARK(BM_DemoGenerate)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();
-BENCHMARK(BM_DemoBareInsert)
+BENCHMARK_TEMPLATE(BM_DemoBareInsert, false)
+    ->Name("BM_DemoBareInsertQt")
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("postgres")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_DemoBareInsert, true)
+    ->Name("BM_DemoBareInsertNative")
     ->Arg(0)
     ->Arg(1)
     ->ArgName("postgres")
