@@ -31,8 +31,12 @@ DemoGenerator::~DemoGenerator() = default;
 qint64 DemoGenerator::existingData(Database& db)
 {
     return db
-        .scalar(QStringLiteral("select (select count(*) from InvHead) + (select count(*) from Stock) + "
-                               "(select count(*) from Dept)"))
+        .scalar(
+            QStringLiteral("select (select count(*) from InvHead) + (select count(*) from Stock) + "
+                           "(select count(*) from Dept) + (select count(*) from Supplier) + "
+                           "(select count(*) from Debtors) + (select count(*) from PurHead) + "
+                           "(select count(*) from PosCfg) + (select count(*) from Users where Name <> :n)"),
+            {{"n", QStringLiteral("Super")}})
         .toLongLong();
 }
 
@@ -46,11 +50,29 @@ qint64 DemoGenerator::rowsWritten() const
 }
 
 namespace {
-// Turns the per-statement savepoints off for the bulk work and back on after it.
+// Turns the per-statement savepoints off for the bulk work and back on after
+// it; on SQLite a larger page cache keeps the one big transaction in memory
+// instead of spilling it to the file page by page.
 struct BulkMode {
     Database& db;
-    explicit BulkMode(Database& d) : db(d) { db.setStatementSavepoints(false); }
-    ~BulkMode() { db.setStatementSavepoints(true); }
+    QVariant cacheSize;
+    explicit BulkMode(Database& d) : db(d)
+    {
+        db.setStatementSavepoints(false);
+        if (db.engine() == Engine::Sqlite) {
+            cacheSize = db.scalar(QStringLiteral("pragma cache_size"));
+            db.execDirect(QStringLiteral("pragma cache_size = -65536"));
+        }
+    }
+    ~BulkMode()
+    {
+        db.setStatementSavepoints(true);
+        try {
+            if (cacheSize.isValid()) // a pragma takes no parameter; the value is a number read above
+                db.execDirect(QStringLiteral("pragma cache_size = %1").arg(cacheSize.toInt()));
+        } catch (const DbError&) {
+        }
+    }
 };
 } // namespace
 
@@ -61,8 +83,8 @@ void DemoGenerator::run()
         throw DemoError(why);
     const qint64 existing = existingData(m_db);
     if (existing > 0 && !m_options.force)
-        throw DemoError(QStringLiteral("the database already holds sales, items or departments; "
-                                       "use --force to replace them with the demo shop"));
+        throw DemoError(QStringLiteral("the database already holds data (sales, items, departments, parties, "
+                                       "stations or users); use --force to replace it with the demo shop"));
     BulkMode bulk(m_db);
     Transaction tx(m_db);
     if (existing > 0 || m_options.force)

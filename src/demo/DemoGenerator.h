@@ -60,7 +60,8 @@ public:
     void leaveTablesOpen(int count);
     void leaveWaitersNotCashedUp(int count);
 
-    // Rows that mean the database is in use already: sales, items, departments.
+    // Rows that mean the database is in use already: sales, items, departments,
+    // suppliers, debtors, purchases, stations, users other than the default one.
     static qint64 existingData(Database& db);
 
 private:

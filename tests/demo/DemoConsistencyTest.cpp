@@ -161,7 +161,6 @@ TEST_P(DemoConsistencyTest, SmallShopKeepsEveryRule)
     expectConsistent();
     EXPECT_EQ(count("select count(*) from InvHead"), count("select max(InvNo) from InvHead"));
     EXPECT_EQ(count("select InvoiceNo from System"), count("select max(InvNo) from InvHead"));
-    EXPECT_GT(count("select count(*) from DbtHistory"), -1);
 }
 
 // Every code the reports and the day end look for occurs in a month of trade.

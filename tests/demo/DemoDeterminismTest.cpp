@@ -60,6 +60,24 @@ TEST_P(DemoDeterminismTest, DatabaseInUseNeedsForceAndForceRebuildsTheSameShop)
     expectSameRows(rebuilt, expected);
 }
 
+TEST_P(DemoDeterminismTest, AnyDataOfAShopInUseIsLeftAlone)
+{
+    const char* cases[] = {"insert into Supplier (SuppAcc, SuppCompany) values ('S1', 'ACME')",
+                           "insert into Users (Pin, Name, UProfile) values ('1234', 'Ann', 'SUPERVISOR')",
+                           "insert into PosCfg (PosName, PosStn) values ('BAR', '1')",
+                           "insert into Dept (DeptName) values ('FOOD')"};
+    for (const char* sql : cases) {
+        SCOPED_TRACE(sql);
+        VERIFY_SQL(db().exec(sql));
+        DemoGenerator g(db(), smallShop());
+        EXPECT_THROW(g.run(), DemoError);
+        EXPECT_EQ(db().scalar("select count(*) from InvHead").toInt(), 0);
+        VERIFY_SQL(db().exec(QString(sql).startsWith("insert into Users")
+                                 ? QStringLiteral("delete from Users where Name = 'Ann'")
+                                 : QStringLiteral("delete from ") + QString(sql).section(' ', 2, 2)));
+    }
+}
+
 TEST_P(DemoDeterminismTest, BadOptionsAreRefusedBeforeAnythingIsWritten)
 {
     const std::pair<const char*, std::function<void(DemoOptions&)>> cases[] = {
