@@ -188,6 +188,82 @@ void addCombos(DemoShop& shop, int count)
 }
 } // namespace
 
+namespace {
+// Popularity: each department's share split over its items, uneven within.
+void weighSellable(DemoShop& shop)
+{
+    std::map<int, int> perDept;
+    for (const DemoItem& it : shop.items)
+        if (it.retail)
+            ++perDept[it.deptIdx];
+    qint64 total = 0;
+    for (std::size_t i = 0; i < shop.items.size(); ++i) {
+        const DemoItem& it = shop.items[i];
+        if (!it.retail)
+            continue;
+        const qint64 w =
+            qint64(deptWeight(it.deptIdx)) * 10000 / perDept[it.deptIdx] * (2 + shop.rnd.below(5)) / 4;
+        total += std::max<qint64>(w, 1);
+        shop.sellable.push_back(int(i));
+        shop.sellWeights.push_back(total);
+    }
+}
+
+// Expected daily use of what is bought, for the reorder levels and deliveries.
+void expectUse(DemoShop& shop)
+{
+    std::function<void(int, qint64)> expect = [&](int i, qint64 milli) {
+        DemoItem& it = shop.items[std::size_t(i)];
+        if (it.combo)
+            for (const auto& [k, q] : it.links)
+                expect(k, milli * q / 100);
+        else if (!it.recipe.empty())
+            for (const auto& [k, q] : it.recipe)
+                expect(k, milli * q / 100);
+        else
+            it.dailyUse += milli;
+    };
+    const qint64 lines = qint64(shop.opt.invoicesPerDay) * 4;
+    const qint64 total = shop.sellWeights.back();
+    for (std::size_t s = 0; s < shop.sellable.size(); ++s) {
+        const qint64 w = shop.sellWeights[s] - (s ? shop.sellWeights[s - 1] : 0);
+        expect(shop.sellable[s], lines * w * 1300 / total);
+    }
+    for (DemoItem& it : shop.items)
+        it.lowLevel = int(std::max<qint64>(2, (it.dailyUse * 3 + 999) / 1000));
+}
+
+// Promotions: a few items, windows spread over the period; one runs on the
+// current trading date and one starts after it.
+void planPromotions(DemoShop& shop)
+{
+    std::vector<int> candidates;
+    for (int s : shop.sellable)
+        if (!shop.items[std::size_t(s)].combo && !shop.items[std::size_t(s)].weighed)
+            candidates.push_back(s);
+    const int promos = std::min<int>(6, int(candidates.size()));
+    for (int j = 0; j < promos; ++j) {
+        const int item = candidates[std::size_t(shop.rnd.below(qint64(candidates.size())))];
+        if (std::any_of(shop.specials.begin(), shop.specials.end(),
+                        [&](const DemoSpecial& s) { return s.item == item; }))
+            continue;
+        DemoSpecial sp{item, {}, {}};
+        if (j == promos - 1)
+            sp.start = shop.lastDay.addDays(10);
+        else if (j == promos - 2)
+            sp.start = shop.lastDay.addDays(-5);
+        else
+            sp.start = shop.firstDay.addDays(qint64(shop.opt.days) * j / std::max(1, promos - 2));
+        sp.end = sp.start.addDays(7 + shop.rnd.below(14));
+        shop.specials.push_back(sp);
+        DemoItem& it = shop.items[std::size_t(item)];
+        it.spec1 = roundTo(it.price1 * 80 / 100, 50);
+        it.spec2 = roundTo(it.price2 * 80 / 100, 50);
+        it.spec3 = roundTo(it.price3 * 80 / 100, 50);
+    }
+}
+} // namespace
+
 void DemoShop::buildCatalogue()
 {
     addRaw(*this);
@@ -201,65 +277,8 @@ void DemoShop::buildCatalogue()
             it.price3 = roundTo(it.price1 * 90 / 100, 10);
         }
     }
-    // Popularity: each department's share split over its items, uneven within.
-    std::map<int, int> perDept;
-    for (const DemoItem& it : items)
-        if (it.retail)
-            ++perDept[it.deptIdx];
-    qint64 total = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].retail)
-            continue;
-        const qint64 w =
-            qint64(deptWeight(items[i].deptIdx)) * 10000 / perDept[items[i].deptIdx] * (2 + rnd.below(5)) / 4;
-        total += std::max<qint64>(w, 1);
-        sellable.push_back(int(i));
-        sellWeights.push_back(total);
-    }
-    // Expected daily use of what is bought, for the reorder levels and deliveries.
-    std::function<void(int, qint64)> expect = [&](int i, qint64 milli) {
-        DemoItem& it = items[std::size_t(i)];
-        if (it.combo)
-            for (const auto& [k, q] : it.links)
-                expect(k, milli * q / 100);
-        else if (!it.recipe.empty())
-            for (const auto& [k, q] : it.recipe)
-                expect(k, milli * q / 100);
-        else
-            it.dailyUse += milli;
-    };
-    const qint64 lines = qint64(opt.invoicesPerDay) * 4;
-    for (std::size_t s = 0; s < sellable.size(); ++s) {
-        const qint64 w = sellWeights[s] - (s ? sellWeights[s - 1] : 0);
-        expect(sellable[s], lines * w * 1300 / total);
-    }
-    for (DemoItem& it : items)
-        it.lowLevel = int(std::max<qint64>(2, (it.dailyUse * 3 + 999) / 1000));
-    // Promotions: a few items, windows spread over the period; one runs on the
-    // current trading date and one starts after it.
-    std::vector<int> candidates;
-    for (int s : sellable)
-        if (!items[std::size_t(s)].combo && !items[std::size_t(s)].weighed)
-            candidates.push_back(s);
-    const int promos = std::min<int>(6, int(candidates.size()));
-    for (int j = 0; j < promos; ++j) {
-        const int item = candidates[std::size_t(rnd.below(qint64(candidates.size())))];
-        if (std::any_of(specials.begin(), specials.end(),
-                        [&](const DemoSpecial& s) { return s.item == item; }))
-            continue;
-        DemoSpecial sp{item, {}, {}};
-        if (j == promos - 1)
-            sp.start = lastDay.addDays(10);
-        else if (j == promos - 2)
-            sp.start = lastDay.addDays(-5);
-        else
-            sp.start = firstDay.addDays(qint64(opt.days) * j / std::max(1, promos - 2));
-        sp.end = sp.start.addDays(7 + rnd.below(14));
-        specials.push_back(sp);
-        DemoItem& it = items[std::size_t(item)];
-        it.spec1 = roundTo(it.price1 * 80 / 100, 50);
-        it.spec2 = roundTo(it.price2 * 80 / 100, 50);
-        it.spec3 = roundTo(it.price3 * 80 / 100, 50);
-    }
+    weighSellable(*this);
+    expectUse(*this);
+    planPromotions(*this);
     debtorBalance.assign(debtors().size(), 0);
 }

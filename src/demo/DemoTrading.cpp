@@ -15,6 +15,32 @@ qint64 roundTo(qint64 cents, qint64 step)
 {
     return mulDiv(cents, 1, step) * step;
 }
+// Terms: most GRVs paid in full within a month, some in two parts, a few
+// late. Returns what is paid by the last trading day.
+qint64 planSupplierPayments(DemoShop& shop, const QDate& date, int supplier, const QString& no, qint64 total)
+{
+    DemoRandom& rnd = shop.rnd;
+    std::vector<std::pair<QDate, qint64>> plan;
+    const int r = int(rnd.below(100));
+    if (r < 55) {
+        plan.push_back({date.addDays(rnd.range(7, 30)), total});
+    } else if (r < 85) {
+        const qint64 first = roundTo(total * rnd.range(40, 70) / 100, 100);
+        const QDate d1 = date.addDays(rnd.range(5, 15));
+        plan.push_back({d1, first});
+        plan.push_back({d1.addDays(rnd.range(10, 25)), total - first});
+    } else {
+        plan.push_back({date.addDays(rnd.range(45, 60)), total});
+    }
+    qint64 paid = 0;
+    for (const auto& [d, amount] : plan) {
+        shop.payments[d].push_back(
+            {false, supplier, no, amount, QTime(int(rnd.range(9, 15)), int(rnd.below(60)))});
+        if (d <= shop.lastDay)
+            paid += amount;
+    }
+    return paid;
+}
 } // namespace
 
 void DemoShop::trade()
@@ -97,25 +123,7 @@ void DemoShop::deliveries(const QDate& date, int dayIndex)
             --grvNo;
             continue;
         }
-        // Terms: most paid in full within a month, some in two parts, a few late.
-        std::vector<std::pair<QDate, qint64>> plan;
-        const int r = int(rnd.below(100));
-        if (r < 55) {
-            plan.push_back({date.addDays(rnd.range(7, 30)), total});
-        } else if (r < 85) {
-            const qint64 first = roundTo(total * rnd.range(40, 70) / 100, 100);
-            const QDate d1 = date.addDays(rnd.range(5, 15));
-            plan.push_back({d1, first});
-            plan.push_back({d1.addDays(rnd.range(10, 25)), total - first});
-        } else {
-            plan.push_back({date.addDays(rnd.range(45, 60)), total});
-        }
-        qint64 paid = 0;
-        for (const auto& [d, amount] : plan) {
-            payments[d].push_back({false, s, no, amount, QTime(int(rnd.range(9, 15)), int(rnd.below(60)))});
-            if (d <= lastDay)
-                paid += amount;
-        }
+        const qint64 paid = planSupplierPayments(*this, date, s, no, total);
         const Party& p = suppliers()[std::size_t(s)];
         head.add({no, date, QString::fromLatin1(p.acc), kNull, kNull, money(total), money(vat), money(paid),
                   money(0), money(0), QString::fromLatin1(p.company)});
