@@ -289,44 +289,73 @@ void DemoShop::writeUsers()
             db.scalar(QStringLiteral("select min(UId) from Users where Name = :n"), {{"n", u.name}}).toInt();
 }
 
-void DemoShop::writeQuickTouch()
+namespace {
+// The department buttons in use: the departments on their pages, in order.
+std::vector<std::pair<int, int>> departmentButtons() // slot, department
 {
-    std::map<int, int> deptId; // department index -> Dept.ID
-    {
-        auto rows = db.select(QStringLiteral("select ID, DeptName from Dept order by ID"));
-        while (rows.next())
-            for (std::size_t i = 0; i < departments().size(); ++i)
-                if (rows.value(1).toString() == QLatin1String(departments()[i].name))
-                    deptId[int(i)] = rows.value(0).toInt();
-    }
-    std::vector<std::pair<int, int>> buttons; // slot, department
+    std::vector<std::pair<int, int>> buttons;
     int onPage[4] = {0, 0, 0, 0};
     for (std::size_t i = 0; i < departments().size(); ++i)
         if (departments()[i].page >= 0) {
             const int page = departments()[i].page;
             buttons.push_back({page * 24 + ++onPage[page], int(i)});
         }
+    return buttons;
+}
+
+std::vector<int> ids(Database& db, const QString& sql)
+{
+    std::vector<int> out;
+    auto rows = db.select(sql);
+    while (rows.next())
+        out.push_back(rows.value(0).toInt());
+    return out;
+}
+
+// The 96 department buttons: used ones show their department, the rest are empty.
+void writeDepartmentButtons(DemoShop& shop, const std::vector<std::pair<int, int>>& buttons)
+{
+    const std::vector<int> deptIds = ids(shop.db, QStringLiteral("select ID from Dept order by ID"));
     for (int slot = 1; slot <= 96; ++slot) {
         auto b = std::find_if(buttons.begin(), buttons.end(), [&](auto& x) { return x.first == slot; });
         const bool used = b != buttons.end();
         const QString name =
             used ? QString::fromLatin1(departments()[std::size_t(b->second)].name) : QStringLiteral("---");
-        db.exec(QStringLiteral(
-                    "update QTDSelect set QTdDesc = :d, QTdCaption = :c, QTdCode = :k, QTdBtnColor = :f, "
-                    "QTdFontColor = :t where QTdIdx = :n"),
-                {{"d", name},
-                 {"c", name},
-                 {"k", used ? QString::number(deptId[b->second]) : QStringLiteral("0")},
-                 {"f", used ? int(departments()[std::size_t(b->second)].face) : kFace},
-                 {"t", kWhite},
-                 {"n", slot}});
+        // Dept rows were written in the order of departments().
+        const QString code = used ? QString::number(deptIds[std::size_t(b->second)]) : QStringLiteral("0");
+        shop.db.exec(
+            QStringLiteral(
+                "update QTDSelect set QTdDesc = :d, QTdCaption = :c, QTdCode = :k, QTdBtnColor = :f, "
+                "QTdFontColor = :t where QTdIdx = :n"),
+            {{"d", name},
+             {"c", name},
+             {"k", code},
+             {"f", used ? int(departments()[std::size_t(b->second)].face) : kFace},
+             {"t", kWhite},
+             {"n", slot}});
     }
-    std::vector<int> existing;
-    {
-        auto rows = db.select(QStringLiteral("select QTId from QTSelect order by QTId"));
-        while (rows.next())
-            existing.push_back(rows.value(0).toInt());
-    }
+}
+
+// One button of a department's block of 36: an item, or empty.
+Params itemButton(const DemoItem* it, int n, int slot, int dept)
+{
+    return {{"i", n},
+            {"d", it ? it->desc : QStringLiteral("---")},
+            {"k", it ? it->code : QStringLiteral("")},
+            {"f", it ? int(departments()[std::size_t(dept)].face) : kFace},
+            {"t", kWhite},
+            {"q", slot},
+            {"c", it ? it->desc : QStringLiteral("---")}};
+}
+} // namespace
+
+// Item buttons: a block of 36 for each department button in use, holding the
+// retail items of that department; the rows the defaults created are reused.
+void DemoShop::writeQuickTouch()
+{
+    const auto buttons = departmentButtons();
+    writeDepartmentButtons(*this, buttons);
+    const std::vector<int> existing = ids(db, QStringLiteral("select QTId from QTSelect order by QTId"));
     std::size_t next = 0;
     for (const auto& [slot, dept] : buttons) {
         std::vector<const DemoItem*> onButton;
@@ -334,14 +363,8 @@ void DemoShop::writeQuickTouch()
             if (it.deptIdx == dept && it.retail && onButton.size() < 36)
                 onButton.push_back(&it);
         for (int n = 1; n <= 36; ++n) {
-            const DemoItem* it = n <= int(onButton.size()) ? onButton[std::size_t(n - 1)] : nullptr;
-            Params p{{"i", n},
-                     {"d", it ? it->desc : QStringLiteral("---")},
-                     {"k", it ? it->code : QStringLiteral("")},
-                     {"f", it ? int(departments()[std::size_t(dept)].face) : kFace},
-                     {"t", kWhite},
-                     {"q", slot},
-                     {"c", it ? it->desc : QStringLiteral("---")}};
+            Params p =
+                itemButton(n <= int(onButton.size()) ? onButton[std::size_t(n - 1)] : nullptr, n, slot, dept);
             if (next < existing.size()) {
                 p.insert("id", existing[next++]);
                 db.exec(QStringLiteral(
