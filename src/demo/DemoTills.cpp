@@ -145,13 +145,15 @@ void DemoShop::xReadings(const DemoDay& day)
 }
 
 namespace {
-QStringList zReport(const DemoDay& day, qint64 floatCents)
+const QString kDash40(40, u'-');
+
+// Turnover by department, modifiers and instructions; returns the turnover.
+qint64 turnoverSection(const DemoDay& day, QStringList& z)
 {
-    const QString dash40(40, u'-');
-    QStringList z{QStringLiteral(" "), QStringLiteral(" "),
-                  QStringLiteral("TURNOVER BY DEPARTMENT (excl Discounts)"),
-                  QStringLiteral("Department        \t   Qty\t      Amount"),
-                  QStringLiteral("------------------\t------\t------------")};
+    z << QStringLiteral(" ") << QStringLiteral(" ")
+      << QStringLiteral("TURNOVER BY DEPARTMENT (excl Discounts)")
+      << QStringLiteral("Department        \t   Qty\t      Amount")
+      << QStringLiteral("------------------\t------\t------------");
     qint64 turn = 0, qtyTotal = 0;
     auto deptLine = [&](const QString& name, qint64 milli, qint64 amount) {
         const qint64 whole = DemoMoney::mulDiv(milli, 1, 1000);
@@ -169,8 +171,14 @@ QStringList zReport(const DemoDay& day, qint64 floatCents)
     z << QStringLiteral("                   -------  ------------")
       << QStringLiteral("            TOTAL  ") + pad(QString::number(qtyTotal), 7, 'L') +
              QStringLiteral("  ") + pad(grouped(turn, u' '), 12, 'L')
-      << QStringLiteral("                   =======  ============") << QStringLiteral(" ") << dash40
+      << QStringLiteral("                   =======  ============") << QStringLiteral(" ") << kDash40
       << QStringLiteral(" ");
+    return turn;
+}
+
+// Price overrides, discounts and voids; then the cash removed, whose total it returns.
+qint64 creditsAndPettySection(const DemoDay& day, QStringList& z)
+{
     z << QStringLiteral("INVOICE CREDITS") << QStringLiteral("Description               Amount  Number")
       << QStringLiteral("----------------  --------------  ------");
     auto credit = [&](const char* label, qint64 amount, int count) {
@@ -180,7 +188,7 @@ QStringList zReport(const DemoDay& day, qint64 floatCents)
     credit("Price Overrides   ", day.overrideAmt, day.overrides);
     credit("Discounts         ", day.discountAmt, day.discounts);
     credit("Voids             ", day.voidAmt, day.voids);
-    z << QStringLiteral(" ") << dash40 << QStringLiteral(" ") << QStringLiteral("PETTY CASH/CASH REMOVED")
+    z << QStringLiteral(" ") << kDash40 << QStringLiteral(" ") << QStringLiteral("PETTY CASH/CASH REMOVED")
       << QStringLiteral("Tracking#                Time     Amount")
       << QStringLiteral("------------------------ ----- ---------");
     qint64 petty = 0;
@@ -189,17 +197,23 @@ QStringList zReport(const DemoDay& day, qint64 floatCents)
         z << pad(parts[0], 25, 'R') + pad(parts[1], 6, 'R') + pad(grouped(amount, u' '), 9, 'L');
         petty += amount;
     }
-    qint64 tendered = 0;
-    for (const auto& [mode, amount] : day.all.modes)
-        tendered += amount;
-    const qint64 less = std::abs(tendered - turn) + petty;
     z << QStringLiteral("                               ---------")
       << QStringLiteral("                    Sub-Total  ") + pad(grouped(petty, u' '), 9, 'L')
-      << QStringLiteral(" ") << dash40 << QStringLiteral(" ") << QStringLiteral("PAYMENT MODE TOTALS")
-      << QStringLiteral("Mode                              Amount")
+      << QStringLiteral(" ") << kDash40 << QStringLiteral(" ");
+    return petty;
+}
+
+// Payment modes and the cash that should be on hand.
+void paymentSection(const DemoDay& day, qint64 turn, qint64 petty, qint64 floatCents, QStringList& z)
+{
+    z << QStringLiteral("PAYMENT MODE TOTALS") << QStringLiteral("Mode                              Amount")
       << QStringLiteral("--------------------------  ------------");
-    for (const auto& [mode, amount] : day.all.modes)
+    qint64 tendered = 0;
+    for (const auto& [mode, amount] : day.all.modes) {
         z << QStringLiteral("   ") + pad(mode, 28, 'R') + pad(grouped(amount, u' '), 9, 'L');
+        tendered += amount;
+    }
+    const qint64 less = std::abs(tendered - turn) + petty;
     auto total = [&](const char* label, qint64 v) {
         z << QString::fromLatin1(label) + pad(grouped(v, u' '), 12, 'L');
     };
@@ -211,7 +225,16 @@ QStringList zReport(const DemoDay& day, qint64 floatCents)
     total("                ADD: Float  ", floatCents);
     z << QStringLiteral("                            ============");
     total("                TOTAL CASH  ", floatCents + tendered - less);
-    z << dash40 << QStringLiteral(" ") << QStringLiteral(" ");
+    z << kDash40 << QStringLiteral(" ") << QStringLiteral(" ");
+}
+
+// The Z report of a closed day, as the day end appends it to its text.
+QStringList zReport(const DemoDay& day, qint64 floatCents)
+{
+    QStringList z;
+    const qint64 turn = turnoverSection(day, z);
+    const qint64 petty = creditsAndPettySection(day, z);
+    paymentSection(day, turn, petty, floatCents, z);
     return z;
 }
 } // namespace
