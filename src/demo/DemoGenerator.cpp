@@ -42,10 +42,11 @@ qint64 DemoGenerator::existingData(Database& db)
 
 qint64 DemoGenerator::rowsWritten() const
 {
-    qint64 n = 0;
-    if (m_shop)
-        for (const auto& [name, w] : m_shop->writers)
-            n += w->rowsWritten();
+    if (!m_shop)
+        return 0;
+    qint64 n = m_shop->rows;
+    for (const auto& [name, w] : m_shop->writers)
+        n += w->rowsWritten();
     return n;
 }
 
@@ -55,6 +56,7 @@ namespace {
 // instead of spilling it to the file page by page.
 struct BulkMode {
     Database& db;
+    DemoShop* shop = nullptr; // its writers are closed at the end, whatever happened
     QVariant cacheSize;
     explicit BulkMode(Database& d) : db(d)
     {
@@ -66,6 +68,8 @@ struct BulkMode {
     }
     ~BulkMode()
     {
+        if (shop)
+            shop->closeWriters();
         db.setStatementSavepoints(true);
         try {
             if (cacheSize.isValid()) // a pragma takes no parameter; the value is a number read above
@@ -90,6 +94,7 @@ void DemoGenerator::run()
     if (existing > 0 || m_options.force)
         clearExisting();
     m_shop = std::make_unique<DemoShop>(m_db, m_options);
+    bulk.shop = m_shop.get();
     m_shop->buildCatalogue();
     m_shop->writeMaster();
     m_shop->trade();
@@ -173,6 +178,7 @@ void DemoGenerator::leaveStationsLoggedIn(int count)
 {
     requireRun(m_shop);
     BulkMode bulk(m_db);
+    bulk.shop = m_shop.get();
     Transaction tx(m_db);
     DemoOptions none = m_options;
     m_options = {};
@@ -186,6 +192,7 @@ void DemoGenerator::leaveTablesOpen(int count)
 {
     requireRun(m_shop);
     BulkMode bulk(m_db);
+    bulk.shop = m_shop.get();
     Transaction tx(m_db);
     DemoOptions none = m_options;
     m_options = {};
@@ -199,6 +206,7 @@ void DemoGenerator::leaveWaitersNotCashedUp(int count)
 {
     requireRun(m_shop);
     BulkMode bulk(m_db);
+    bulk.shop = m_shop.get();
     Transaction tx(m_db);
     DemoOptions saved = m_options;
     m_options.stationsLoggedIn = m_options.openTables = 0;

@@ -62,6 +62,13 @@ void DemoShop::flushAll()
         w->flush();
 }
 
+void DemoShop::closeWriters()
+{
+    for (auto& [name, w] : writers)
+        rows += w->rowsWritten();
+    writers.clear();
+}
+
 qint64 DemoShop::vatOf(qint64 cents) const
 {
     return DemoMoney::vatOf(cents, vatBp);

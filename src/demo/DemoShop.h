@@ -96,7 +96,10 @@ struct DemoShop {
     std::map<QString, std::unique_ptr<BulkInsert>> writers;
     BulkInsert& writer(const QString& table, const QStringList& columns);
     void flushAll();
-    qint64 rows = 0;
+    // Drops the writers and their prepared statements (without writing what
+    // they hold) while the connection is still open; counts what they wrote.
+    void closeWriters();
+    qint64 rows = 0; // rows written by writers already closed
 
     // Master data (DemoMaster.cpp).
     void buildCatalogue();

@@ -99,6 +99,19 @@ TEST_P(DemoDeterminismTest, BadOptionsAreRefusedBeforeAnythingIsWritten)
     }
 }
 
+// The generator keeps no statement of the connection once it has run, so it
+// may outlive the connection it wrote through.
+TEST_P(DemoDeterminismTest, GeneratorOutlivesItsConnection)
+{
+    auto g = std::make_unique<DemoGenerator>(db(), smallShop(51, 2, 10));
+    VERIFY_SQL(g->run());
+    const qint64 rows = g->rowsWritten();
+    EXPECT_GT(rows, 0);
+    dm->disconnect();
+    EXPECT_EQ(g->rowsWritten(), rows);
+    g.reset();
+}
+
 BRINVOLT_ENGINES(DemoDeterminismTest);
 
 // Both engines hold the same rows for the same seed.
