@@ -3,7 +3,7 @@ BUILD    ?= build
 DB_FILE  ?= $(HOME)/.local/share/Brinvolt/Dravik.sqlite
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run test bench screenshots format clean
+.PHONY: deps configure build run run-demo test bench screenshots format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,6 +17,14 @@ build: configure
 	cmake --build $(BUILD)
 
 run: build
+	@bash scripts/run.sh "$(BUILD)" "$(DB_FILE)"
+
+# `make run` on a demo shop: fills the embedded default database with a shop
+# and 90 days of trading when it holds no data yet (never touches one that
+# does), then starts as `make run`.
+DEMO_OPTS ?= --days 90 --invoices-per-day 150
+run-demo: build
+	@"$(BUILD)/bin/brinvolt-cli" --db "sqlite:$(DB_FILE)" demo $(DEMO_OPTS) || echo "The database is kept as it is."
 	@bash scripts/run.sh "$(BUILD)" "$(DB_FILE)"
 
 test: build

@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxlsxwriter-dev libcups2-dev libcurl4-openssl-dev ca-certificates
   libfprint-2-dev libglib2.0-dev
-  postgresql postgresql-client
+  postgresql postgresql-client libpq-dev libsqlite3-dev
   xvfb xauth poppler-utils python3 python3-aiosmtpd openssl fonts-dejavu-core unzip
 )
 

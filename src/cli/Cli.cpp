@@ -16,6 +16,11 @@ const std::vector<CliCommand>& commands()
          initCommand},
         {QStringLiteral("report"), QStringLiteral("print a report to PDF, workbook or CSV (report --list lists them)"),
          reportCommand},
+        {QStringLiteral("demo"), QStringLiteral("fill a database that holds no data with a demo shop and its trading history "
+                                                "([--seed N] [--days N] [--invoices-per-day N] [--items N] "
+                                                "[--end-date yyyy-MM-dd] [--force] [--logged-in N] [--open-tables N] "
+                                                "[--not-cashed-up N])"),
+         demoCommand},
     };
     return all;
 }

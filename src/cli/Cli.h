@@ -35,3 +35,4 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err, Connecti
 // The commands, one function each.
 int initCommand(CliContext& ctx);
 int reportCommand(CliContext& ctx);
+int demoCommand(CliContext& ctx);

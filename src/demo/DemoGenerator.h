@@ -1,0 +1,74 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <memory>
+#include <QDate>
+#include <QString>
+#include <stdexcept>
+
+// What demo shop to build. The same options (seed included) give the same
+// database contents on every engine.
+struct DemoOptions {
+    quint64 seed = 1;
+    int days = 90;            // trading days of history, ending on endDate
+    int invoicesPerDay = 120; // average sales per trading day
+    int items = 150;          // inventory items in all (raw materials and combos included)
+    QDate endDate;            // last closed trading day; invalid means yesterday
+    bool force = false;       // replace what a database already holds
+    // Till state left on the current trading date (what the day end audits):
+    int stationsLoggedIn = 0;   // stations still logged in
+    int openTables = 0;         // restaurant tables still open
+    int waitersNotCashedUp = 0; // waiters with sales today who have not cashed up
+
+    static constexpr int kMinItems = 50;
+    static constexpr int kMaxItems = 5000;
+    // Why the options cannot be used, or an empty text.
+    QString problem() const;
+    QDate lastTradingDay() const { return endDate.isValid() ? endDate : QDate::currentDate().addDays(-1); }
+};
+
+// A refusal: the options or the database do not allow the demo (one line of text).
+class DemoError : public std::runtime_error {
+public:
+    explicit DemoError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+struct DemoShop;
+
+// Fills a database (schema and default rows already in place) with the master
+// data of a working shop and its trading history, as the tills and this
+// program would have written them, in one transaction.
+class DemoGenerator {
+public:
+    DemoGenerator(Database& db, DemoOptions options);
+    ~DemoGenerator();
+
+    // Builds the shop; throws DemoError when the options are bad or the
+    // database already holds data and force is not set, DbError on a failure
+    // (nothing is then written).
+    void run();
+    qint64 rowsWritten() const;
+
+    // Till state on the current trading date, for a database this generator
+    // filled (run() first). Each call writes in its own transaction.
+    void leaveStationsLoggedIn(int count);
+    void leaveTablesOpen(int count);
+    void leaveWaitersNotCashedUp(int count);
+
+    // Rows that mean the database is in use already: sales, items, departments,
+    // suppliers, debtors, purchases, stations, users other than the default one.
+    static qint64 existingData(Database& db);
+
+private:
+    void clearExisting();
+    void finishTillState();
+
+    Database& m_db;
+    DemoOptions m_options;
+    std::unique_ptr<DemoShop> m_shop;
+};
