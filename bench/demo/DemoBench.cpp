@@ -9,7 +9,7 @@
 #include "data/Notifier.h"
 #include "data/Schema.h"
 #include "data/TDM.h"
-#include "demo/BulkInsert.h"
+#include "data/BulkInsert.h"
 #include "demo/DemoGenerator.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "demo/BulkInsert.h"
+#include "data/BulkInsert.h"
 #include "demo/DemoGenerator.h"
 #include "demo/DemoRandom.h"
 

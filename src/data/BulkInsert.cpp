@@ -1,4 +1,4 @@
-#include "demo/BulkInsert.h"
+#include "data/BulkInsert.h"
 
 #include <atomic>
 #include <libpq-fe.h>
