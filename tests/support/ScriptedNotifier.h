@@ -20,7 +20,8 @@ public:
     bool ShowNotify(const QString& message, NotifyKind kind, int buttons, bool stay) override
     {
         messages.append({message, kind, buttons, stay});
-        if (kind != NotifyKind::Confirmation)
+        // As the dialog: "Yes" and "No" only when it stays and is not an "Ok" message.
+        if (buttons == 1 || !stay)
             return false;
         if (answers.empty())
             return defaultAnswer;
