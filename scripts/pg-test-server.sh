@@ -7,7 +7,7 @@
 set -euo pipefail
 
 PORT="${BRINVOLT_PG_PORT:-55432}"
-STATE=/tmp/brinvolt-pg-test.dir
+STATE="/tmp/brinvolt-pg-test-$PORT.dir"
 
 pgbin() {
   local d
