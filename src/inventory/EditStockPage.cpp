@@ -162,11 +162,11 @@ QWidget* EditStockPage::buildMatrix()
             m_to[r]->setFocusPolicy(Qt::NoFocus);
         }
         m_matrixPrice[r] = lineEdit(QStringLiteral("StkPrice") + n, 10, 2);
-        QLineEdit* spec = lineEdit(QStringLiteral("StkSpec") + n, 10, 2);
+        QLineEdit* promo = lineEdit(QStringLiteral("StkSpec") + n, 10, 2);
         grid->addWidget(m_from[r], r + 2, 1);
         grid->addWidget(m_to[r], r + 2, 2);
         grid->addWidget(m_matrixPrice[r], r + 2, 3);
-        grid->addWidget(spec, r + 2, 4);
+        grid->addWidget(promo, r + 2, 4);
         if (r < 2)
             connect(m_to[r], &QLineEdit::textEdited, this, &EditStockPage::updateMatrixFrom);
     }
