@@ -10,6 +10,7 @@
 #include "support/DemoShopTest.h"
 #include "ui/RunValues.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -75,6 +76,17 @@ protected:
             out << ds.field(field).asString().trimmed();
         out.sort();
         return out;
+    }
+
+    // Moves to the row whose field, without its padding, holds that text.
+    static bool moveToTrimmed(Dataset& ds, const QString& field, const QString& text)
+    {
+        for (int i = 0; i < ds.recordCount(); ++i) {
+            ds.moveTo(i);
+            if (ds.field(field).asString().trimmed() == text)
+                return true;
+        }
+        return false;
     }
 
     RunValues run;
@@ -223,7 +235,7 @@ TEST_P(DemoInventoryTest, DepartmentsAndInstructionGroupsListWhatTheDemoWrote)
     EXPECT_EQ(values(modPage.groups(), QStringLiteral("ModName")), sortedGroups);
     for (const DemoCatalog::ModGroup& g : DemoCatalog::modGroups()) {
         SCOPED_TRACE(g.name);
-        ASSERT_TRUE(modPage.groups().locate(QStringLiteral("ModName"), QString::fromLatin1(g.name)));
+        ASSERT_TRUE(moveToTrimmed(modPage.groups(), QStringLiteral("ModName"), QString::fromLatin1(g.name)));
         std::map<QString, double> want;
         for (const auto& [text, cents] : g.instructions)
             want[QString::fromLatin1(text)] = cents / 100.0;

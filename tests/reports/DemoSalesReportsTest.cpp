@@ -4,6 +4,7 @@
 #include "reports/SalesReports.h"
 #include "support/DemoShopTest.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
