@@ -128,36 +128,37 @@ TEST_P(DemoInventoryTest, StockSearchListsWhatACountOfTheRowsFinds)
 TEST_P(DemoInventoryTest, DeleteIsRefusedOnlyForItemsOnAnInvoiceLine)
 {
     const std::set<QString> sold = column(QStringLiteral("select InvDetPLU from InvDetails"));
-    QString soldCode, unsoldCode;
-    for (const StockRow& s : m_stock) {
-        if (sold.count(s.code) && soldCode.isEmpty())
-            soldCode = s.code;
-        if (!sold.count(s.code) && unsoldCode.isEmpty())
-            unsoldCode = s.code;
-    }
-    ASSERT_FALSE(soldCode.isEmpty());
-    ASSERT_FALSE(unsoldCode.isEmpty());
-    const QString countCode = QStringLiteral("select count(*) from Stock where StkCode = :c");
-    const QString countLines = QStringLiteral("select count(*) from InvDetails");
-    const int lines = count(countLines);
+    QStringList soldCodes, unsoldCodes;
+    for (const StockRow& s : m_stock)
+        (sold.count(s.code) ? soldCodes : unsoldCodes) << s.code;
+    ASSERT_GT(soldCodes.size(), 10);
+    ASSERT_GT(unsoldCodes.size(), 3);
+    const int lines = count(QStringLiteral("select count(*) from InvDetails"));
 
     StockList list(*dm, notifier);
     list.search(QString());
-    ASSERT_TRUE(list.items().locate(QStringLiteral("StkCode"), soldCode));
     notifier.defaultAnswer = true;
-    EXPECT_FALSE(list.deleteCurrent());
-    EXPECT_EQ(notifier.texts(), QStringList({"Cannot Delete\r\rInventory Item has Invoicing history"}));
-    EXPECT_EQ(count(countCode, {{"c", soldCode}}), 1);
+    for (const QString& code : soldCodes) {
+        SCOPED_TRACE(code.toStdString());
+        ASSERT_TRUE(list.items().locate(QStringLiteral("StkCode"), code));
+        notifier.clear();
+        EXPECT_FALSE(list.deleteCurrent());
+        EXPECT_EQ(notifier.texts(), QStringList({"Cannot Delete\r\rInventory Item has Invoicing history"}));
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Stock")), int(m_stock.size()));
 
-    notifier.clear();
-    ASSERT_TRUE(list.items().locate(QStringLiteral("StkCode"), unsoldCode));
-    notifier.answers = {true};
-    EXPECT_TRUE(list.deleteCurrent());
-    EXPECT_EQ(notifier.texts(), QStringList({"Are you sure you want to delete this record?"}));
-    EXPECT_EQ(count(countCode, {{"c", unsoldCode}}), 0);
-    EXPECT_EQ(count(countCode, {{"c", soldCode}}), 1);
-    EXPECT_EQ(count(countLines), lines);
-    EXPECT_EQ(list.items().recordCount(), int(m_stock.size()) - 1);
+    for (const QString& code : unsoldCodes) {
+        SCOPED_TRACE(code.toStdString());
+        ASSERT_TRUE(list.items().locate(QStringLiteral("StkCode"), code));
+        notifier.clear();
+        notifier.answers = {true};
+        EXPECT_TRUE(list.deleteCurrent());
+        EXPECT_EQ(notifier.texts(), QStringList({"Are you sure you want to delete this record?"}));
+    }
+    const std::set<QString> left = column(QStringLiteral("select StkCode from Stock"));
+    EXPECT_EQ(left, std::set<QString>(soldCodes.begin(), soldCodes.end()));
+    EXPECT_EQ(list.items().recordCount(), soldCodes.size());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from InvDetails")), lines);
 }
 
 TEST_P(DemoInventoryTest, ComboMastersShowTheirLinksAndNeverOfferThemAgain)
