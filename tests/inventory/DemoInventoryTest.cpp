@@ -11,6 +11,7 @@
 #include "ui/RunValues.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -313,6 +314,75 @@ TEST_P(DemoInventoryTest, EditorShowsTheRecipeOfEveryDemoRecipeItem)
         editor.item().cancel();
     }
     EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.last().toStdString();
+}
+
+// Every demo item opens in the editor and saves unchanged; an item that costs
+// less than its recipe asks first.
+TEST_P(DemoInventoryTest, EveryDemoItemSavesUnchanged)
+{
+    std::map<QString, qint64> recipeCents;
+    {
+        Database::Rows r = db().select(QStringLiteral("select RMStock, RMCost from RMComps"));
+        while (r.next())
+            recipeCents[Values::toString(r.value(0))] += std::llround(Values::toDouble(r.value(1)) * 100);
+    }
+    const QString snapshotSql =
+        QStringLiteral("select StkCode, StkDesc, StkDept, StkMode, StkCost, StkPrice1, StkLevel from Stock");
+    auto snapshot = [&] {
+        QStringList rows;
+        Database::Rows r = db().select(snapshotSql);
+        while (r.next()) {
+            QStringList row;
+            for (int i = 0; i < 7; ++i)
+                row << (i >= 4 ? QString::number(Values::toDouble(r.value(i)), 'f', 3)
+                               : Values::toString(r.value(i)));
+            rows << row.join(u'|');
+        }
+        rows.sort();
+        return rows;
+    };
+    const QStringList before = snapshot();
+    StockList list(*dm, notifier);
+    StockEditor editor(*dm, notifier);
+    int asked = 0;
+    for (const StockRow& s : m_stock) {
+        SCOPED_TRACE(s.code.toStdString());
+        list.search(QString());
+        ASSERT_TRUE(list.items().locate(QStringLiteral("StkCode"), s.code));
+        const qint64 cost = std::llround(list.items().field(QStringLiteral("StkCost")).asFloat() * 100);
+        ASSERT_TRUE(editor.editItem(true));
+        notifier.clear();
+        notifier.answers = {true};
+        EXPECT_TRUE(editor.save());
+        QStringList want;
+        if (recipeCents.count(s.code) && cost < recipeCents[s.code]) {
+            want << QStringLiteral("Cost Price is lower than Raw Material Cost. Continue?");
+            ++asked;
+        }
+        want << QStringLiteral("Information saved");
+        EXPECT_EQ(notifier.texts(), want);
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Stock")), int(m_stock.size()));
+    EXPECT_EQ(asked, 0) << "the demo prices its recipe items at or above their recipe cost";
+
+    // One cent below its recipe: the editor asks, and No keeps the editor open on the cost.
+    ASSERT_FALSE(recipeCents.empty());
+    const auto& [code, cents] = *recipeCents.begin();
+    VERIFY_SQL(db().exec(QStringLiteral("update Stock set StkCost = :c where StkCode = :s"),
+                         {{"c", (cents - 1) / 100.0}, {"s", code}}));
+    list.search(QString());
+    ASSERT_TRUE(list.items().locate(QStringLiteral("StkCode"), code));
+    ASSERT_TRUE(editor.editItem(true));
+    notifier.clear();
+    notifier.answers = {false};
+    EXPECT_FALSE(editor.save());
+    EXPECT_EQ(notifier.texts(), QStringList({"Cost Price is lower than Raw Material Cost. Continue?"}));
+    EXPECT_EQ(editor.focus(), StockEditor::Focus::Cost);
+    EXPECT_EQ(editor.tab(), int(StockEditor::PriceTab));
+    notifier.answers = {true};
+    EXPECT_TRUE(editor.save());
+    EXPECT_EQ(notifier.last(), QStringLiteral("Information saved"));
 }
 
 BRINVOLT_ENGINES(DemoInventoryTest);
