@@ -23,9 +23,9 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -74,7 +74,8 @@ private:
         if (isLogin(modal) && !m_loggedIn) {
             m_loggedIn = true;
             later(600, [this, modal] {
-                shot(QStringLiteral("01-login"), modal);
+                if (!m_inventoryTour) // the first run has it already
+                    shot(QStringLiteral("01-login"), modal);
                 QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
                 QTest::keyClicks(target, QStringLiteral("742"));
                 QTest::keyClick(target, Qt::Key_Return);

@@ -168,11 +168,10 @@ void Dataset::load(Database::Rows& rows)
     const int width = int(m_fields.size());
     const bool calc = onCalcFields && !m_calcFields.isEmpty();
     while (rows.next()) {
-        QVector<QVariant> row;
-        row.reserve(width);
+        QVector<QVariant> row(width);
+        QVariant* out = row.data(); // one detach check per row, not per value
         for (int i = 0; i < n; ++i)
-            row.append(normalise(rows.value(i), m_columns[i]));
-        row.resize(width);
+            out[i] = normalise(rows.value(i), m_columns[i]);
         m_rows.push_back(std::move(row));
         if (calc)
             calcRow(int(m_rows.size()) - 1);
