@@ -3,7 +3,10 @@
 # Starts it under Xvfb on a new, demo-free embedded database with settings of
 # its own (the user's settings and data stay untouched), logs in with the
 # default PIN and saves PNGs of the server dialog, the login, the home page
-# with the side bar, the menus and every page built so far.
+# with the side bar, the menus and every page built so far. A second run on a
+# second database holding a small demo shop saves the inventory pages with
+# data (the "Stock" list, each tab of the item editor, combos, departments and
+# kitchen instructions), so the first pictures stay demo-free.
 set -euo pipefail
 OUT="${1:?usage: scripts/screenshots.sh OUTDIR}"
 BUILD="${BUILD:-build}"
@@ -22,3 +25,10 @@ DB="sqlite:$XDG_DATA_HOME/Brinvolt/Dravik.sqlite"
 unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DB" "$OUT"
+
+# The inventory pages with data, on a demo shop of their own.
+DEMO="sqlite:$XDG_DATA_HOME/Brinvolt/DemoShop.sqlite"
+"$BUILD/bin/brinvolt-cli" --db "$DEMO" init >/dev/null
+"$BUILD/bin/brinvolt-cli" --db "$DEMO" demo --days 3 --invoices-per-day 10 >/dev/null
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour inventory "$OUT"

@@ -1,7 +1,10 @@
-// brinvolt-screenshots [--db URL] OUTDIR: starts the program as `brinvolt`
-// starts it, logs in with the default PIN and saves pictures of the server
-// dialog, the login, the home page with the side bar, the menus and every
-// page built so far. A tool for the documentation, not part of the program.
+// brinvolt-screenshots [--db URL] [--tour inventory] OUTDIR: starts the
+// program as `brinvolt` starts it, logs in with the default PIN and saves
+// pictures of the server dialog, the login, the home page with the side bar,
+// the menus and every page built so far. "--tour inventory" instead saves the
+// inventory pages with their data: the "Stock" list, each tab of the item
+// editor, the combos, departments and kitchen instructions (run it on a
+// database with a demo shop). A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
 #include "app/PageRegistry.h"
@@ -9,6 +12,9 @@
 #include "app/TfrmMain.h"
 #include "app/TOpenSQLServerForm.h"
 #include "data/ConnectionStore.h"
+#include "inventory/EditStockPage.h"
+#include "inventory/StockPage.h"
+#include "ui/kit/DataGrid.h"
 
 #include <cstdio>
 #include <deque>
@@ -17,17 +23,22 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 namespace {
 
+using Steps = std::deque<std::pair<int, std::function<void()>>>;
+
 class Driver : public QObject {
 public:
-    Driver(Program& program, const QString& outDir) : m_program(program), m_out(outDir)
+    Driver(Program& program, const QString& outDir, bool inventoryTour)
+        : m_program(program), m_out(outDir), m_inventoryTour(inventoryTour)
     {
         connect(&program, &Program::started, this, [this] {
             m_started = true;
@@ -63,7 +74,8 @@ private:
         if (isLogin(modal) && !m_loggedIn) {
             m_loggedIn = true;
             later(600, [this, modal] {
-                shot(QStringLiteral("01-login"), modal);
+                if (!m_inventoryTour) // the first run has it already
+                    shot(QStringLiteral("01-login"), modal);
                 QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
                 QTest::keyClicks(target, QStringLiteral("742"));
                 QTest::keyClick(target, Qt::Key_Return);
@@ -83,7 +95,17 @@ private:
         TfrmMain* main = m_program.mainWindow();
         if (QScreen* screen = main->screen())
             main->setGeometry(screen->availableGeometry()); // no window manager maximises it
-        std::deque<std::pair<int, std::function<void()>>> steps;
+        Steps steps = m_inventoryTour ? inventorySteps(main) : mainSteps(main);
+        steps.push_back({100, [main] {
+                             main->endProgram();
+                             QCoreApplication::exit(0);
+                         }});
+        play(std::move(steps));
+    }
+
+    Steps mainSteps(TfrmMain* main)
+    {
+        Steps steps;
         steps.push_back({600, [this, main] { shot(QStringLiteral("02-home"), main); }});
         steps.push_back({100, [main] { main->sideBar()->entry(0, QStringLiteral("Inventory"))->click(); }});
         steps.push_back({500, [this, main] {
@@ -138,14 +160,55 @@ private:
                              shot(QStringLiteral("00-server-dialog"), m_program.serverForm());
                              m_program.serverForm()->reject();
                          }});
-        steps.push_back({100, [main] {
-                             main->endProgram();
-                             QCoreApplication::exit(0);
-                         }});
-        play(std::move(steps));
+        return steps;
     }
 
-    void play(std::deque<std::pair<int, std::function<void()>>> steps)
+    // The inventory pages as the user reaches them, with the demo shop's data.
+    Steps inventorySteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* list = qobject_cast<StockPage*>(main->page(QStringLiteral("Stock")));
+        auto* editor = qobject_cast<EditStockPage*>(main->page(QStringLiteral("EditStockPage")));
+        if (!list || !editor)
+            fail(QStringLiteral("the inventory pages are not registered"));
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("Stock")); }});
+        steps.push_back({900, [this, main] { shot(QStringLiteral("20-stock-list"), main); }});
+        steps.push_back({100, [list] {
+                             list->grid()->setCurrentIndex(list->grid()->model()->index(0, 0));
+                             Q_EMIT list->editItemRequested();
+                         }});
+        for (int i = 0; i < editor->tabs()->count(); ++i) {
+            const QString name =
+                QStringLiteral("21-edit-stock-%1-%2").arg(i + 1).arg(slug(editor->tabs()->tabText(i)));
+            steps.push_back({100, [editor, i] { editor->tabs()->setCurrentIndex(i); }});
+            steps.push_back({600, [this, main, name] { shot(name, main); }});
+        }
+        steps.push_back({100, [editor] { editor->exitButton()->click(); }});
+        steps.push_back({600, [list] { Q_EMIT list->combosRequested(); }});
+        steps.push_back({900, [this, main] {
+                             shot(QStringLiteral("22-combos"), main);
+                             main->returnHome();
+                         }});
+        int n = 23;
+        for (const QString& caption : {QStringLiteral("Department"), QStringLiteral("Modifiers"),
+                                       QStringLiteral("Global Instructions")}) {
+            const QString name = QStringLiteral("%1-%2").arg(n++).arg(slug(caption));
+            steps.push_back({100, [main, caption] { showFromSideBar(main, caption); }});
+            steps.push_back({800, [this, main, name] {
+                                 shot(name, main);
+                                 main->returnHome();
+                             }});
+        }
+        return steps;
+    }
+
+    static void showFromSideBar(TfrmMain* main, const QString& caption)
+    {
+        main->sideBar()->setOpenGroup(groupShowing(caption));
+        main->showPage(caption);
+    }
+
+    void play(Steps steps)
     {
         if (steps.empty())
             return;
@@ -220,6 +283,7 @@ private:
 
     Program& m_program;
     QDir m_out;
+    bool m_inventoryTour = false;
     QTimer m_poll;
     QElapsedTimer m_clock;
     bool m_started = false;
@@ -239,8 +303,13 @@ int main(int argc, char** argv)
         db = args.at(1);
         args = args.mid(2);
     }
+    bool inventoryTour = false;
+    if (args.size() >= 2 && args.first() == u"--tour" && args.at(1) == u"inventory") {
+        inventoryTour = true;
+        args = args.mid(2);
+    }
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] OUTDIR\n");
+        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour inventory] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());
@@ -251,7 +320,7 @@ int main(int argc, char** argv)
     }
     std::unique_ptr<Notifier> notifier = makeProgramNotifier();
     Program program(*notifier, programLogin());
-    Driver driver(program, args.first());
+    Driver driver(program, args.first(), inventoryTour);
     if (!program.start())
         return 1;
     // Without a window manager nothing maximises the window.

@@ -165,12 +165,37 @@ void Dataset::load(Database::Rows& rows)
         m_columns << nullptr;
     }
     m_rows.clear();
+    const int width = int(m_fields.size());
+    const bool calc = onCalcFields && !m_calcFields.isEmpty();
     while (rows.next()) {
-        QVector<QVariant> row(m_fields.size());
+        QVector<QVariant> row(width);
+        QVariant* out = row.data(); // one detach check per row, not per value
         for (int i = 0; i < n; ++i)
-            row[i] = normalise(rows.value(i), m_columns[i]);
+            out[i] = normalise(rows.value(i), m_columns[i]);
         m_rows.push_back(std::move(row));
-        calcRow(int(m_rows.size()) - 1);
+        if (calc)
+            calcRow(int(m_rows.size()) - 1);
+    }
+}
+
+// True when the driver already returned the type the column is read as, so
+// the value is kept as it is (most values of a large result).
+static bool hasKindType(const QVariant& v, ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Identity:
+    case ColumnKind::Int:
+        return v.typeId() == QMetaType::Int;
+    case ColumnKind::Numeric:
+        return v.typeId() == QMetaType::Double;
+    case ColumnKind::Bit:
+        return v.typeId() == QMetaType::Bool;
+    case ColumnKind::DateTime:
+        return v.typeId() == QMetaType::QDateTime;
+    case ColumnKind::VarBinaryMax:
+        return v.typeId() == QMetaType::QByteArray;
+    default:
+        return v.typeId() == QMetaType::QString;
     }
 }
 
@@ -178,6 +203,8 @@ QVariant Dataset::normalise(const QVariant& v, const ColumnDef* col) const
 {
     if (v.isNull())
         return {};
+    if (col && hasKindType(v, col->kind))
+        return v;
     if (!col) {
         if (v.typeId() == QMetaType::LongLong && v.toLongLong() == int(v.toLongLong()))
             return int(v.toLongLong());
@@ -186,6 +213,8 @@ QVariant Dataset::normalise(const QVariant& v, const ColumnDef* col) const
     switch (col->kind) {
     case ColumnKind::Identity:
     case ColumnKind::Int:
+        if (v.typeId() == QMetaType::LongLong && v.toLongLong() == int(v.toLongLong()))
+            return int(v.toLongLong());
         return Values::toInt(v);
     case ColumnKind::Numeric: {
         bool ok = false;

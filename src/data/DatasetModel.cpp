@@ -7,6 +7,7 @@ DatasetModel::DatasetModel(Dataset* ds, QList<Column> columns, QObject* parent)
 {
     connect(ds, &Dataset::reset, this, [this] {
         beginResetModel();
+        m_fieldOf.clear(); // the dataset may have been opened with other columns
         endResetModel();
     });
     connect(ds, &Dataset::rowChanged, this, [this](int row) {
@@ -23,6 +24,7 @@ void DatasetModel::setColumns(QList<Column> columns)
 {
     beginResetModel();
     m_columns = std::move(columns);
+    m_fieldOf.clear();
     endResetModel();
 }
 
@@ -44,7 +46,13 @@ int DatasetModel::fieldOf(int column) const
 {
     if (m_columns.isEmpty())
         return column;
-    return m_ds->fieldIndex(m_columns.at(column).field);
+    // Looked up once per reset instead of once per cell a repaint asks for.
+    if (m_fieldOf.size() != m_columns.size()) {
+        m_fieldOf.resize(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            m_fieldOf[i] = m_ds->fieldIndex(m_columns.at(i).field);
+    }
+    return m_fieldOf.at(column);
 }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
@@ -115,8 +123,8 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section >= 0 && section < m_columns.size() &&
-        !m_columns.at(section).hint.isEmpty())
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section >= 0 &&
+        section < m_columns.size() && !m_columns.at(section).hint.isEmpty())
         return m_columns.at(section).hint;
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);

@@ -46,5 +46,6 @@ private:
 
     Dataset* m_ds;
     QList<Column> m_columns;
+    mutable QVector<int> m_fieldOf; // dataset field of each column; empty until first asked
     bool m_postOnEdit = true;
 };

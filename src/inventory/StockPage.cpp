@@ -152,6 +152,8 @@ void StockPage::setColumns()
         m_grid->datasetModel()->setColumns(cols);
     else
         m_grid->setDataset(&m_list.items(), cols);
+    // Code, description, department, level, cost, the six print sections and the prices.
+    m_grid->setColumnWidths({90, 260, 150, 80, 80, 40, 40, 40, 40, 40, 40, 80, 80, 80});
 }
 
 void StockPage::configure()

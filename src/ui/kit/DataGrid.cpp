@@ -87,8 +87,18 @@ void DataGrid::addDeleteColumn(const QString& text)
             return QStringLiteral("Delete this row");
         return {};
     };
+    // The data columns share the width (the delete column no longer stretches as the last one), so their
+    // captions and texts are not cut off at the default section width.
     horizontalHeader()->setStretchLastSection(false);
+    for (int c = 0; c < m_deleteColumn; ++c)
+        horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(m_deleteColumn, QHeaderView::ResizeToContents);
+}
+
+void DataGrid::setColumnWidths(const QList<int>& widths)
+{
+    for (int c = 0; c < widths.size(); ++c)
+        setColumnWidth(c, widths.at(c));
 }
 
 void DataGrid::commitEdit()

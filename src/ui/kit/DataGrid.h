@@ -23,6 +23,8 @@ public:
 
     // Appends a column of delete buttons; a click on one emits deleteRequested.
     void addDeleteColumn(const QString& text = QStringLiteral("Delete"));
+    // Fixed widths of the first columns, in pixels (a wide list is not sized to its contents).
+    void setColumnWidths(const QList<int>& widths);
     int deleteColumn() const { return m_deleteColumn; }
 
     // Writes what the open cell editor holds into the row and closes it.
