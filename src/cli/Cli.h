@@ -23,6 +23,11 @@ struct CliContext {
     std::optional<DbUrl> requireUrl();
 };
 
+class TDM;
+// Creates the database when missing, connects a data module to it and brings
+// the schema up to date, as every start of the program does.
+void openUpToDate(TDM& dm, const DbUrl& url);
+
 struct CliCommand {
     QString name;
     QString summary;

@@ -87,10 +87,8 @@ int demoCommand(CliContext& ctx)
     const auto url = ctx.requireUrl();
     if (!url)
         return 2;
-    CreateDBOnly(*url);
     TDM dm(ctx.notifier);
-    dm.connectTo(*url);
-    dm.upgradeSchema();
+    openUpToDate(dm, *url);
     QElapsedTimer timer;
     timer.start();
     DemoGenerator generator(dm.DBConnect(), options);

@@ -2,6 +2,13 @@
 #include "data/ConnectionStore.h"
 #include "data/TDM.h"
 
+void openUpToDate(TDM& dm, const DbUrl& url)
+{
+    CreateDBOnly(url);
+    dm.connectTo(url);
+    dm.upgradeSchema();
+}
+
 int initCommand(CliContext& ctx)
 {
     if (!ctx.args.isEmpty()) {
@@ -11,10 +18,8 @@ int initCommand(CliContext& ctx)
     const auto url = ctx.requireUrl();
     if (!url)
         return 2;
-    CreateDBOnly(*url);
     TDM dm(ctx.notifier);
-    dm.connectTo(*url);
-    dm.upgradeSchema();
+    openUpToDate(dm, *url);
     Database& db = dm.DBConnect();
     for (const TableDef& t : Schema::tables()) {
         const QVariant n = db.scalar(QStringLiteral("select count(*) from ") + t.name);
