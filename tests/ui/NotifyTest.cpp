@@ -1,5 +1,7 @@
 #include "ui/Notify.h"
+#include "data/DbError.h"
 #include "ui/DialogNotifier.h"
+#include "ui/ErrorDisplay.h"
 #include "ui/Style.h"
 
 #include <functional>
@@ -198,4 +200,19 @@ TEST(DialogNotifierTest, ReportNotices)
     EXPECT_EQ(n.reportNotice(), nullptr);
 }
 
+} // namespace
+
+namespace {
+TEST(GeneralErrorTest, ErrorsBecomeTheirTextAndTheProgramGoesOn)
+{
+    QStringList shown;
+    auto show = [&](const QString& t) { shown << t; };
+    EXPECT_FALSE(
+        runGuarded([] { throw DbError("value too long for type character varying(20)", "insert"); }, show));
+    EXPECT_FALSE(runGuarded([] { throw std::runtime_error("disk full"); }, show));
+    EXPECT_FALSE(runGuarded([] { throw 42; }, show));
+    EXPECT_TRUE(runGuarded([] {}, show));
+    EXPECT_EQ(shown,
+              QStringList({"value too long for type character varying(20)", "disk full", "Unknown error"}));
+}
 } // namespace
