@@ -216,3 +216,20 @@ TEST(GeneralErrorTest, ErrorsBecomeTheirTextAndTheProgramGoesOn)
               QStringList({"value too long for type character varying(20)", "disk full", "Unknown error"}));
 }
 } // namespace
+
+namespace {
+TEST(StyleTest, BannerColoursAndReadableSizes)
+{
+    EXPECT_EQ(Style::bannerColour(NotifyKind::Error), QColor(255, 155, 155));
+    EXPECT_EQ(Style::bannerColour(NotifyKind::Information), QColor(202, 230, 215));
+    EXPECT_EQ(Style::bannerColour(NotifyKind::Confirmation), QColor(228, 210, 154));
+    EXPECT_EQ(Style::okButtonColour(), QColor(128, 163, 116));
+    TfrmNotify d(QStringLiteral("x"), NotifyKind::Error, 1, true);
+    EXPECT_TRUE(d.findChild<QLabel*>("banner")->styleSheet().contains(QColor(255, 155, 155).name()));
+    EXPECT_TRUE(d.okButton()->styleSheet().contains(Style::okButtonColour().name()));
+    // larger screens get larger text, never smaller than 10 pt
+    EXPECT_EQ(Style::basePointSize(768), 10);
+    EXPECT_LT(Style::basePointSize(768), Style::basePointSize(1080));
+    EXPECT_GE(Style::kTouchTarget, 40);
+}
+} // namespace
