@@ -1,5 +1,8 @@
 #pragma once
 
+#include <exception>
+#include <functional>
+#include <QApplication>
 #include <QString>
 
 class QWidget;
@@ -8,3 +11,20 @@ class QWidget;
 // plain message box with its text; the action is abandoned and the program
 // goes on.
 void showGeneralError(QWidget* parent, const QString& text);
+
+// The text shown for an error thrown by an action (a database error shows the
+// server's message).
+QString errorText(std::exception_ptr error);
+
+// Runs an action; an error it throws goes to `show` (the general error
+// display when none is given). False when the action failed.
+bool runGuarded(const std::function<void()>& action, const std::function<void(const QString&)>& show = {});
+
+// An application whose event handlers may throw: the error reaches the
+// general error display instead of ending the program.
+class GuardedApplication : public QApplication {
+    Q_OBJECT
+public:
+    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+};

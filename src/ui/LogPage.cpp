@@ -46,6 +46,8 @@ LogPage::LogPage(PageContext& context, QWidget* parent)
     m_grid = PageParts::grid(this);
     m_grid->setObjectName(QStringLiteral("grdLog"));
     m_grid->setModel(m_model);
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch); // "Details"
     layout->addWidget(m_grid, 1);
 
     connect(refresh, &QPushButton::clicked, this, &LogPage::refreshClick);
@@ -62,7 +64,14 @@ void LogPage::enter()
     m_logic.open();
     m_start->setDate(m_logic.startDate());
     m_end->setDate(m_logic.endDate());
-    m_grid->resizeColumnsToContents();
+    fitColumns();
+}
+
+void LogPage::fitColumns()
+{
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (c != 2)
+            m_grid->resizeColumnToContents(c);
 }
 
 void LogPage::leave()
@@ -73,5 +82,5 @@ void LogPage::leave()
 void LogPage::refreshClick()
 {
     if (m_logic.refresh(m_start->date(), m_end->date()))
-        m_grid->resizeColumnsToContents();
+        fitColumns();
 }

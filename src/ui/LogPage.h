@@ -20,6 +20,7 @@ public:
 
 private:
     void refreshClick();
+    void fitColumns();
 
     LogFileLogic m_logic;
     DatasetModel* m_model;

@@ -7,10 +7,12 @@
 #include "ui/Style.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,6 +26,7 @@ QPushButton* padButton(const QString& caption, const QString& name, QWidget* par
     b->setMinimumSize(kPadButton, kPadButton);
     b->setFocusPolicy(Qt::NoFocus); // the display keeps the focus
     b->setAutoDefault(false);
+    b->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold;"));
     return b;
 }
 } // namespace
@@ -35,10 +38,16 @@ TLoginFP::TLoginFP(LoginLogic& logic, Notifier& notifier, FingerprintReader& rea
 {
     setObjectName(QStringLiteral("TLoginFP"));
     setWindowTitle(QStringLiteral("USER LOGIN"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setSpacing(Style::kSpacing * 2);
-    layout->addWidget(buildPad());
-    layout->addWidget(buildFingerPanel());
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(windowTitle(), this);
+    heading->setObjectName(QStringLiteral("pageHeading"));
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(Style::kSpacing * 2);
+    row->addWidget(buildPad());
+    row->addWidget(buildFingerPanel());
+    layout->addLayout(row);
 }
 
 TLoginFP::~TLoginFP()
@@ -109,6 +118,8 @@ QWidget* TLoginFP::buildFingerPanel()
 void TLoginFP::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     m_logic.clear();
     refreshDisplay();
     for (QPushButton* b : m_pad)

@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -45,6 +46,9 @@ UsersPage::UsersPage(PageContext& context, QWidget* parent) : Page(parent), m_co
     m_list = PageParts::grid(this);
     m_list->setObjectName(QStringLiteral("grdUsers"));
     m_list->setModel(m_model);
+    m_list->horizontalHeader()->setStretchLastSection(false);
+    m_list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch); // "Name"
+    m_list->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch); // "Profile"
     bindCurrentRow(m_list, &m_logic->users());
     body->addWidget(m_list, 3);
     body->addWidget(buildForm(), 2);
@@ -144,7 +148,7 @@ void UsersPage::enter()
 {
     m_logic->open();
     fillProfiles();
-    m_list->resizeColumnsToContents();
+    m_list->resizeColumnToContents(0);
     showCurrent();
     updateState();
 }

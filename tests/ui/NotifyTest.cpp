@@ -1,5 +1,7 @@
 #include "ui/Notify.h"
+#include "data/DbError.h"
 #include "ui/DialogNotifier.h"
+#include "ui/ErrorDisplay.h"
 #include "ui/Style.h"
 
 #include <functional>
@@ -198,4 +200,36 @@ TEST(DialogNotifierTest, ReportNotices)
     EXPECT_EQ(n.reportNotice(), nullptr);
 }
 
+} // namespace
+
+namespace {
+TEST(GeneralErrorTest, ErrorsBecomeTheirTextAndTheProgramGoesOn)
+{
+    QStringList shown;
+    auto show = [&](const QString& t) { shown << t; };
+    EXPECT_FALSE(
+        runGuarded([] { throw DbError("value too long for type character varying(20)", "insert"); }, show));
+    EXPECT_FALSE(runGuarded([] { throw std::runtime_error("disk full"); }, show));
+    EXPECT_FALSE(runGuarded([] { throw 42; }, show));
+    EXPECT_TRUE(runGuarded([] {}, show));
+    EXPECT_EQ(shown,
+              QStringList({"value too long for type character varying(20)", "disk full", "Unknown error"}));
+}
+} // namespace
+
+namespace {
+TEST(StyleTest, BannerColoursAndReadableSizes)
+{
+    EXPECT_EQ(Style::bannerColour(NotifyKind::Error), QColor(255, 155, 155));
+    EXPECT_EQ(Style::bannerColour(NotifyKind::Information), QColor(202, 230, 215));
+    EXPECT_EQ(Style::bannerColour(NotifyKind::Confirmation), QColor(228, 210, 154));
+    EXPECT_EQ(Style::okButtonColour(), QColor(128, 163, 116));
+    TfrmNotify d(QStringLiteral("x"), NotifyKind::Error, 1, true);
+    EXPECT_TRUE(d.findChild<QLabel*>("banner")->styleSheet().contains(QColor(255, 155, 155).name()));
+    EXPECT_TRUE(d.okButton()->styleSheet().contains(Style::okButtonColour().name()));
+    // larger screens get larger text, never smaller than 10 pt
+    EXPECT_EQ(Style::basePointSize(768), 10);
+    EXPECT_LT(Style::basePointSize(768), Style::basePointSize(1080));
+    EXPECT_GE(Style::kTouchTarget, 40);
+}
 } // namespace
