@@ -1,9 +1,6 @@
 #include "app/BrinvoltApplication.h"
 
-#include "data/DbError.h"
-
-#include <exception>
-#include <QMessageBox>
+#include "ui/ErrorDisplay.h"
 
 BrinvoltApplication::BrinvoltApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -15,14 +12,9 @@ bool BrinvoltApplication::notify(QObject* receiver, QEvent* event)
 
 bool BrinvoltApplication::deliverGuarded(const std::function<bool()>& deliver, const ErrorDisplay& display)
 {
-    try {
-        return deliver();
-    } catch (const DbError& e) {
-        display(e.message());
-    } catch (const std::exception& e) {
-        display(QString::fromUtf8(e.what()));
-    }
-    return false;
+    bool delivered = false;
+    runGuarded([&] { delivered = deliver(); }, display);
+    return delivered;
 }
 
 void BrinvoltApplication::show(const QString& text)
@@ -35,5 +27,5 @@ void BrinvoltApplication::show(const QString& text)
 
 void BrinvoltApplication::showInMessageBox(const QString& text)
 {
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+    showGeneralError(QApplication::activeWindow(), text);
 }

@@ -14,12 +14,13 @@ const std::vector<CliCommand>& commands()
          QStringLiteral("create the database if needed, bring the schema up to date, "
                         "insert the defaults and list the tables"),
          initCommand},
-        {QStringLiteral("report"), QStringLiteral("print a report to PDF, workbook or CSV (report --list lists them)"),
-         reportCommand},
-        {QStringLiteral("demo"), QStringLiteral("fill a database that holds no data with a demo shop and its trading history "
-                                                "([--seed N] [--days N] [--invoices-per-day N] [--items N] "
-                                                "[--end-date yyyy-MM-dd] [--force] [--logged-in N] [--open-tables N] "
-                                                "[--not-cashed-up N])"),
+        {QStringLiteral("report"),
+         QStringLiteral("print a report to PDF, workbook or CSV (report --list lists them)"), reportCommand},
+        {QStringLiteral("demo"),
+         QStringLiteral("fill a database that holds no data with a demo shop and its trading history "
+                        "([--seed N] [--days N] [--invoices-per-day N] [--items N] "
+                        "[--end-date yyyy-MM-dd] [--force] [--logged-in N] [--open-tables N] "
+                        "[--not-cashed-up N])"),
          demoCommand},
     };
     return all;

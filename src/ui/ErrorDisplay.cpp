@@ -38,10 +38,3 @@ bool runGuarded(const std::function<void()>& action, const std::function<void(co
         return false;
     }
 }
-
-bool GuardedApplication::notify(QObject* receiver, QEvent* event)
-{
-    bool handled = false;
-    runGuarded([&] { handled = QApplication::notify(receiver, event); });
-    return handled;
-}

@@ -19,12 +19,3 @@ QString errorText(std::exception_ptr error);
 // Runs an action; an error it throws goes to `show` (the general error
 // display when none is given). False when the action failed.
 bool runGuarded(const std::function<void()>& action, const std::function<void(const QString&)>& show = {});
-
-// An application whose event handlers may throw: the error reaches the
-// general error display instead of ending the program.
-class GuardedApplication : public QApplication {
-    Q_OBJECT
-public:
-    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-    bool notify(QObject* receiver, QEvent* event) override;
-};
