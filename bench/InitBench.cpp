@@ -1,5 +1,6 @@
 // init on an up-to-date database (the check every start runs) and on a new
 // one, each against the bare statements it needs on the same engine.
+#include "BenchSupport.h"
 #include "data/ConnectionStore.h"
 #include "data/Notifier.h"
 #include "data/SchemaUpgrade.h"
@@ -32,12 +33,7 @@ std::optional<DbUrl> engineUrl(int engine, QTemporaryDir& dir, int n)
 
 void dropDb(const DbUrl& u)
 {
-    if (u.engine != Engine::Postgres)
-        return;
-    Database master(u.withDatabase(QStringLiteral("postgres")));
-    master.open();
-    master.execDirect(QStringLiteral("drop database if exists %1 with (force)")
-                          .arg(master.dialect().quoteIdentifier(u.database)));
+    dropBenchDatabase(u);
 }
 
 // The start-up check: connect, upgrade (finds everything present), defaults.

@@ -2,6 +2,7 @@
 // bare statements that stretch needs on the same engine.
 #include "app/Program.h"
 #include "app/TfrmMain.h"
+#include "BenchSupport.h"
 #include "data/ConnectionStore.h"
 #include "data/Notifier.h"
 #include "data/TDM.h"
@@ -42,15 +43,7 @@ struct UpToDateDb {
         dm.connectTo(url);
         dm.upgradeSchema();
     }
-    ~UpToDateDb()
-    {
-        if (url.engine != Engine::Postgres)
-            return;
-        Database master(url.withDatabase(QStringLiteral("postgres")));
-        master.open();
-        master.execDirect(QStringLiteral("drop database if exists %1 with (force)")
-                              .arg(master.dialect().quoteIdentifier(url.database)));
-    }
+    ~UpToDateDb() { dropBenchDatabase(url); }
     DbUrl url;
 };
 

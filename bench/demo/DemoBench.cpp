@@ -5,11 +5,12 @@
 // (the rows prepared beforehand, so only the generating work differs). The
 // period is 30 days unless BRINVOLT_DEMO_BENCH_DAYS says otherwise (365 for a
 // year).
+#include "BenchSupport.h"
+#include "data/BulkInsert.h"
 #include "data/ConnectionStore.h"
 #include "data/Notifier.h"
 #include "data/Schema.h"
 #include "data/TDM.h"
-#include "data/BulkInsert.h"
 #include "demo/DemoGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -63,12 +64,8 @@ struct FreshDb {
     ~FreshDb()
     {
         dm.reset();
-        if (url.engine != Engine::Postgres || !ok)
-            return;
-        Database master(url.withDatabase(QStringLiteral("postgres")));
-        master.open();
-        master.execDirect(QStringLiteral("drop database if exists %1 with (force)")
-                              .arg(master.dialect().quoteIdentifier(url.database)));
+        if (ok)
+            dropBenchDatabase(url);
     }
     QTemporaryDir dir;
     DbUrl url;

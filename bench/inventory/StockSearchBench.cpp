@@ -2,6 +2,7 @@
 // the list builds, the dataset loaded from it and the grid model refreshed
 // (the visible rows read as a repaint does), against the same statement run
 // bare through QSqlQuery with every column read, on the same engine.
+#include "BenchSupport.h"
 #include "data/ConnectionStore.h"
 #include "data/DatasetModel.h"
 #include "data/Notifier.h"
@@ -33,12 +34,7 @@ struct Shop {
     ~Shop()
     {
         dm.reset();
-        if (url.engine != Engine::Postgres)
-            return;
-        Database master(url.withDatabase(QStringLiteral("postgres")));
-        master.open();
-        master.execDirect(QStringLiteral("drop database if exists %1 with (force)")
-                              .arg(master.dialect().quoteIdentifier(url.database)));
+        dropBenchDatabase(url);
     }
 };
 

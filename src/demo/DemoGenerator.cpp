@@ -174,46 +174,45 @@ void requireRun(const std::unique_ptr<DemoShop>& shop)
 }
 } // namespace
 
-void DemoGenerator::leaveStationsLoggedIn(int count)
+// Writes the till state that `only` asks for on the shop already built,
+// leaving the generator's own options as they were.
+void DemoGenerator::applyTillState(const DemoOptions& only, bool waiters)
 {
-    requireRun(m_shop);
     BulkMode bulk(m_db);
     bulk.shop = m_shop.get();
     Transaction tx(m_db);
-    DemoOptions none = m_options;
-    m_options = {};
-    m_options.stationsLoggedIn = count;
+    const DemoOptions saved = m_options;
+    m_options = only;
     finishTillState();
-    m_options = none;
+    if (waiters) {
+        m_shop->writeDebtorBalances();
+        m_db.exec(QStringLiteral("update System set InvoiceNo = :n"), {{"n", m_shop->invoiceNo}});
+    }
+    m_options = saved;
     tx.commit();
+}
+
+void DemoGenerator::leaveStationsLoggedIn(int count)
+{
+    requireRun(m_shop);
+    DemoOptions only;
+    only.stationsLoggedIn = count;
+    applyTillState(only, false);
 }
 
 void DemoGenerator::leaveTablesOpen(int count)
 {
     requireRun(m_shop);
-    BulkMode bulk(m_db);
-    bulk.shop = m_shop.get();
-    Transaction tx(m_db);
-    DemoOptions none = m_options;
-    m_options = {};
-    m_options.openTables = count;
-    finishTillState();
-    m_options = none;
-    tx.commit();
+    DemoOptions only;
+    only.openTables = count;
+    applyTillState(only, false);
 }
 
 void DemoGenerator::leaveWaitersNotCashedUp(int count)
 {
     requireRun(m_shop);
-    BulkMode bulk(m_db);
-    bulk.shop = m_shop.get();
-    Transaction tx(m_db);
-    DemoOptions saved = m_options;
-    m_options.stationsLoggedIn = m_options.openTables = 0;
-    m_options.waitersNotCashedUp = std::clamp(count, 0, int(m_shop->waiters.size()));
-    finishTillState();
-    m_shop->writeDebtorBalances();
-    m_db.exec(QStringLiteral("update System set InvoiceNo = :n"), {{"n", m_shop->invoiceNo}});
-    m_options = saved;
-    tx.commit();
+    DemoOptions only = m_options;
+    only.stationsLoggedIn = only.openTables = 0;
+    only.waitersNotCashedUp = std::clamp(count, 0, int(m_shop->waiters.size()));
+    applyTillState(only, true);
 }

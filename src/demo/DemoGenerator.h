@@ -67,6 +67,7 @@ public:
 private:
     void clearExisting();
     void finishTillState();
+    void applyTillState(const DemoOptions& only, bool waiters);
 
     Database& m_db;
     DemoOptions m_options;
