@@ -1,17 +1,25 @@
 // One keystroke of the "Stock" list search on 100 000 items: the statement
 // the list builds, the dataset loaded from it and the grid model refreshed
 // (the visible rows read as a repaint does), against the same statement run
-// bare through QSqlQuery with every column read, on the same engine.
+// bare through QSqlQuery with every column read, on the same engine. The
+// page variant runs what the search timer runs on the real page, shown
+// offscreen, and paints the grid.
 #include "BenchSupport.h"
 #include "data/ConnectionStore.h"
 #include "data/DatasetModel.h"
 #include "data/Notifier.h"
 #include "data/TDM.h"
 #include "inventory/StockList.h"
+#include "inventory/StockPage.h"
+#include "ui/kit/DataGrid.h"
+#include "ui/kit/SearchTimer.h"
+#include "ui/Page.h"
+#include "ui/RunValues.h"
 
 #include <benchmark/benchmark.h>
 #include <map>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -104,6 +112,32 @@ void BM_Keystroke(benchmark::State& state)
     list.close();
 }
 
+void BM_KeystrokeOnPage(benchmark::State& state)
+{
+    Shop* s = shop(int(state.range(0)));
+    if (!s) {
+        state.SkipWithError("BRINVOLT_TEST_PG not set");
+        return;
+    }
+    RunValues run;
+    run.rights.fill(true);
+    PageContext ctx{*s->dm, s->quiet, run};
+    StockPage page(ctx);
+    page.resize(1024, 700);
+    page.show();
+    page.enter();
+    page.searchTimer()->stop();
+    page.searchBox()->setText(QString::fromLatin1(kTexts[state.range(1)]));
+    page.searchTimer()->stop();
+    for (auto _ : state) {
+        page.runSearch();
+        page.grid()->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = page.grid()->model()->rowCount();
+    page.leave();
+}
+
 void BM_KeystrokeBare(benchmark::State& state)
 {
     Shop* s = shop(int(state.range(0)));
@@ -139,6 +173,10 @@ BENCHMARK(BM_Keystroke)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"postgres", "text"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeOnPage)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"postgres", "text"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeBare)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"postgres", "text"})
@@ -146,7 +184,9 @@ BENCHMARK(BM_KeystrokeBare)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     shops.clear();

@@ -12,7 +12,10 @@
 #include "app/TfrmMain.h"
 #include "app/TOpenSQLServerForm.h"
 #include "data/ConnectionStore.h"
+#include "data/TDM.h"
+#include "data/Values.h"
 #include "inventory/EditStockPage.h"
+#include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
 #include "ui/kit/DataGrid.h"
 
@@ -140,16 +143,17 @@ private:
                              }});
         }
         const QString placeholder = QStringLiteral("%1-page-not-built-yet").arg(n++, 2, 10, QChar(u'0'));
+        const QString about = QStringLiteral("%1-about").arg(n++, 2, 10, QChar(u'0'));
         steps.push_back({100, [main] { main->showPage(QStringLiteral("Specials")); }});
         steps.push_back({500, [this, main, placeholder] {
                              shot(placeholder, main);
                              main->returnHome();
                          }});
-        steps.push_back({100, [this, main] {
+        steps.push_back({100, [this, main, about] {
                              // The About box is modal: it is photographed and closed from its own loop.
-                             QTimer::singleShot(700, this, [this] {
+                             QTimer::singleShot(700, this, [this, about] {
                                  if (QWidget* box = QApplication::activeModalWidget()) {
-                                     shot(QStringLiteral("09-about"), box);
+                                     shot(about, box);
                                      box->close();
                                  }
                              });
@@ -173,8 +177,14 @@ private:
             fail(QStringLiteral("the inventory pages are not registered"));
         steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("Stock")); }});
         steps.push_back({900, [this, main] { shot(QStringLiteral("20-stock-list"), main); }});
-        steps.push_back({100, [list] {
-                             list->grid()->setCurrentIndex(list->grid()->model()->index(0, 0));
+        steps.push_back({100, [this, list] {
+                             // An item with a recipe and kitchen instructions, so every tab has lines.
+                             showRow(
+                                 list->grid(), QStringLiteral("StkCode"),
+                                 firstCode(QStringLiteral(
+                                     "select S.StkCode from Stock S where exists (select 1 from RMComps R "
+                                     "where R.RMStock = S.StkCode) order by case when exists (select 1 from "
+                                     "Popups P where P.PopStock = S.StkCode) then 0 else 1 end, S.StkCode")));
                              Q_EMIT list->editItemRequested();
                          }});
         for (int i = 0; i < editor->tabs()->count(); ++i) {
@@ -185,6 +195,14 @@ private:
         }
         steps.push_back({100, [editor] { editor->exitButton()->click(); }});
         steps.push_back({600, [list] { Q_EMIT list->combosRequested(); }});
+        steps.push_back({300, [this, main] {
+                             auto* combos =
+                                 qobject_cast<StockGroupPage*>(main->page(QStringLiteral("StockGroup")));
+                             if (combos) // a master with links
+                                 showRow(combos->mastersGrid(), QStringLiteral("StkCode"),
+                                         firstCode(QStringLiteral("select StkSlvMaster from StockSlave "
+                                                                  "order by StkSlvMaster")));
+                         }});
         steps.push_back({900, [this, main] {
                              shot(QStringLiteral("22-combos"), main);
                              main->returnHome();
@@ -200,6 +218,18 @@ private:
                              }});
         }
         return steps;
+    }
+
+    // The first code a query gives on the program's database, or an empty text.
+    QString firstCode(const QString& sql) { return Values::toString(m_program.dm().DBConnect().scalar(sql)); }
+
+    // Makes the row with the value current in the grid; the first row when none has it.
+    static void showRow(kit::DataGrid* grid, const QString& field, const QString& value)
+    {
+        Dataset* ds = grid->dataset();
+        if (value.isEmpty() || !ds->locate(field, value))
+            ds->first();
+        grid->setCurrentIndex(grid->model()->index(ds->recNo(), 0));
     }
 
     static void showFromSideBar(TfrmMain* main, const QString& caption)

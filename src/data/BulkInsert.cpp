@@ -1,5 +1,7 @@
 #include "data/BulkInsert.h"
 
+#include "data/NativeSql.h"
+
 #include <atomic>
 #include <libpq-fe.h>
 #include <QSqlDriver>
@@ -10,15 +12,8 @@ BulkInsert::BulkInsert(Database& db, QString table, QStringList columns, int row
     : m_db(db), m_table(std::move(table)), m_columns(std::move(columns)), m_perStatement(rowsPerStatement)
 {
     m_pending.reserve(std::size_t(m_perStatement));
-    if (m_db.engine() == Engine::Sqlite) {
-        const QVariant h = m_db.handle().driver()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-            m_sqlite = *static_cast<sqlite3* const*>(h.data());
-    } else if (m_db.engine() == Engine::Postgres) {
-        const QVariant h = m_db.handle().driver()->handle();
-        if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
-            m_pg = *static_cast<PGconn* const*>(h.data());
-    }
+    m_sqlite = NativeSql::sqliteHandle(m_db.handle());
+    m_pg = NativeSql::postgresHandle(m_db.handle());
 }
 
 BulkInsert::~BulkInsert()
@@ -109,40 +104,9 @@ void BulkInsert::flushSqlite(int rows)
     auto* stmt = static_cast<sqlite3_stmt*>(*it);
     int i = 0;
     for (const QVariantList& row : m_pending)
-        for (const QVariant& value : row) {
-            const QVariant v = Database::toSql(value);
-            ++i;
-            int rc = SQLITE_OK;
-            // A null text or byte array is NULL, as the Qt drivers bind it.
-            const bool null = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()) ||
-                              (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull());
-            if (null) {
-                rc = sqlite3_bind_null(stmt, i);
-            } else {
-                switch (v.typeId()) {
-                case QMetaType::Int:
-                case QMetaType::LongLong:
-                case QMetaType::UInt:
-                case QMetaType::ULongLong:
-                    rc = sqlite3_bind_int64(stmt, i, v.toLongLong());
-                    break;
-                case QMetaType::Double:
-                    rc = sqlite3_bind_double(stmt, i, v.toDouble());
-                    break;
-                case QMetaType::QByteArray: {
-                    const QByteArray b = v.toByteArray();
-                    rc = sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                    break;
-                }
-                default: {
-                    const QByteArray t = v.toString().toUtf8();
-                    rc = sqlite3_bind_text(stmt, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-                }
-                }
-            }
-            if (rc != SQLITE_OK)
+        for (const QVariant& value : row)
+            if (NativeSql::bindSqlite(stmt, ++i, Database::toSql(value)) != SQLITE_OK)
                 failSqlite(rows);
-        }
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE)
@@ -166,13 +130,6 @@ QString numbered(const QString& sql)
     return out;
 }
 
-QString pgError(PGconn* conn, PGresult* res)
-{
-    QString text = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed();
-    if (text.startsWith(u"ERROR:"))
-        text = text.mid(6).trimmed();
-    return text;
-}
 } // namespace
 
 void BulkInsert::flushPostgres(int rows)
@@ -186,40 +143,20 @@ void BulkInsert::flushPostgres(int rows)
         PGresult* res =
             PQprepare(conn, name.constData(), numbered(statement(rows)).toUtf8().constData(), n, nullptr);
         const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
-        const QString why = ok ? QString() : pgError(conn, res);
+        const QString why = ok ? QString() : NativeSql::postgresError(conn, res);
         PQclear(res);
         if (!ok)
             throw DbError(why, statement(rows));
         it = m_pgStatements.insert(rows, name);
     }
-    std::vector<QByteArray> texts(static_cast<std::size_t>(n));
-    std::vector<const char*> values(std::size_t(n), nullptr);
-    std::size_t i = 0;
+    NativeSql::PostgresValues values;
     for (const QVariantList& row : m_pending)
-        for (const QVariant& value : row) {
-            const QVariant v = Database::toSql(value);
-            const bool null = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull());
-            if (!null) {
-                switch (v.typeId()) {
-                case QMetaType::Double:
-                    texts[i] = QByteArray::number(v.toDouble(), 'g', 15);
-                    break;
-                case QMetaType::Int:
-                case QMetaType::LongLong:
-                case QMetaType::UInt:
-                case QMetaType::ULongLong:
-                    texts[i] = QByteArray::number(v.toLongLong());
-                    break;
-                default:
-                    texts[i] = v.toString().toUtf8();
-                }
-                values[i] = texts[i].constData();
-            }
-            ++i;
-        }
-    PGresult* res = PQexecPrepared(conn, it->constData(), n, values.data(), nullptr, nullptr, 0);
+        for (const QVariant& value : row)
+            values.add(Database::toSql(value));
+    PGresult* res =
+        PQexecPrepared(conn, it->constData(), n, values.values(), values.lengths(), values.formats(), 0);
     const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
-    const QString why = ok ? QString() : pgError(conn, res);
+    const QString why = ok ? QString() : NativeSql::postgresError(conn, res);
     PQclear(res);
     if (!ok)
         throw DbError(why, statement(rows));

@@ -1,5 +1,8 @@
 #include "data/Database.h"
 
+#include "data/NativeSql.h"
+#include "data/ResultTables.h"
+
 #include <atomic>
 #include <QDate>
 #include <QDateTime>
@@ -165,23 +168,52 @@ void Database::release(QSqlQuery* q)
     delete q;
 }
 
+void Database::guarded(const std::function<void()>& statement)
+{
+    // A failing statement aborts a whole PostgreSQL transaction; a savepoint
+    // around it keeps the rest of the transaction, as the original server does.
+    const bool guard = m_depth > 0 && m_statementSavepoints && m_url.engine == Engine::Postgres;
+    if (!guard) {
+        statement();
+        return;
+    }
+    execDirect(QStringLiteral("savepoint stmt"));
+    try {
+        statement();
+    } catch (const DbError&) {
+        execDirect(QStringLiteral("rollback to savepoint stmt"));
+        throw;
+    }
+    execDirect(QStringLiteral("release savepoint stmt"));
+}
+
 void Database::run(QSqlQuery& q, const QString& sql, const Params& params)
 {
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.bindValue(u':' + it.key(), toSql(it.value()));
-    // A failing statement aborts a whole PostgreSQL transaction; a savepoint
-    // around it keeps the rest of the transaction, as the original server does.
-    const bool guard = m_depth > 0 && m_statementSavepoints && m_url.engine == Engine::Postgres;
-    if (guard)
-        execDirect(QStringLiteral("savepoint stmt"));
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        if (guard)
-            execDirect(QStringLiteral("rollback to savepoint stmt"));
-        fail(e, sql);
+    guarded([&] {
+        if (!q.exec())
+            fail(q.lastError(), sql);
+    });
+}
+
+std::unique_ptr<ResultTable> Database::fetchAll(const QString& sql, const Params& params)
+{
+    if (!isOpen())
+        open();
+    Params bound;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        bound.insert(it.key(), toSql(it.value()));
+    std::unique_ptr<ResultTable> out;
+    if (sqlite3* lite = NativeSql::sqliteHandle(handle())) {
+        out = ResultTables::fetchSqlite(lite, sql, bound);
+    } else if (pg_conn* pg = NativeSql::postgresHandle(handle())) {
+        guarded([&] { out = ResultTables::fetchPostgres(pg, sql, bound); });
+    } else {
+        Rows rows = select(sql, params);
+        out = ResultTables::fromRows(rows);
     }
-    if (guard)
-        execDirect(QStringLiteral("release savepoint stmt"));
+    return out;
 }
 
 int Database::exec(const QString& sql, const Params& params)

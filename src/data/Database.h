@@ -3,6 +3,7 @@
 #include "data/DbError.h"
 #include "data/DbUrl.h"
 #include "data/Dialect.h"
+#include "data/ResultTable.h"
 
 #include <functional>
 #include <list>
@@ -58,6 +59,9 @@ public:
     // A forward-only result. The query stays valid while the returned object lives.
     class Rows;
     Rows select(const QString& sql, const Params& params = {});
+    // The whole result at once, read through the engine's own interface and
+    // kept in its compact form (see ResultTable); for datasets and large lists.
+    std::unique_ptr<ResultTable> fetchAll(const QString& sql, const Params& params = {});
 
     // Transactions; a begin inside an open one sets a savepoint instead.
     void begin();
@@ -72,7 +76,10 @@ public:
 
     Catalog catalog();
     bool tableExists(const QString& table) { return catalog().hasTable(table); }
-    bool columnExists(const QString& table, const QString& column) { return catalog().hasColumn(table, column); }
+    bool columnExists(const QString& table, const QString& column)
+    {
+        return catalog().hasColumn(table, column);
+    }
     // Forget prepared statements (their plans) after the schema changed.
     void clearStatementCache();
 
@@ -90,6 +97,8 @@ private:
     QSqlQuery* prepared(const QString& sql, bool* cached);
     void release(QSqlQuery* q);
     void run(QSqlQuery& q, const QString& sql, const Params& params);
+    // Runs a statement under the per-statement savepoint when one is due.
+    void guarded(const std::function<void()>& statement);
     [[noreturn]] void fail(const QSqlError& e, const QString& sql) const;
 
     DbUrl m_url;

@@ -32,8 +32,7 @@ QString Field::name() const
 }
 QVariant Field::value() const
 {
-    const QVariant* v = m_ds->currentCell(m_index);
-    return v ? *v : QVariant();
+    return m_ds->currentValue(m_index);
 }
 bool Field::isNull() const
 {
@@ -74,7 +73,7 @@ void Field::setValue(const QVariant& v)
     if (m_ds->m_calcRow >= 0) {
         if (!calc)
             throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(name()));
-        m_ds->m_rows[m_ds->m_calcRow][m_index] = v;
+        m_ds->materialise(m_ds->m_calcRow)[m_index] = v;
         return;
     }
     if (!m_ds->isEditing())
@@ -94,7 +93,7 @@ QVariant RecordView::value(const QString& field) const
     const int i = m_ds->fieldIndex(field);
     if (i < 0)
         throw DbError(QStringLiteral("Field '%1' not found").arg(field));
-    return m_ds->m_rows[m_row][i];
+    return m_ds->cellValue(m_row, i);
 }
 
 // ---- Dataset -----------------------------------------------------------------
@@ -135,8 +134,7 @@ void Dataset::open()
 {
     if (!m_db)
         throw DbError(QStringLiteral("Dataset has no database"));
-    Database::Rows rows = m_db->select(m_sql, m_params);
-    load(rows);
+    load(m_db->fetchAll(m_sql, m_params));
     m_state = State::Browse;
     m_modified.clear();
     applyFilter();
@@ -145,14 +143,14 @@ void Dataset::open()
     setCurrent(m_visible.empty() ? -1 : 0);
 }
 
-void Dataset::load(Database::Rows& rows)
+void Dataset::load(std::unique_ptr<ResultTable> result)
 {
-    const int n = rows.columnCount();
+    const int n = result->columnCount();
     m_fields.clear();
     m_fieldIndex.clear();
     m_columns.clear();
     for (int i = 0; i < n; ++i) {
-        const QString name = Schema::canonicalColumnName(m_table, rows.columnName(i));
+        const QString name = Schema::canonicalColumnName(m_table, result->columnName(i));
         m_fields << name;
         m_fieldIndex.insert(name.toLower(), i);
         m_columns << Schema::findColumn(m_table, name);
@@ -164,18 +162,18 @@ void Dataset::load(Database::Rows& rows)
         m_fields << c;
         m_columns << nullptr;
     }
+    m_result = std::move(result);
+    const int count = m_result->rowCount();
     m_rows.clear();
-    const int width = int(m_fields.size());
-    const bool calc = onCalcFields && !m_calcFields.isEmpty();
-    while (rows.next()) {
-        QVector<QVariant> row(width);
-        QVariant* out = row.data(); // one detach check per row, not per value
-        for (int i = 0; i < n; ++i)
-            out[i] = normalise(rows.value(i), m_columns[i]);
-        m_rows.push_back(std::move(row));
-        if (calc)
-            calcRow(int(m_rows.size()) - 1);
-    }
+    m_rows.resize(std::size_t(count));
+    for (int r = 0; r < count; ++r)
+        m_rows[std::size_t(r)].result = r;
+    // Calculated fields are worked out once, when the rows are read.
+    if (onCalcFields && !m_calcFields.isEmpty())
+        for (int r = 0; r < count; ++r) {
+            materialise(r);
+            calcRow(r);
+        }
 }
 
 // True when the driver already returned the type the column is read as, so
@@ -253,6 +251,7 @@ void Dataset::close()
     if (m_state == State::Inactive)
         return;
     m_rows.clear();
+    m_result.reset();
     m_visible.clear();
     m_fields.clear();
     m_fieldIndex.clear();
@@ -350,7 +349,7 @@ bool Dataset::locate(const QString& field, const QVariant& value, Qt::CaseSensit
         throw DbError(QStringLiteral("Field '%1' not found").arg(field));
     const QVariant want = normalise(value, m_columns.value(col));
     for (int i = 0; i < recordCount(); ++i) {
-        const QVariant& v = m_rows[m_visible[i]][col];
+        const QVariant v = cellValue(m_visible[i], col);
         const bool same = (v.typeId() == QMetaType::QString || want.typeId() == QMetaType::QString)
                               ? (!v.isNull() && v.toString().compare(want.toString(), cs) == 0)
                               : (!v.isNull() && v == want);
@@ -401,15 +400,14 @@ QVariant Dataset::value(const QString& name) const
     const int i = fieldIndex(name);
     if (i < 0)
         throw DbError(QStringLiteral("Field '%1' not found").arg(name));
-    const QVariant* v = currentCell(i);
-    return v ? *v : QVariant();
+    return currentValue(i);
 }
 
 QVariant Dataset::valueAt(int row, int column) const
 {
     if (row < 0 || row >= recordCount() || column < 0 || column >= fieldCount())
         return {};
-    return m_rows[m_visible[row]][column];
+    return cellValue(m_visible[row], column);
 }
 
 void Dataset::addCalcField(const QString& name)
@@ -425,16 +423,47 @@ bool Dataset::isCalcField(int index) const
 
 QVariant& Dataset::cell(int index)
 {
-    return m_rows[m_visible[m_current]][index];
+    return materialise(m_visible[m_current])[index];
 }
 
-const QVariant* Dataset::currentCell(int index) const
+QVariant Dataset::currentValue(int index) const
 {
     if (m_calcRow >= 0)
-        return &m_rows[m_calcRow][index];
+        return cellValue(m_calcRow, index);
     if (m_current < 0 || m_current >= recordCount())
-        return nullptr;
-    return &m_rows[m_visible[m_current]][index];
+        return {};
+    return cellValue(m_visible[m_current], index);
+}
+
+QVariant Dataset::cellValue(int dataRow, int index) const
+{
+    const Row& row = m_rows[std::size_t(dataRow)];
+    if (row.result < 0)
+        return row.values.value(index);
+    if (index >= m_result->columnCount()) // a calculated field of a row never calculated
+        return {};
+    return normalise(m_result->value(row.result, index), m_columns[index]);
+}
+
+QVector<QVariant> Dataset::rowValues(int dataRow) const
+{
+    const Row& row = m_rows[std::size_t(dataRow)];
+    if (row.result < 0)
+        return row.values;
+    QVector<QVariant> out(m_fields.size());
+    for (int i = 0; i < int(m_fields.size()); ++i)
+        out[i] = cellValue(dataRow, i);
+    return out;
+}
+
+QVector<QVariant>& Dataset::materialise(int dataRow)
+{
+    Row& row = m_rows[std::size_t(dataRow)];
+    if (row.result >= 0) {
+        row.values = rowValues(dataRow);
+        row.result = -1;
+    }
+    return row.values;
 }
 
 void Dataset::edit()
@@ -445,7 +474,7 @@ void Dataset::edit()
         return;
     if (m_current < 0)
         throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
-    m_original = m_rows[m_visible[m_current]];
+    m_original = rowValues(m_visible[m_current]);
     m_modified.clear();
     m_state = State::Edit;
     Q_EMIT stateChanged();
@@ -460,7 +489,7 @@ void Dataset::append()
     if (beforeInsert)
         beforeInsert(*this);
     Q_EMIT aboutToInsertRow(recordCount());
-    m_rows.push_back(QVector<QVariant>(m_fields.size()));
+    m_rows.push_back({-1, QVector<QVariant>(m_fields.size())});
     m_visible.push_back(int(m_rows.size()) - 1);
     m_current = recordCount() - 1;
     m_eof = m_bof = false;
@@ -503,7 +532,7 @@ bool Dataset::post()
 void Dataset::cancel()
 {
     if (m_state == State::Edit) {
-        m_rows[m_visible[m_current]] = m_original;
+        materialise(m_visible[m_current]) = m_original;
         m_state = State::Browse;
         m_modified.clear();
         Q_EMIT rowChanged(m_current);
@@ -577,7 +606,7 @@ void Dataset::writeInsert()
     QStringList cols, marks;
     Params p;
     for (const QString& f : tableFields()) {
-        const QVariant v = m_rows[m_visible[m_current]][fieldIndex(f)];
+        const QVariant v = cellValue(m_visible[m_current], fieldIndex(f));
         if (v.isNull())
             continue;
         const QString mark = QStringLiteral("p%1").arg(cols.size());
@@ -598,7 +627,7 @@ void Dataset::writeInsert()
     const QVariant id = m_db->scalar(sql, p);
     const int keyIndex = fieldIndex(m_key);
     if (keyIndex >= 0)
-        m_rows[dataRow][keyIndex] = Values::toInt(id);
+        materialise(dataRow)[keyIndex] = Values::toInt(id);
     refetch(dataRow);
 }
 
@@ -612,7 +641,7 @@ void Dataset::writeUpdate()
             continue;
         const QString mark = QStringLiteral("p%1").arg(sets.size());
         sets << QStringLiteral("%1 = :%2").arg(m_fields[i], mark);
-        p.insert(mark, m_rows[m_visible[m_current]][i]);
+        p.insert(mark, cellValue(m_visible[m_current], i));
     }
     if (sets.isEmpty())
         return;
@@ -638,11 +667,11 @@ void Dataset::refetch(int dataRow)
         return;
     Database::Rows rows = m_db->select(QStringLiteral("select %1 from %2 where %3 = :key")
                                            .arg(cols.join(QStringLiteral(", ")), m_table, m_key),
-                                       {{QStringLiteral("key"), m_rows[dataRow][keyIndex]}});
+                                       {{QStringLiteral("key"), cellValue(dataRow, keyIndex)}});
     if (!rows.next())
         return;
     for (int i = 0; i < cols.size(); ++i) {
         const int f = fieldIndex(cols[i]);
-        m_rows[dataRow][f] = normalise(rows.value(i), m_columns.value(f));
+        materialise(dataRow)[f] = normalise(rows.value(i), m_columns.value(f));
     }
 }

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 
 #include <functional>
+#include <memory>
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
@@ -140,9 +141,14 @@ private:
     friend class Field;
     friend class RecordView;
     QVariant& cell(int index);
-    const QVariant* currentCell(int index) const;
+    QVariant currentValue(int index) const;
+    // A value of a row by its place in m_rows; read from the result until the
+    // row is first written to.
+    QVariant cellValue(int dataRow, int index) const;
+    QVector<QVariant> rowValues(int dataRow) const;
+    QVector<QVariant>& materialise(int dataRow);
     void setCurrent(int row, bool notify = true);
-    void load(Database::Rows& rows);
+    void load(std::unique_ptr<ResultTable> result);
     QVariant normalise(const QVariant& v, const ColumnDef* col) const;
     void calcRow(int dataRow);
     void applyFilter();
@@ -164,7 +170,14 @@ private:
     QVector<const ColumnDef*> m_columns;
     QList<int> m_calcFields;
     QList<QString> m_calcNames;
-    std::vector<QVector<QVariant>> m_rows;
+    // A row is either a row of the result, read when shown, or (once edited,
+    // appended or calculated) its own values.
+    struct Row {
+        int result = -1; // row of m_result, -1 when the values are held here
+        QVector<QVariant> values;
+    };
+    std::unique_ptr<ResultTable> m_result;
+    std::vector<Row> m_rows;
     std::vector<int> m_visible; // indices into m_rows
     std::function<bool(const RecordView&)> m_filter;
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data/Database.h"
+#include "data/ResultTable.h"
+
+#include <memory>
+
+struct sqlite3;
+struct pg_conn;
+
+// The engines' readers behind Database::fetchAll. The SQL uses ":name"
+// parameters, every value bound; failures throw DbError with the server's text.
+namespace ResultTables {
+std::unique_ptr<ResultTable> fetchSqlite(sqlite3* db, const QString& sql, const Params& params);
+std::unique_ptr<ResultTable> fetchPostgres(pg_conn* conn, const QString& sql, const Params& params);
+// Any other driver: read through the forward-only rows.
+std::unique_ptr<ResultTable> fromRows(Database::Rows& rows);
+
+// ":name" markers turned into PostgreSQL's "$1, $2, ..." (one number per
+// name), leaving quoted texts, quoted names, comments and "::" casts alone.
+struct Numbered {
+    QString sql;
+    QStringList names; // names[i] is $(i+1)
+};
+Numbered numberParameters(const QString& sql);
+} // namespace ResultTables
