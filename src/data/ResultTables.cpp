@@ -192,12 +192,14 @@ private:
 QDateTime timestampOf(const char* text, int length)
 {
     // "2026-12-12 15:38:44[.123456][+01]" in the ISO date style the driver sets.
-    QString s = QString::fromLatin1(text, length);
-    const qsizetype zone = s.indexOf(QRegularExpression(QStringLiteral("[+-]\\d\\d(:?\\d\\d)?$")), 19);
+    const QString s = QString::fromLatin1(text, length);
+    static const QRegularExpression offsetAtEnd(QStringLiteral("[+-]\\d\\d(:?\\d\\d)?$"));
+    const qsizetype zone = s.indexOf(offsetAtEnd, 19);
     QDateTime dt = QDateTime::fromString(zone > 0 ? s.left(zone) : s, Qt::ISODateWithMs);
     if (zone > 0 && dt.isValid()) {
-        const QTime off = QTime::fromString(s.mid(zone + 1).leftJustified(5, u'0').remove(u':'), u"HHmm");
-        const int seconds = (off.hour() * 60 + off.minute()) * 60 * (s.at(zone) == u'-' ? -1 : 1);
+        const QString offset = s.mid(zone + 1).remove(u':'); // "02", "0530"
+        const int minutes = offset.left(2).toInt() * 60 + offset.mid(2, 2).toInt();
+        const int seconds = minutes * 60 * (s.at(zone) == u'-' ? -1 : 1);
         dt = QDateTime(dt.date(), dt.time(), Qt::OffsetFromUTC, seconds).toLocalTime();
     }
     return dt;

@@ -80,6 +80,15 @@ TEST_P(ResultTableTest, ReadsEveryKindOfValueAsTheDriverDoes)
     expectSameAsDriver(QStringLiteral("select count(*) as n, sum(StkCost) as cost, max(StkLPDate) as last, "
                                       "min(StkDesc) as first, sum(StkLowLevel) * 4 as big from Stock"));
     expectSameAsDriver(QStringLiteral("select * from Stock where StkCode = 'nothing'"));
+    // kinds the schema does not use but expressions can give
+    expectSameAsDriver(QStringLiteral(
+        "select cast('2026-01-02 03:04:05.25+02' as timestamptz) as tz, cast('12:30:00' as time) as t, "
+        "cast('2026-01-02' as date) as d, cast(5 as smallint) as s, -7 as neg, 1 = 1 as yes, "
+        "cast(12345678901 as bigint) as big, cast(-12345678901 as bigint) as negbig"));
+    if (engine() == Engine::Postgres) { // a zone with minutes in its offset
+        VERIFY_SQL(db().execDirect(QStringLiteral("set time zone 'Asia/Kolkata'")));
+        expectSameAsDriver(QStringLiteral("select cast('2026-01-02 03:04:05+02' as timestamptz) as tz"));
+    }
 }
 
 TEST_P(ResultTableTest, BindsEveryKindOfValue)
