@@ -42,22 +42,31 @@ protected:
                           {{"b", QByteArray("\x00\x01\xff\xfe\\x binary", 14)}}));
     }
 
-    // Compares every value of both reads of one statement.
+    // Compares every value of a statement's whole result, read natively and
+    // through the driver's rows (the reader any other driver gets), with the
+    // driver's own reading.
     void expectSameAsDriver(const QString& sql, const Params& params = {})
     {
         SCOPED_TRACE(sql.toStdString());
-        std::unique_ptr<ResultTable> table;
-        VERIFY_SQL(table = db().fetchAll(sql, params));
+        std::unique_ptr<ResultTable> native;
+        VERIFY_SQL(native = db().fetchAll(sql, params));
+        Database::Rows copied = db().select(sql, params);
+        expectSameValues(*native, sql, params);
+        expectSameValues(*ResultTables::fromRows(copied), sql, params);
+    }
+
+    void expectSameValues(const ResultTable& table, const QString& sql, const Params& params)
+    {
         Database::Rows rows = db().select(sql, params);
-        ASSERT_EQ(table->columnCount(), rows.columnCount());
+        ASSERT_EQ(table.columnCount(), rows.columnCount());
         for (int c = 0; c < rows.columnCount(); ++c)
-            EXPECT_EQ(table->columnName(c), rows.columnName(c));
+            EXPECT_EQ(table.columnName(c), rows.columnName(c));
         int row = 0;
         for (; rows.next(); ++row)
             for (int c = 0; c < rows.columnCount(); ++c) {
                 SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(rows.columnName(c)).toStdString());
                 const QVariant want = rows.value(c);
-                const QVariant got = table->value(row, c);
+                const QVariant got = table.value(row, c);
                 EXPECT_EQ(got.isNull(), want.isNull());
                 if (want.isNull())
                     continue;
@@ -67,8 +76,8 @@ protected:
                 if (want.typeId() == QMetaType::QDateTime)
                     EXPECT_EQ(got.toDateTime().timeSpec(), want.toDateTime().timeSpec());
             }
-        EXPECT_EQ(table->rowCount(), row);
-        EXPECT_FALSE(table->value(row, 0).isValid()); // past the end reads as nothing
+        EXPECT_EQ(table.rowCount(), row);
+        EXPECT_FALSE(table.value(row, 0).isValid()); // past the end reads as nothing
     }
 };
 
