@@ -89,16 +89,29 @@ Shop* shop(int engine)
 // The search texts of a keystroke: too short to search (every item), and a "like" search.
 const char* const kTexts[] = {"IT", "ITEM 1234", "DEPT 7"};
 
-void BM_Keystroke(benchmark::State& state)
+// The shop of the case's engine; the case is skipped when it has none.
+Shop* shopFor(benchmark::State& state)
 {
     Shop* s = shop(int(state.range(0)));
-    if (!s) {
+    if (!s)
         state.SkipWithError("BRINVOLT_TEST_PG not set");
+    return s;
+}
+
+// "DEPT 7" searches the retail items, the other texts every item.
+StockFilter filterFor(const benchmark::State& state)
+{
+    return state.range(1) == 2 ? StockFilter::Retail : StockFilter::All;
+}
+
+void BM_Keystroke(benchmark::State& state)
+{
+    Shop* s = shopFor(state);
+    if (!s)
         return;
-    }
     const QString text = QString::fromLatin1(kTexts[state.range(1)]);
     StockList list(*s->dm, s->quiet);
-    list.setFilter(state.range(1) == 2 ? StockFilter::Retail : StockFilter::All);
+    list.setFilter(filterFor(state));
     DatasetModel model(&list.items());
     int rows = 0;
     for (auto _ : state) {
@@ -114,11 +127,9 @@ void BM_Keystroke(benchmark::State& state)
 
 void BM_KeystrokeOnPage(benchmark::State& state)
 {
-    Shop* s = shop(int(state.range(0)));
-    if (!s) {
-        state.SkipWithError("BRINVOLT_TEST_PG not set");
+    Shop* s = shopFor(state);
+    if (!s)
         return;
-    }
     RunValues run;
     run.rights.fill(true);
     PageContext ctx{*s->dm, s->quiet, run};
@@ -140,14 +151,12 @@ void BM_KeystrokeOnPage(benchmark::State& state)
 
 void BM_KeystrokeBare(benchmark::State& state)
 {
-    Shop* s = shop(int(state.range(0)));
-    if (!s) {
-        state.SkipWithError("BRINVOLT_TEST_PG not set");
+    Shop* s = shopFor(state);
+    if (!s)
         return;
-    }
     const QString text = QString::fromLatin1(kTexts[state.range(1)]);
     StockList list(*s->dm, s->quiet);
-    list.setFilter(state.range(1) == 2 ? StockFilter::Retail : StockFilter::All);
+    list.setFilter(filterFor(state));
     const Statement st = list.buildSearch(text);
     QSqlQuery q(s->dm->DBConnect().handle());
     q.setForwardOnly(true);
