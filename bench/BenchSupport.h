@@ -1,15 +1,89 @@
 #pragma once
 
+#include "data/ConnectionStore.h"
 #include "data/Database.h"
+#include "data/Notifier.h"
+#include "data/TDM.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QApplication>
+#include <QTemporaryDir>
+
+// Shows nothing and answers no: benchmarks run without a user.
+class QuietNotifier : public Notifier {
+public:
+    bool ShowNotify(const QString&, NotifyKind, int, bool) override { return false; }
+};
+
+// Where one benchmark database lives: a file in the folder (engine 0) or a
+// throwaway database on the server BRINVOLT_TEST_PG names (engine 1), named
+// after the benchmark, this process and n. Nothing when that server is not set.
+inline std::optional<DbUrl> benchDatabaseUrl(int engine, const QTemporaryDir& dir, const QString& name,
+                                             int n = 0)
+{
+    if (engine == 0) {
+        DbUrl u;
+        u.path = dir.filePath(QStringLiteral("%1%2.sqlite").arg(name).arg(n));
+        return u;
+    }
+    const auto server = DbUrl::parse(qEnvironmentVariable("BRINVOLT_TEST_PG"));
+    if (!server)
+        return std::nullopt;
+    return server->withDatabase(
+        QStringLiteral("bench_%1_%2_%3").arg(name).arg(QCoreApplication::applicationPid()).arg(n));
+}
+
+// Skips the case when its engine has no database to run on.
+inline bool skipWithoutDatabase(benchmark::State& state, const std::optional<DbUrl>& url)
+{
+    if (url)
+        return false;
+    state.SkipWithError("BRINVOLT_TEST_PG not set");
+    return true;
+}
+
+// Creates the database with the schema and the default rows, as a first
+// start does, and returns the data module connected to it.
+inline std::unique_ptr<TDM> createBenchDatabase(const DbUrl& url, Notifier& notifier)
+{
+    CreateDBOnly(url);
+    auto dm = std::make_unique<TDM>(notifier);
+    dm->connectTo(url);
+    dm->upgradeSchema();
+    return dm;
+}
 
 // Drops a throwaway benchmark database on the PostgreSQL server (an embedded
-// one lives in a temporary folder and goes with it).
+// one lives in a temporary folder and goes with it). Run from destructors, so
+// a failure is reported and not thrown.
 inline void dropBenchDatabase(const DbUrl& url)
 {
     if (url.engine != Engine::Postgres)
         return;
-    Database master(url.withDatabase(QStringLiteral("postgres")));
-    master.open();
-    master.execDirect(QStringLiteral("drop database if exists %1 with (force)")
-                          .arg(master.dialect().quoteIdentifier(url.database)));
+    try {
+        Database master(url.withDatabase(QStringLiteral("postgres")));
+        master.open();
+        master.execDirect(QStringLiteral("drop database if exists %1 with (force)")
+                              .arg(master.dialect().quoteIdentifier(url.database)));
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "could not drop %s: %s\n", qPrintable(url.database), qPrintable(e.message()));
+    }
+}
+
+// The program's main: the benchmarks run under an application object whose
+// windows are drawn offscreen; atEnd runs before it goes (databases dropped).
+inline int runBenchmarks(int argc, char** argv, const std::function<void()>& atEnd = {})
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (atEnd)
+        atEnd();
+    return 0;
 }

@@ -12,48 +12,19 @@
 #include <QTemporaryDir>
 
 namespace {
-class Quiet : public Notifier {
-public:
-    bool ShowNotify(const QString&, NotifyKind, int, bool) override { return false; }
-};
-
-std::optional<DbUrl> engineUrl(int engine, QTemporaryDir& dir, int n)
-{
-    if (engine == 0) {
-        DbUrl u;
-        u.path = dir.filePath(QStringLiteral("b%1.sqlite").arg(n));
-        return u;
-    }
-    const auto server = DbUrl::parse(qEnvironmentVariable("BRINVOLT_TEST_PG"));
-    if (!server)
-        return std::nullopt;
-    return server->withDatabase(
-        QStringLiteral("bench_init_%1_%2").arg(QCoreApplication::applicationPid()).arg(n));
-}
-
-void dropDb(const DbUrl& u)
-{
-    dropBenchDatabase(u);
-}
-
 // The start-up check: connect, upgrade (finds everything present), defaults.
 void BM_InitUpToDate(benchmark::State& state)
 {
     QTemporaryDir dir;
-    auto url = engineUrl(int(state.range(0)), dir, 0);
-    if (!url) {
-        state.SkipWithError("BRINVOLT_TEST_PG not set");
+    const auto url = benchDatabaseUrl(int(state.range(0)), dir, QStringLiteral("init"), 0);
+    if (skipWithoutDatabase(state, url))
         return;
-    }
-    CreateDBOnly(*url);
-    Quiet quiet;
-    TDM dm(quiet);
-    dm.connectTo(*url);
-    dm.upgradeSchema();
+    QuietNotifier quiet;
+    const auto dm = createBenchDatabase(*url, quiet);
     for (auto _ : state)
-        dm.upgradeSchema();
-    dm.disconnect();
-    dropDb(*url);
+        dm->upgradeSchema();
+    dm->disconnect();
+    dropBenchDatabase(*url);
 }
 
 // The bare statements the same check needs: the catalog query, the three
@@ -61,17 +32,12 @@ void BM_InitUpToDate(benchmark::State& state)
 void BM_InitUpToDateBare(benchmark::State& state)
 {
     QTemporaryDir dir;
-    auto url = engineUrl(int(state.range(0)), dir, 1);
-    if (!url) {
-        state.SkipWithError("BRINVOLT_TEST_PG not set");
+    const auto url = benchDatabaseUrl(int(state.range(0)), dir, QStringLiteral("init"), 1);
+    if (skipWithoutDatabase(state, url))
         return;
-    }
-    CreateDBOnly(*url);
     {
-        Quiet quiet;
-        TDM dm(quiet);
-        dm.connectTo(*url);
-        dm.upgradeSchema();
+        QuietNotifier quiet;
+        createBenchDatabase(*url, quiet);
     }
     Database db(*url);
     db.open();
@@ -93,7 +59,7 @@ void BM_InitUpToDateBare(benchmark::State& state)
         q.exec(QStringLiteral("commit"));
     }
     db.close();
-    dropDb(*url);
+    dropBenchDatabase(*url);
 }
 
 void BM_InitNew(benchmark::State& state)
@@ -101,19 +67,13 @@ void BM_InitNew(benchmark::State& state)
     QTemporaryDir dir;
     int n = 10;
     for (auto _ : state) {
-        auto url = engineUrl(int(state.range(0)), dir, ++n);
-        if (!url) {
-            state.SkipWithError("BRINVOLT_TEST_PG not set");
+        const auto url = benchDatabaseUrl(int(state.range(0)), dir, QStringLiteral("init"), ++n);
+        if (skipWithoutDatabase(state, url))
             return;
-        }
-        CreateDBOnly(*url);
-        Quiet quiet;
-        TDM dm(quiet);
-        dm.connectTo(*url);
-        dm.upgradeSchema();
-        dm.disconnect();
+        QuietNotifier quiet;
+        createBenchDatabase(*url, quiet)->disconnect();
         state.PauseTiming();
-        dropDb(*url);
+        dropBenchDatabase(*url);
         state.ResumeTiming();
     }
 }
@@ -124,11 +84,9 @@ void BM_InitNewBare(benchmark::State& state)
     QTemporaryDir dir;
     int n = 100;
     for (auto _ : state) {
-        auto url = engineUrl(int(state.range(0)), dir, ++n);
-        if (!url) {
-            state.SkipWithError("BRINVOLT_TEST_PG not set");
+        const auto url = benchDatabaseUrl(int(state.range(0)), dir, QStringLiteral("init"), ++n);
+        if (skipWithoutDatabase(state, url))
             return;
-        }
         CreateDBOnly(*url);
         Database db(*url);
         db.open();
@@ -171,7 +129,7 @@ void BM_InitNewBare(benchmark::State& state)
         }
         db.close();
         state.PauseTiming();
-        dropDb(*url);
+        dropBenchDatabase(*url);
         state.ResumeTiming();
     }
 }
@@ -184,8 +142,5 @@ BENCHMARK(BM_InitNewBare)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -15,33 +15,12 @@
 #include <QTemporaryDir>
 
 namespace {
-class Quiet : public Notifier {
-public:
-    bool ShowNotify(const QString&, NotifyKind, int, bool) override { return false; }
-};
-
-std::optional<DbUrl> engineUrl(int engine, QTemporaryDir& dir)
-{
-    if (engine == 0) {
-        DbUrl u;
-        u.path = dir.filePath(QStringLiteral("start.sqlite"));
-        return u;
-    }
-    const auto server = DbUrl::parse(qEnvironmentVariable("BRINVOLT_TEST_PG"));
-    if (!server)
-        return std::nullopt;
-    return server->withDatabase(QStringLiteral("bench_start_%1").arg(QCoreApplication::applicationPid()));
-}
-
 // A database brought up to date once, dropped again at the end.
 struct UpToDateDb {
     explicit UpToDateDb(const DbUrl& u) : url(u)
     {
-        CreateDBOnly(url);
-        Quiet quiet;
-        TDM dm(quiet);
-        dm.connectTo(url);
-        dm.upgradeSchema();
+        QuietNotifier quiet;
+        createBenchDatabase(url, quiet);
     }
     ~UpToDateDb() { dropBenchDatabase(url); }
     DbUrl url;
@@ -53,11 +32,9 @@ struct UpToDateDb {
 void BM_StartToLogin(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const auto url = engineUrl(int(state.range(0)), dir);
-    if (!url) {
-        state.SkipWithError("BRINVOLT_TEST_PG not set");
+    const auto url = benchDatabaseUrl(int(state.range(0)), dir, QStringLiteral("start"));
+    if (skipWithoutDatabase(state, url))
         return;
-    }
     UpToDateDb db(*url);
     const QString settings = dir.filePath(QStringLiteral("settings.ini"));
     {
@@ -66,7 +43,7 @@ void BM_StartToLogin(benchmark::State& state)
         store.WriteConnectionString();
     }
     for (auto _ : state) {
-        Quiet quiet;
+        QuietNotifier quiet;
         bool atLogin = false;
         Program program(
             quiet, [&](TDM&, Notifier&, RunValues&, QWidget*) { return atLogin = true, false; },
@@ -86,7 +63,7 @@ void BM_StartToLogin(benchmark::State& state)
 void BM_MainWindowOnly(benchmark::State& state)
 {
     for (auto _ : state) {
-        Quiet quiet;
+        QuietNotifier quiet;
         RunValues run;
         TDM dm(quiet);
         PageContext ctx{dm, quiet, run};
@@ -101,11 +78,9 @@ void BM_MainWindowOnly(benchmark::State& state)
 void BM_StartToLoginBare(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const auto url = engineUrl(int(state.range(0)), dir);
-    if (!url) {
-        state.SkipWithError("BRINVOLT_TEST_PG not set");
+    const auto url = benchDatabaseUrl(int(state.range(0)), dir, QStringLiteral("start"));
+    if (skipWithoutDatabase(state, url))
         return;
-    }
     UpToDateDb db(*url);
     for (auto _ : state) {
         Database conn(*url);
@@ -136,10 +111,5 @@ BENCHMARK(BM_StartToLoginBare)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -20,11 +20,6 @@
 #include <QTemporaryDir>
 
 namespace {
-class Quiet : public Notifier {
-public:
-    bool ShowNotify(const QString&, NotifyKind, int, bool) override { return false; }
-};
-
 int benchDays()
 {
     const int d = qEnvironmentVariableIntValue("BRINVOLT_DEMO_BENCH_DAYS");
@@ -46,19 +41,11 @@ DemoOptions busyShop()
 struct FreshDb {
     FreshDb(int engine, int n)
     {
-        if (engine == 0) {
-            url.path = dir.filePath(QStringLiteral("b%1.sqlite").arg(n));
-        } else {
-            const auto server = DbUrl::parse(qEnvironmentVariable("BRINVOLT_TEST_PG"));
-            if (!server)
-                return;
-            url = server->withDatabase(
-                QStringLiteral("bench_demo_%1_%2").arg(QCoreApplication::applicationPid()).arg(n));
-        }
-        CreateDBOnly(url);
-        dm = std::make_unique<TDM>(quiet);
-        dm->connectTo(url);
-        dm->upgradeSchema();
+        const auto made = benchDatabaseUrl(engine, dir, QStringLiteral("demo"), n);
+        if (!made)
+            return;
+        url = *made;
+        dm = createBenchDatabase(url, quiet);
         ok = true;
     }
     ~FreshDb()
@@ -69,7 +56,7 @@ struct FreshDb {
     }
     QTemporaryDir dir;
     DbUrl url;
-    Quiet quiet;
+    QuietNotifier quiet;
     std::unique_ptr<TDM> dm;
     bool ok = false;
 };
@@ -235,8 +222,5 @@ BENCHMARK_TEMPLATE(BM_DemoBareInsert, true)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -28,16 +28,11 @@ namespace {
 constexpr int kItems = 100000;
 constexpr int kVisibleRows = 30;
 
-class Quiet : public Notifier {
-public:
-    bool ShowNotify(const QString&, NotifyKind, int, bool) override { return false; }
-};
-
 // One database per engine with the items, made once and dropped at exit.
 struct Shop {
     QTemporaryDir dir;
     DbUrl url;
-    Quiet quiet;
+    QuietNotifier quiet;
     std::unique_ptr<TDM> dm;
     ~Shop()
     {
@@ -68,19 +63,11 @@ Shop* shop(int engine)
     if (s)
         return s.get();
     auto made = std::make_unique<Shop>();
-    if (engine == 0) {
-        made->url.path = made->dir.filePath(QStringLiteral("bench.sqlite"));
-    } else {
-        const auto server = DbUrl::parse(qEnvironmentVariable("BRINVOLT_TEST_PG"));
-        if (!server)
-            return nullptr;
-        made->url = server->withDatabase(
-            QStringLiteral("bench_inventory_%1").arg(QCoreApplication::applicationPid()));
-    }
-    CreateDBOnly(made->url);
-    made->dm = std::make_unique<TDM>(made->quiet);
-    made->dm->connectTo(made->url);
-    made->dm->upgradeSchema();
+    const auto url = benchDatabaseUrl(engine, made->dir, QStringLiteral("inventory"));
+    if (!url)
+        return nullptr;
+    made->url = *url;
+    made->dm = createBenchDatabase(made->url, made->quiet);
     fill(made->dm->DBConnect());
     s = std::move(made);
     return s.get();
@@ -193,11 +180,5 @@ BENCHMARK(BM_KeystrokeBare)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    shops.clear();
-    return 0;
+    return runBenchmarks(argc, argv, [] { shops.clear(); });
 }

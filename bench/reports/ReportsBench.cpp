@@ -3,6 +3,7 @@
 // alone in pages rendered per second.
 // BRINVOLT_BENCH_INVOICES_PER_DAY sets the size (default 100 invoices a day,
 // three lines each, 365 days).
+#include "BenchSupport.h"
 #include "data/ConnectionStore.h"
 #include "data/Notifier.h"
 #include "data/TDM.h"
@@ -18,17 +19,19 @@
 #include <QTemporaryDir>
 
 namespace {
-class Quiet : public Notifier {
-public:
-    bool ShowNotify(const QString&, NotifyKind, int, bool) override { return false; }
-};
-
 const QDate kFirst(2019, 1, 1);
 const QDate kLast(2019, 12, 31);
 
+// One database per engine with a year of trading, made once and dropped at exit.
 struct Shop {
     DbUrl url;
+    QuietNotifier quiet;
     std::unique_ptr<TDM> dm;
+    ~Shop()
+    {
+        dm.reset();
+        dropBenchDatabase(url);
+    }
 };
 
 QTemporaryDir& tempDir()
@@ -100,21 +103,12 @@ Shop* shop(int engine)
 {
     if (shops[engine])
         return shops[engine].get();
+    const auto url = benchDatabaseUrl(engine, tempDir(), QStringLiteral("reports"));
+    if (!url)
+        return nullptr;
     auto s = std::make_unique<Shop>();
-    if (engine == 0) {
-        s->url.path = tempDir().filePath(QStringLiteral("shop.sqlite"));
-    } else {
-        const auto server = DbUrl::parse(qEnvironmentVariable("BRINVOLT_TEST_PG"));
-        if (!server)
-            return nullptr;
-        s->url =
-            server->withDatabase(QStringLiteral("bench_reports_%1").arg(QCoreApplication::applicationPid()));
-    }
-    CreateDBOnly(s->url);
-    static Quiet quiet;
-    s->dm = std::make_unique<TDM>(quiet);
-    s->dm->connectTo(s->url);
-    s->dm->upgradeSchema();
+    s->url = *url;
+    s->dm = createBenchDatabase(s->url, s->quiet);
     fill(s->dm->DBConnect());
     shops[engine] = std::move(s);
     return shops[engine].get();
@@ -124,18 +118,6 @@ void dropShops()
 {
     shops[0].reset();
     shops[1].reset();
-    if (qEnvironmentVariableIsEmpty("BRINVOLT_TEST_PG"))
-        return;
-    const auto server = DbUrl::parse(qEnvironmentVariable("BRINVOLT_TEST_PG"));
-    try {
-        Database master(*server);
-        master.open();
-        master.execDirect(
-            QStringLiteral("drop database if exists %1 with (force)")
-                .arg(master.dialect().quoteIdentifier(
-                    QStringLiteral("bench_reports_%1").arg(QCoreApplication::applicationPid()))));
-    } catch (...) {
-    }
 }
 
 ReportSelection yearSelection()
@@ -254,11 +236,5 @@ BENCHMARK(BM_RenderOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    dropShops();
-    return 0;
+    return runBenchmarks(argc, argv, dropShops);
 }
