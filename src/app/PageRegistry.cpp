@@ -10,7 +10,6 @@
 #include "inventory/ModifiersPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
-#include "inventory/StockPages.h"
 #include "reports/Launchers.h"
 #include "ui/LogPage.h"
 #include "ui/UserProfilePage.h"
@@ -60,15 +59,6 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("Day End"), {}},
     };
     return pages;
-}
-
-void wirePages(const QHash<QString, Page*>& pages, const std::function<void(Page*)>& show)
-{
-    auto* list = qobject_cast<StockPage*>(pages.value(QStringLiteral("Stock")));
-    auto* editor = qobject_cast<EditStockPage*>(pages.value(QStringLiteral("EditStockPage")));
-    auto* combos = qobject_cast<StockGroupPage*>(pages.value(QStringLiteral("StockGroup")));
-    if (list && editor && combos)
-        connectStockPages(*list, *editor, *combos, show);
 }
 
 QHash<QString, CommandHandler> commandRegistry()

@@ -24,9 +24,6 @@ template <class P> Page* makePage(PageContext& ctx, QWidget* parent)
 
 // Every page of the page area, in the order of the pages table.
 const std::vector<PageRegistration>& pageRegistry();
-// Connects pages that lead to each other (list, editor, combos) once all exist;
-// `show` makes a page current without entering it.
-void wirePages(const QHash<QString, Page*>& pages, const std::function<void(Page*)>& show);
 
 // What the command handlers get: the page context and the main window (as
 // the parent of the dialogs they open).

@@ -50,7 +50,7 @@ void Program::create()
                                              QStringLiteral("Brinvolt"), QStringLiteral("Brinvolt"));
     m_known = std::make_unique<KnownServers>(*m_settings);
     m_dm = std::make_unique<TDM>(m_notifier);
-    m_ctx = std::make_unique<PageContext>(PageContext{*m_dm, m_notifier, m_run});
+    m_ctx = std::make_unique<PageContext>(*m_dm, m_notifier, m_run);
     m_main = std::make_unique<TfrmMain>(*m_ctx);
     KnownServers* known = m_known.get();
     m_serverForm = std::make_unique<TOpenSQLServerForm>(

@@ -185,7 +185,7 @@ private:
                                      "select S.StkCode from Stock S where exists (select 1 from RMComps R "
                                      "where R.RMStock = S.StkCode) order by case when exists (select 1 from "
                                      "Popups P where P.PopStock = S.StkCode) then 0 else 1 end, S.StkCode")));
-                             Q_EMIT list->editItemRequested();
+                             list->requestEditItem();
                          }});
         for (int i = 0; i < editor->tabs()->count(); ++i) {
             const QString name =
@@ -194,7 +194,7 @@ private:
             steps.push_back({600, [this, main, name] { shot(name, main); }});
         }
         steps.push_back({100, [editor] { editor->exitButton()->click(); }});
-        steps.push_back({600, [list] { Q_EMIT list->combosRequested(); }});
+        steps.push_back({600, [list] { list->requestCombos(); }});
         steps.push_back({300, [this, main] {
                              auto* combos =
                                  qobject_cast<StockGroupPage*>(main->page(QStringLiteral("StockGroup")));

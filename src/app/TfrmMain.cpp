@@ -96,14 +96,11 @@ void TfrmMain::makePages()
         Page* p = reg.factory ? reg.factory(m_ctx, m_pages) : new PlaceholderPage(reg.caption, m_pages);
         p->setObjectName(reg.caption);
         connect(p, &Page::exitRequested, this, &TfrmMain::returnHome);
+        connect(p, &Page::pageRequested, this, &TfrmMain::openRequested);
         m_pages->addWidget(p);
         m_pageByCaption.insert(reg.caption, p);
     }
     m_pages->setCurrentWidget(m_home);
-    wirePages(m_pageByCaption, [this](Page* p) {
-        EnDisButtons(false);
-        m_pages->setCurrentWidget(p);
-    });
 }
 
 void TfrmMain::makeStatusBar()
@@ -221,6 +218,15 @@ void TfrmMain::showPage(const QString& caption)
         returnHome();
         throw;
     }
+}
+
+void TfrmMain::openRequested(const PageRequest& request)
+{
+    Page* target = page(request.page);
+    if (!target || !target->openFor(request))
+        return;
+    EnDisButtons(false);
+    m_pages->setCurrentWidget(target);
 }
 
 void TfrmMain::returnHome()

@@ -39,6 +39,8 @@ public:
     // Showing a page disables the navigation; the page's "Exit" returns home.
     void showPage(const QString& caption);
     void returnHome();
+    // A page asked for another (Page::pageRequested).
+    void openRequested(const PageRequest& request);
     void runAction(const NavAction& action);
     void setCommand(const QString& id, CommandHandler handler);
     void setClosingHooks(ClosingHooks hooks) { m_closingHooks = std::move(hooks); }

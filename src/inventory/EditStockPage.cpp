@@ -330,7 +330,7 @@ void EditStockPage::saveClicked()
     if (m_editor.isAdding())
         fillEditor(true); // the next new item
     else
-        Q_EMIT listRequested();
+        backToList();
 }
 
 void EditStockPage::exitClicked()
@@ -339,5 +339,20 @@ void EditStockPage::exitClicked()
         applyFocus();
         return;
     }
-    Q_EMIT listRequested();
+    backToList();
+}
+
+void EditStockPage::backToList()
+{
+    m_editor.clearSaveFailed();
+    Q_EMIT pageRequested({QStringLiteral("Stock"), {}, {}});
+}
+
+bool EditStockPage::openFor(const PageRequest& request)
+{
+    if (request.action == kNew)
+        return startNew();
+    if (request.action == kEdit)
+        return startEdit();
+    return false;
 }

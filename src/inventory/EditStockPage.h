@@ -20,12 +20,19 @@ class FieldBinder;
 class EditStockPage : public Page {
     Q_OBJECT
 public:
+    static inline const QString kCaption = QStringLiteral("EditStockPage");
+    // What the "Stock" page asks the editor for.
+    static inline const QString kNew = QStringLiteral("new");
+    static inline const QString kEdit = QStringLiteral("edit");
+
     explicit EditStockPage(PageContext& ctx, QWidget* parent = nullptr);
 
     // StockNewClick and StockEditClick on the list's current item; false when
     // refused (the list stays shown).
     bool startNew();
     bool startEdit();
+    // Asked for by the "Stock" page: kNew or kEdit.
+    bool openFor(const PageRequest& request) override;
     // Left by the main window without Exit: what was not saved is dropped.
     void leave() override;
 
@@ -50,11 +57,9 @@ public:
     QPushButton* saveButton() const { return m_save; }
     QPushButton* exitButton() const { return m_exit; }
 
-Q_SIGNALS:
-    // The editor is left for the "Stock" page (Save of an edited item, Exit).
-    void listRequested();
-
 private:
+    // The editor is left for the "Stock" page (Save of an edited item, Exit).
+    void backToList();
     QWidget* buildItemTab();
     QWidget* buildPriceTab();
     QWidget* buildMatrix();

@@ -57,7 +57,7 @@ StockGroupPage::StockGroupPage(PageContext& ctx, QWidget* parent)
         const bool toList = m_logic.openedFromStockList();
         leave();
         if (toList)
-            Q_EMIT stockListRequested();
+            Q_EMIT pageRequested({QStringLiteral("Stock"), {}, {}});
         else
             Q_EMIT exitRequested();
     });

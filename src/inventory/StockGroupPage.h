@@ -15,12 +15,17 @@ class SearchTimer;
 class StockGroupPage : public Page {
     Q_OBJECT
 public:
+    static inline const QString kCaption = QStringLiteral("StockGroup");
+    // Opened from the "Stock" page's "Combos": Exit goes back to that page.
+    static inline const QString kFromList = QStringLiteral("fromList");
+
     explicit StockGroupPage(PageContext& ctx, QWidget* parent = nullptr);
 
     // ComboGroupsClick: false when refused (no items); show the page only on true.
     bool open(bool fromStockList);
     // Opened from the menu: Exit returns to the home page.
     bool tryEnter() override { return open(false); }
+    bool openFor(const PageRequest& request) override { return open(request.action == kFromList); }
     void leave() override;
 
     StockGroups& logic() { return m_logic; }
@@ -29,10 +34,6 @@ public:
     kit::DataGrid* availableGrid() const { return m_available; }
     QLineEdit* searchBox() const { return m_search; }
     kit::SearchTimer* searchTimer() const { return m_timer; }
-
-Q_SIGNALS:
-    // Exit of a page opened from the stock list's "Combos" button: back to the "Stock" page.
-    void stockListRequested();
 
 private:
     PageContext& m_ctx;

@@ -1,5 +1,8 @@
 #include "inventory/StockPage.h"
 
+#include "inventory/EditStockPage.h"
+#include "inventory/StockGroupPage.h"
+
 #include "data/Notifier.h"
 #include "data/TDM.h"
 #include "data/Values.h"
@@ -47,7 +50,7 @@ StockPage::StockPage(PageContext& ctx, QWidget* parent)
     connect(m_timer, &kit::SearchTimer::fired, this, &StockPage::runSearch);
     connect(m_grid, &kit::DataGrid::rowActivated, this, [this] {
         if (m_ctx.run.canEdit())
-            Q_EMIT editItemRequested();
+            requestEditItem();
     });
 }
 
@@ -79,9 +82,9 @@ QWidget* StockPage::buildButtons()
     m_recipe->setPopupMode(QToolButton::InstantPopup);
     auto* rm = new QMenu(m_recipe);
     connect(rm->addAction(QStringLiteral("Setup")), &QAction::triggered, this,
-            &StockPage::recipeSetupRequested);
+            [this] { Q_EMIT pageRequested({QStringLiteral("RM Compose"), {}, {}}); });
     connect(rm->addAction(QStringLiteral("Produce")), &QAction::triggered, this,
-            &StockPage::productionRequested);
+            [this] { Q_EMIT pageRequested({QStringLiteral("RM Production"), {}, {}}); });
     m_recipe->setMenu(rm);
     m_combos = new QPushButton(QStringLiteral("Combos"), bar);
     m_combos->hide();
@@ -102,15 +105,32 @@ QWidget* StockPage::buildButtons()
     row->addWidget(m_exit);
     m_rights = {m_add, {m_edit, m_recipe, m_combos}, m_delete, m_print};
 
-    connect(m_add, &QPushButton::clicked, this, &StockPage::newItemRequested);
-    connect(m_edit, &QPushButton::clicked, this, &StockPage::editItemRequested);
-    connect(m_combos, &QPushButton::clicked, this, &StockPage::combosRequested);
+    connect(m_add, &QPushButton::clicked, this, &StockPage::requestNewItem);
+    connect(m_edit, &QPushButton::clicked, this, &StockPage::requestEditItem);
+    connect(m_combos, &QPushButton::clicked, this, &StockPage::requestCombos);
     connect(m_delete, &QPushButton::clicked, this, &StockPage::deleteClicked);
     connect(m_exit, &QPushButton::clicked, this, [this] {
         leave();
         Q_EMIT exitRequested();
     });
     return bar;
+}
+
+void StockPage::requestNewItem()
+{
+    Q_EMIT pageRequested({EditStockPage::kCaption, EditStockPage::kNew, {}});
+}
+
+void StockPage::requestEditItem()
+{
+    Q_EMIT pageRequested({EditStockPage::kCaption, EditStockPage::kEdit, {}});
+}
+
+// The combos page works on lists of its own: the item list is closed first.
+void StockPage::requestCombos()
+{
+    leave();
+    Q_EMIT pageRequested({StockGroupPage::kCaption, StockGroupPage::kFromList, {}});
 }
 
 QRadioButton* StockPage::filterButton(StockFilter f) const

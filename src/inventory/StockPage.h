@@ -38,12 +38,12 @@ public:
     QToolButton* printButton() const { return m_print; }
     QRadioButton* filterButton(StockFilter f) const;
 
+    // "Add new", "Edit" (or a double click) and "Combos": the pages they ask for.
+    void requestNewItem();
+    void requestEditItem();
+    void requestCombos();
+
 Q_SIGNALS:
-    void newItemRequested();
-    void editItemRequested();
-    void combosRequested();
-    void recipeSetupRequested();
-    void productionRequested();
     void printListRequested();
     void barcodeLabelRequested();
 

@@ -29,7 +29,7 @@ protected:
             std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat));
         store->setConnectionString(db->url().toString());
         store->WriteConnectionString();
-        ctx = std::make_unique<PageContext>(PageContext{*dm, notifier, run});
+        ctx = std::make_unique<PageContext>(*dm, notifier, run);
         window = std::make_unique<TfrmMain>(*ctx);
         window->resize(1366, 768);
         window->show();

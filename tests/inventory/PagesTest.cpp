@@ -3,7 +3,6 @@
 #include "inventory/ModifiersPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
-#include "inventory/StockPages.h"
 #include "InventoryFixture.h"
 #include "ui/kit/DataGrid.h"
 #include "ui/kit/SearchTimer.h"
@@ -39,7 +38,7 @@ protected:
         addItem({"B2", "BURGER"});
         addItem({"C3", "BREAD"});
         db().exec("update System set Printer1 = 'KITCHEN', Printer2 = 'BAR', Printer6 = 'PATIO'");
-        ctx = std::make_unique<PageContext>(PageContext{*dm, notifier, run});
+        ctx = std::make_unique<PageContext>(*dm, notifier, run);
     }
     // Drops the source grid's current row onto the target as a drag would end.
     static void dropOnto(kit::DataGrid* source, kit::DataGrid* target)
@@ -104,7 +103,13 @@ TEST_P(PagesTest, DoubleClickOnTheListOpensTheEditor)
     EditStockPage editor(*ctx);
     StockGroupPage combos(*ctx);
     Page* shown = nullptr;
-    connectStockPages(list, editor, combos, [&](Page* p) { shown = p; });
+    // What the main window does with a page's request for another page.
+    for (Page* from : std::initializer_list<Page*>{&list, &editor, &combos})
+        QObject::connect(from, &Page::pageRequested, [&](const PageRequest& r) {
+            for (Page* to : std::initializer_list<Page*>{&list, &editor, &combos})
+                if (to->objectName() == r.page && to->openFor(r))
+                    shown = to;
+        });
     list.resize(900, 600);
     list.show();
     list.enter();
@@ -271,7 +276,7 @@ TEST_P(PagesTest, DraggingAnAvailableItemOntoTheLinksLinksIt)
     ASSERT_TRUE(page.logic().masters().locate("StkCode", "B2"));
     EXPECT_EQ(page.availableGrid()->model()->rowCount(), 2);
     QSignalSpy home(&page, &Page::exitRequested);
-    QSignalSpy toList(&page, &StockGroupPage::stockListRequested);
+    QSignalSpy toList(&page, &Page::pageRequested);
     page.findChild<QPushButton*>()->click();
     EXPECT_EQ(home.size(), 1);
     EXPECT_EQ(toList.size(), 0);

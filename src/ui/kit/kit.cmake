@@ -6,6 +6,8 @@ target_sources(brinvolt_ui PRIVATE
     kit/EnterNavigator.cpp kit/EnterNavigator.h
     kit/FieldBinder.cpp kit/FieldBinder.h
     kit/LikeSearch.cpp kit/LikeSearch.h
+    kit/NotAvailable.cpp kit/NotAvailable.h
+    kit/Refusal.cpp kit/Refusal.h
     kit/RightsButtons.cpp kit/RightsButtons.h
     kit/SearchTimer.cpp kit/SearchTimer.h
     kit/SpinDelegate.cpp kit/SpinDelegate.h
