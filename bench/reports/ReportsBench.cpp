@@ -130,8 +130,8 @@ ReportSelection yearSelection()
 
 ReportDef build(int report)
 {
-    return report == 0 ? SalesReports::itemTurnoverList(yearSelection(), QStringLiteral("Bench Cafe"))
-                       : SalesReports::invoiceSummary(yearSelection(), QStringLiteral("Bench Cafe"));
+    return report == 0 ? SalesReports::itemTurnoverList({yearSelection(), QStringLiteral("Bench Cafe")})
+                       : SalesReports::invoiceSummary({yearSelection(), QStringLiteral("Bench Cafe")});
 }
 
 // The whole report: data pass, prepare, render and the PDF.

@@ -36,7 +36,7 @@ NavAction page(const char* caption)
 }
 NavAction report(const char* form)
 {
-    return NavAction::command(C::report(form));
+    return NavAction::command(C::report(QLatin1String(form)));
 }
 
 std::vector<NavEntry> debtorEntries()

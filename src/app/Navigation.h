@@ -53,10 +53,11 @@ inline const QString ReprintCashup = QStringLiteral("reprint:C");
 inline const QString ReprintXReading = QStringLiteral("reprint:X");
 inline const QString ReprintDayEnd = QStringLiteral("reprint:D");
 inline const QString ConsolidatedTurnover = QStringLiteral("consolidatedTurnover");
-// Report launchers are "report:" + the report form's name, e.g. "report:TfrmInvSummary".
-inline QString report(const char* form)
+// Report launchers are "report:" + the catalog entry's id (its form, and a mode
+// after a colon), e.g. "report:TfrmInvSummary", "report:TfrmDiscSummary:D".
+inline QString report(const QString& id)
 {
-    return QStringLiteral("report:") + QLatin1String(form);
+    return QStringLiteral("report:") + id;
 }
 } // namespace Cmd
 } // namespace Navigation

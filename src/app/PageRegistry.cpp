@@ -10,7 +10,7 @@
 #include "inventory/ModifiersPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
-#include "reports/Launchers.h"
+#include "reports/ReportLauncher.h"
 #include "ui/LogPage.h"
 #include "ui/UserProfilePage.h"
 #include "ui/UsersPage.h"
@@ -63,10 +63,12 @@ const std::vector<PageRegistration>& pageRegistry()
 
 QHash<QString, CommandHandler> commandRegistry()
 {
-    using Navigation::Cmd::report;
-    return {
+    QHash<QString, CommandHandler> commands{
         {Navigation::Cmd::About, [](CommandContext& c) { showAboutBox(c.page.dm, c.window); }},
-        {report("TfrmItmTurnList"), [](CommandContext& c) { launchItemTurnover(c.page, c.window); }},
-        {report("TfrmInvSummary"), [](CommandContext& c) { launchInvoiceSummary(c.page, c.window); }},
     };
+    // Every report of the catalog, under the id its menu entries name.
+    for (const ReportEntry& entry : ReportCatalog::all())
+        commands.insert(Navigation::Cmd::report(entry.id()),
+                        [&entry](CommandContext& c) { launchReport(entry, c.page, c.window); });
+    return commands;
 }

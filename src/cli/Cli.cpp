@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "cli/CliOptions.h"
 #include "cli/ConsoleNotifier.h"
 #include "data/ConnectionStore.h"
 #include "data/DbError.h"
@@ -7,23 +8,32 @@
 #include <exception>
 
 namespace {
+int helpCommand(CliContext& ctx);
+
 const std::vector<CliCommand>& commands()
 {
     static const std::vector<CliCommand> all = {
         {QStringLiteral("init"),
-         QStringLiteral("create the database if needed, bring the schema up to date, "
-                        "insert the defaults and list the tables"),
+         QStringLiteral("create the database if needed, bring the schema up to date, insert the defaults and "
+                        "list the tables"),
          initCommand},
         {QStringLiteral("report"),
          QStringLiteral("print a report to PDF, workbook or CSV (report --list lists them)"), reportCommand},
         {QStringLiteral("demo"),
-         QStringLiteral("fill a database that holds no data with a demo shop and its trading history "
-                        "([--seed N] [--days N] [--invoices-per-day N] [--items N] "
-                        "[--end-date yyyy-MM-dd] [--force] [--logged-in N] [--open-tables N] "
-                        "[--not-cashed-up N])"),
+         QStringLiteral("fill a database that holds no data with a demo shop and its trading history"),
          demoCommand},
+        {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
+         helpCommand},
     };
     return all;
+}
+
+const CliCommand* findCommand(const QString& name)
+{
+    for (const CliCommand& c : commands())
+        if (c.name == name)
+            return &c;
+    return nullptr;
 }
 
 void usage(QTextStream& s)
@@ -33,8 +43,51 @@ void usage(QTextStream& s)
          "  without --db the connection stored by the program is used\n"
          "commands:\n";
     for (const auto& c : commands())
-        s << "  " << c.name << "  " << c.summary << "\n";
+        s << "  " << c.name.leftJustified(8) << c.summary << "\n";
+    s << "brinvolt-cli COMMAND --help prints the options of a command.\n";
     s.flush();
+}
+
+// help [COMMAND [NAME]]: the general help, or a command's (a report's) own.
+int helpCommand(CliContext& ctx)
+{
+    const CliCommand* c = ctx.args.isEmpty() ? nullptr : findCommand(ctx.args.first());
+    if (ctx.args.isEmpty() || (c && c->name == u"help")) {
+        usage(ctx.out);
+        return CliExit::Done;
+    }
+    if (!c)
+        return ctx.fail(CliExit::Usage, QStringLiteral("unknown command ") + ctx.args.first());
+    CliContext sub{c->name,     ctx.args.mid(1) << QStringLiteral("--help"), ctx.url, ctx.out, ctx.err,
+                   ctx.notifier};
+    return c->run(sub);
+}
+
+// The stored connection, when no --db was given.
+std::optional<int> readStoredUrl(ConnectionStore* store, std::optional<DbUrl>& url, QTextStream& err)
+{
+    ConnectionStore defaultStore;
+    ConnectionStore& s = store ? *store : defaultStore;
+    s.ReadConnectionString();
+    if (s.connectionString().isEmpty())
+        return std::nullopt;
+    QString why;
+    url = DbUrl::parse(s.connectionString(), &why);
+    if (url)
+        return std::nullopt;
+    err << "brinvolt-cli: the stored connection is not usable: " << why << Qt::endl;
+    return CliExit::Usage;
+}
+
+int runCommand(const CliCommand& command, CliContext& ctx)
+{
+    try {
+        return command.run(ctx);
+    } catch (const DbError& e) {
+        return ctx.fail(CliExit::Failure, e.message().simplified());
+    } catch (const std::exception& e) {
+        return ctx.fail(CliExit::Failure, QString::fromUtf8(e.what()).simplified());
+    }
 }
 } // namespace
 
@@ -47,66 +100,62 @@ std::optional<DbUrl> CliContext::requireUrl()
     return url;
 }
 
-int runCli(const QStringList& argsIn, QTextStream& out, QTextStream& err, ConnectionStore* store)
+int CliContext::fail(int code, const QString& text)
 {
-    QStringList args = argsIn;
+    err << "brinvolt-cli: " << command << ": " << text << Qt::endl;
+    return code;
+}
+
+std::optional<int> CliContext::parse(CliOptions& options, int maxPositional)
+{
+    if (!options.parse(args))
+        return fail(CliExit::Usage, options.error());
+    if (options.helpAsked()) {
+        options.printHelp(out);
+        return CliExit::Done;
+    }
+    if (options.positional().size() > maxPositional)
+        return fail(CliExit::Usage,
+                    QStringLiteral("unexpected argument ") + options.positional().value(maxPositional));
+    return std::nullopt;
+}
+
+int runCli(const QStringList& args, QTextStream& out, QTextStream& err, ConnectionStore* store)
+{
+    CliOptions global(QString(), QStringLiteral("COMMAND"), QString());
+    global.add(QStringLiteral("db"), QStringLiteral("URL"), QStringLiteral("the database"));
+    global.stopAtCommand();
+    if (!global.parse(args)) {
+        err << "brinvolt-cli: " << global.error() << Qt::endl;
+        return CliExit::Usage;
+    }
+    if (global.helpAsked()) {
+        usage(out);
+        return CliExit::Done;
+    }
+    const QStringList rest = global.positional();
+    if (rest.isEmpty()) {
+        usage(err);
+        return CliExit::Usage;
+    }
+    const CliCommand* command = findCommand(rest.first());
+    if (!command) {
+        err << "brinvolt-cli: unknown command " << rest.first() << " (see brinvolt-cli help)" << Qt::endl;
+        return CliExit::Usage;
+    }
     std::optional<DbUrl> url;
-    bool urlGiven = false;
-    while (!args.isEmpty() && args.first().startsWith(u"--")) {
-        const QString opt = args.takeFirst();
-        if (opt == u"--help") {
-            usage(out);
-            return 0;
-        }
-        if (opt != u"--db" && !opt.startsWith(u"--db=")) {
-            err << "brinvolt-cli: unknown option " << opt << Qt::endl;
-            return 2;
-        }
-        QString text;
-        if (opt.startsWith(u"--db="))
-            text = opt.mid(5);
-        else if (!args.isEmpty())
-            text = args.takeFirst();
+    if (global.isSet(QStringLiteral("db"))) {
         QString why;
-        url = DbUrl::parse(text, &why);
+        url = DbUrl::parse(global.value(QStringLiteral("db")), &why);
         if (!url) {
             err << "brinvolt-cli: " << why << Qt::endl;
-            return 2;
+            return CliExit::Usage;
         }
-        urlGiven = true;
-    }
-    if (args.isEmpty()) {
-        usage(err);
-        return 2;
-    }
-    const QString name = args.takeFirst();
-    const auto it = std::find_if(commands().begin(), commands().end(),
-                                 [&](const CliCommand& c) { return c.name == name; });
-    if (it == commands().end()) {
-        err << "brinvolt-cli: unknown command " << name << Qt::endl;
-        return 2;
-    }
-    if (!urlGiven) {
-        ConnectionStore defaultStore;
-        ConnectionStore& s = store ? *store : defaultStore;
-        s.ReadConnectionString();
-        if (!s.connectionString().isEmpty()) {
-            QString why;
-            url = DbUrl::parse(s.connectionString(), &why);
-            if (!url) {
-                err << "brinvolt-cli: the stored connection is not usable: " << why << Qt::endl;
-                return 2;
-            }
-        }
+    } else if (command->name != u"help") {
+        if (const auto code = readStoredUrl(store, url, err))
+            return *code;
     }
     ConsoleNotifier notifier(err);
-    CliContext ctx{args, url, out, err, notifier};
-    try {
-        return it->run(ctx);
-    } catch (const DbError& e) {
-        err << "brinvolt-cli: " << e.message().simplified() << Qt::endl;
-    } catch (const std::exception& e) {
-        err << "brinvolt-cli: " << QString::fromUtf8(e.what()).simplified() << Qt::endl;
-    }
-    return 1;
+    CliContext ctx{command->name, rest.mid(1), url, out, err, notifier};
+    return runCommand(*command, ctx);
 }

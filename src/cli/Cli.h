@@ -7,23 +7,39 @@
 #include <QStringList>
 #include <QTextStream>
 
+class CliOptions;
 class ConnectionStore;
 class Notifier;
+class TDM;
+
+// The tool's exit codes.
+namespace CliExit {
+constexpr int Done = 0;
+constexpr int Failure = 1; // the work failed (database error, file not written)
+constexpr int Usage = 2;   // the command line cannot be used
+constexpr int Refused = 3; // a business rule refused the work
+} // namespace CliExit
 
 // What a command gets: its own arguments (after the command name), the
 // database the global options or the stored connection name, and the streams.
 struct CliContext {
+    QString command;
     QStringList args;
     std::optional<DbUrl> url;
     QTextStream& out;
     QTextStream& err;
     Notifier& notifier;
 
-    // The database to work on; prints how to give one and returns nullopt when none is known.
+    // The database to work on; says how to give one and returns nullopt when none is known.
     std::optional<DbUrl> requireUrl();
+    // The one line of a failure on stderr ("brinvolt-cli: COMMAND: text"); returns the exit code.
+    int fail(int code, const QString& text);
+    // Parses the command's options. Returns nullopt when the command should go
+    // on; otherwise its exit code (help printed: Done; bad arguments: Usage,
+    // with one line saying why).
+    std::optional<int> parse(CliOptions& options, int maxPositional = 0);
 };
 
-class TDM;
 // Creates the database when missing, connects a data module to it and brings
 // the schema up to date, as every start of the program does.
 void openUpToDate(TDM& dm, const DbUrl& url);

@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "cli/CliOptions.h"
 #include "data/ConnectionStore.h"
 #include "data/TDM.h"
 #include "demo/DemoGenerator.h"
@@ -6,102 +7,99 @@
 #include <QElapsedTimer>
 
 namespace {
-// A whole number between lo and hi, or nullopt.
-std::optional<qint64> wholeNumber(const QString& text, qint64 lo, qint64 hi)
+struct IntOption {
+    const char* name;
+    int DemoOptions::*target;
+    qint64 lo, hi;
+    const char* description;
+};
+
+const IntOption kIntOptions[] = {
+    {"days", &DemoOptions::days, 1, 3660, "trading days of history, ending on the end date (90)"},
+    {"invoices-per-day", &DemoOptions::invoicesPerDay, 1, 5000, "sales invoices of an average day"},
+    {"items", &DemoOptions::items, DemoOptions::kMinItems, DemoOptions::kMaxItems, "items on file"},
+    {"logged-in", &DemoOptions::stationsLoggedIn, 0, 4,
+     "stations left logged in on the current trading date"},
+    {"open-tables", &DemoOptions::openTables, 0, 40, "tables left open on the current trading date"},
+    {"not-cashed-up", &DemoOptions::waitersNotCashedUp, 0, 10, "waiters left with sales and no cash-up"},
+};
+
+void declareOptions(CliOptions& o)
 {
-    bool ok = false;
-    const qint64 v = text.toLongLong(&ok);
-    if (!ok || v < lo || v > hi)
-        return std::nullopt;
-    return v;
+    o.add(QStringLiteral("seed"), QStringLiteral("N"), QStringLiteral("the random seed, 0 or more (1)"));
+    for (const IntOption& i : kIntOptions)
+        o.add(QString::fromLatin1(i.name), QStringLiteral("N"), QString::fromLatin1(i.description));
+    o.add(QStringLiteral("end-date"), QStringLiteral("yyyy-MM-dd"),
+          QStringLiteral("the last trading day (yesterday)"));
+    o.flag(QStringLiteral("force"), QStringLiteral("replace the data of a database in use"));
 }
 
-// Fills the options from the arguments; returns the problem as one line, or empty.
-QString parseDemoArgs(const QStringList& args, DemoOptions& o)
+// The options' values; returns the problem as one line, or empty.
+QString readDemoOptions(const CliOptions& o, DemoOptions& d)
 {
-    struct IntOption {
-        const char* name;
-        int* target;
-        qint64 lo, hi;
-    };
-    const IntOption ints[] = {{"--days", &o.days, 1, 3660},
-                              {"--invoices-per-day", &o.invoicesPerDay, 1, 5000},
-                              {"--items", &o.items, DemoOptions::kMinItems, DemoOptions::kMaxItems},
-                              {"--logged-in", &o.stationsLoggedIn, 0, 4},
-                              {"--open-tables", &o.openTables, 0, 40},
-                              {"--not-cashed-up", &o.waitersNotCashedUp, 0, 10}};
-    for (int i = 0; i < args.size(); ++i) {
-        QString name = args[i], value;
-        const int eq = int(name.indexOf(u'='));
-        if (eq > 0) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-        }
-        if (name == u"--force" && eq < 0) {
-            o.force = true;
-            continue;
-        }
-        if (eq < 0) {
-            if (i + 1 >= args.size())
-                return QStringLiteral("%1 needs a value").arg(name);
-            value = args[++i];
-        }
-        if (name == u"--seed") {
-            bool ok = false;
-            o.seed = value.toULongLong(&ok);
-            if (!ok)
-                return QStringLiteral("--seed needs a whole number of 0 or more, not \"%1\"").arg(value);
-            continue;
-        }
-        if (name == u"--end-date") {
-            o.endDate = QDate::fromString(value, u"yyyy-MM-dd");
-            if (!o.endDate.isValid())
-                return QStringLiteral("--end-date needs a date written yyyy-MM-dd, not \"%1\"").arg(value);
-            continue;
-        }
-        const auto opt = std::find_if(std::begin(ints), std::end(ints),
-                                      [&](const IntOption& x) { return name == QLatin1String(x.name); });
-        if (opt == std::end(ints))
-            return QStringLiteral("unknown option %1").arg(name);
-        const auto v = wholeNumber(value, opt->lo, opt->hi);
-        if (!v)
-            return QStringLiteral("%1 needs a whole number from %2 to %3, not \"%4\"")
-                .arg(name)
-                .arg(opt->lo)
-                .arg(opt->hi)
-                .arg(value);
-        *opt->target = int(*v);
+    bool ok = true;
+    if (o.isSet(QStringLiteral("seed"))) {
+        d.seed = o.value(QStringLiteral("seed")).toULongLong(&ok);
+        if (!ok)
+            return QStringLiteral("--seed needs a whole number of 0 or more, not \"%1\"")
+                .arg(o.value(QStringLiteral("seed")));
     }
-    return o.problem();
+    for (const IntOption& i : kIntOptions) {
+        const QString name = QString::fromLatin1(i.name);
+        if (!o.isSet(name))
+            continue;
+        const QString text = o.value(name);
+        const qint64 v = text.toLongLong(&ok);
+        if (!ok || v < i.lo || v > i.hi)
+            return QStringLiteral("--%1 needs a whole number from %2 to %3, not \"%4\"")
+                .arg(name)
+                .arg(i.lo)
+                .arg(i.hi)
+                .arg(text);
+        d.*i.target = int(v);
+    }
+    if (o.isSet(QStringLiteral("end-date"))) {
+        d.endDate = QDate::fromString(o.value(QStringLiteral("end-date")), u"yyyy-MM-dd");
+        if (!d.endDate.isValid())
+            return QStringLiteral("--end-date needs a date written yyyy-MM-dd, not \"%1\"")
+                .arg(o.value(QStringLiteral("end-date")));
+    }
+    d.force = o.isSet(QStringLiteral("force"));
+    return d.problem();
 }
 } // namespace
 
 int demoCommand(CliContext& ctx)
 {
-    DemoOptions options;
-    const QString problem = parseDemoArgs(ctx.args, options);
-    if (!problem.isEmpty()) {
-        ctx.err << "brinvolt-cli: demo: " << problem << Qt::endl;
-        return 2;
-    }
+    CliOptions options(
+        QStringLiteral("demo"), {},
+        QStringLiteral("Creates and upgrades the database like init, then writes a demo shop and "
+                       "its trading history. The same seed and options give the same rows on "
+                       "every engine."));
+    declareOptions(options);
+    if (const auto code = ctx.parse(options))
+        return *code;
+    DemoOptions demo;
+    if (const QString problem = readDemoOptions(options, demo); !problem.isEmpty())
+        return ctx.fail(CliExit::Usage, problem);
     const auto url = ctx.requireUrl();
     if (!url)
-        return 2;
+        return CliExit::Usage;
     TDM dm(ctx.notifier);
     openUpToDate(dm, *url);
     QElapsedTimer timer;
     timer.start();
-    DemoGenerator generator(dm.DBConnect(), options);
+    DemoGenerator generator(dm.DBConnect(), demo);
     try {
         generator.run();
     } catch (const DemoError& e) {
-        ctx.err << "brinvolt-cli: demo: " << e.text() << Qt::endl;
-        return 1;
+        // A database in use is kept unless --force says otherwise.
+        return ctx.fail(CliExit::Refused, e.text());
     }
-    const QDate last = options.lastTradingDay();
-    ctx.out << "demo shop written: " << options.days << " trading days from "
-            << last.addDays(1 - options.days).toString(u"yyyy-MM-dd") << " to "
-            << last.toString(u"yyyy-MM-dd") << ", " << generator.rowsWritten() << " rows in "
+    const QDate last = demo.lastTradingDay();
+    ctx.out << "demo shop written: " << demo.days << " trading days from "
+            << last.addDays(1 - demo.days).toString(u"yyyy-MM-dd") << " to " << last.toString(u"yyyy-MM-dd")
+            << ", " << generator.rowsWritten() << " rows in "
             << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
-    return 0;
+    return CliExit::Done;
 }

@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "cli/CliOptions.h"
 #include "data/ConnectionStore.h"
 #include "data/TDM.h"
 
@@ -11,13 +12,15 @@ void openUpToDate(TDM& dm, const DbUrl& url)
 
 int initCommand(CliContext& ctx)
 {
-    if (!ctx.args.isEmpty()) {
-        ctx.err << "brinvolt-cli: init takes no options" << Qt::endl;
-        return 2;
-    }
+    CliOptions options(
+        QStringLiteral("init"), {},
+        QStringLiteral("Creates the database if needed, brings the schema up to date, inserts the "
+                       "default rows and lists the tables with their row counts."));
+    if (const auto code = ctx.parse(options))
+        return *code;
     const auto url = ctx.requireUrl();
     if (!url)
-        return 2;
+        return CliExit::Usage;
     TDM dm(ctx.notifier);
     openUpToDate(dm, *url);
     Database& db = dm.DBConnect();
@@ -26,5 +29,5 @@ int initCommand(CliContext& ctx)
         ctx.out << qSetFieldWidth(16) << Qt::left << t.name << qSetFieldWidth(0) << n.toLongLong() << "\n";
     }
     ctx.out.flush();
-    return 0;
+    return CliExit::Done;
 }

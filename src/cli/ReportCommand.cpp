@@ -1,73 +1,108 @@
 #include "cli/Cli.h"
+#include "cli/CliOptions.h"
 #include "data/TDM.h"
+#include "data/Values.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportExport.h"
 
+#include <optional>
 #include <QFile>
 #include <QTemporaryFile>
 
 namespace {
-struct ReportOptions {
-    QString name;
-    QString pdf, xlsx, csv;
-    ReportSelection sel;
+// The options of the filters a report honours.
+struct FilterOption {
+    ReportFilter filter;
+    const char* name;
+    const char* valueName;
+    const char* description;
 };
 
-bool parseDate(const QString& text, QDate* out)
+const FilterOption kFilterOptions[] = {
+    {ReportFilter::Period, "from", "yyyy-MM-dd", "the first day of the period (the current trading date)"},
+    {ReportFilter::Period, "to", "yyyy-MM-dd", "the last day of the period (the current trading date)"},
+    {ReportFilter::TimeWindow, "time-from", "HH:mm", "the start of the time of day (00:01)"},
+    {ReportFilter::TimeWindow, "time-to", "HH:mm", "the end of the time of day (23:00)"},
+    {ReportFilter::Department, "department", "NAME", "one department (all)"},
+    {ReportFilter::Item, "item", "DESCRIPTION", "one item (all)"},
+    {ReportFilter::Till, "till", "TILLn", "one till point (all)"},
+    {ReportFilter::Waiter, "waiter", "NAME", "one waiter (all)"},
+    {ReportFilter::Account, "account", "ACC", "the debtor's account number"},
+    {ReportFilter::Supplier, "supplier", "ACC", "the supplier's account number"},
+};
+
+void declareOptions(CliOptions& o, const ReportEntry& entry)
 {
-    *out = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    return out->isValid();
+    for (const FilterOption& f : kFilterOptions)
+        if (entry.filters.testFlag(f.filter))
+            o.add(QString::fromLatin1(f.name), QString::fromLatin1(f.valueName),
+                  QString::fromLatin1(f.description));
+    o.add(QStringLiteral("pdf"), QStringLiteral("FILE"), QStringLiteral("write the pages as PDF"));
+    o.add(QStringLiteral("xlsx"), QStringLiteral("FILE"),
+          QStringLiteral("write a workbook (.XLSX added when missing)"));
+    o.add(QStringLiteral("csv"), QStringLiteral("FILE"), QStringLiteral("write the rows and totals as CSV"));
+    o.note(QStringLiteral("Without an output file the CSV goes to standard output."));
 }
 
-bool parseTime(const QString& text, QTime* out)
+// The value of an option the report has and was given, or nullopt.
+std::optional<QString> given(const CliOptions& o, const char* name)
 {
-    *out = QTime::fromString(text, QStringLiteral("HH:mm"));
-    return out->isValid();
+    const QString n = QString::fromLatin1(name);
+    if (!o.has(n) || !o.isSet(n))
+        return std::nullopt;
+    return o.value(n);
 }
 
-// Fills the options from the arguments; returns an error text, empty when all is well.
-QString parseOptions(QStringList args, ReportOptions& o)
+// The period and time window; returns the problem as one line, or empty.
+QString readPeriod(const CliOptions& o, ReportSelection& s)
 {
-    if (args.isEmpty())
-        return QStringLiteral("report needs a name or --list");
-    o.name = args.takeFirst();
-    const QDate today = QDate::currentDate();
-    o.sel.FilterFrom = o.sel.FilterTo = o.sel.RangeFrom = o.sel.RangeTo = today;
-    while (!args.isEmpty()) {
-        const QString opt = args.takeFirst();
-        if (args.isEmpty())
-            return opt + QStringLiteral(" needs a value");
-        const QString v = args.takeFirst();
-        bool ok = true;
-        if (opt == u"--from") {
-            ok = parseDate(v, &o.sel.FilterFrom);
-            o.sel.RangeFrom = o.sel.FilterFrom;
-        } else if (opt == u"--to") {
-            ok = parseDate(v, &o.sel.FilterTo);
-            o.sel.RangeTo = o.sel.FilterTo;
-        } else if (opt == u"--time-from")
-            ok = parseTime(v, &o.sel.FilterTimeFrom);
-        else if (opt == u"--time-to")
-            ok = parseTime(v, &o.sel.FilterTimeTo);
-        else if (opt == u"--department")
-            o.sel.FilterDepartment = v.left(ReportSelection::kFilterLength);
-        else if (opt == u"--item")
-            o.sel.FilterItem = v.left(ReportSelection::kFilterLength);
-        else if (opt == u"--till")
-            o.sel.FilterTill = v.left(ReportSelection::kFilterLength);
-        else if (opt == u"--waiter")
-            o.sel.FilterWaiter = v.left(ReportSelection::kFilterLength);
-        else if (opt == u"--pdf")
-            o.pdf = v;
-        else if (opt == u"--xlsx")
-            o.xlsx = v;
-        else if (opt == u"--csv")
-            o.csv = v;
-        else
-            return QStringLiteral("unknown option ") + opt;
+    const struct {
+        const char* name;
+        QDate* date;
+        QTime* time;
+    } fields[] = {{"from", &s.FilterFrom, nullptr},
+                  {"to", &s.FilterTo, nullptr},
+                  {"time-from", nullptr, &s.FilterTimeFrom},
+                  {"time-to", nullptr, &s.FilterTimeTo}};
+    for (const auto& f : fields) {
+        const auto v = given(o, f.name);
+        if (!v)
+            continue;
+        const bool ok = f.date ? (*f.date = QDate::fromString(*v, u"yyyy-MM-dd")).isValid()
+                               : (*f.time = QTime::fromString(*v, u"HH:mm")).isValid();
         if (!ok)
-            return QStringLiteral("%1: %2 is not a valid value (dates yyyy-MM-dd, times HH:mm)").arg(opt, v);
+            return QStringLiteral("--%1: %2 is not a valid value (dates yyyy-MM-dd, times HH:mm)")
+                .arg(QString::fromLatin1(f.name), *v);
     }
+    s.RangeFrom = s.FilterFrom;
+    s.RangeTo = s.FilterTo;
+    return {};
+}
+
+// The values of the filter options; returns the problem as one line, or empty.
+QString readFilters(const CliOptions& o, const ReportEntry& entry, ReportRequest& r)
+{
+    for (const FilterOption& f : kFilterOptions)
+        if (entry.required.testFlag(f.filter) && !given(o, f.name))
+            return QStringLiteral("--%1 is required").arg(QString::fromLatin1(f.name));
+    if (const QString problem = readPeriod(o, r.sel); !problem.isEmpty())
+        return problem;
+    // The filter texts are cut to the length the selection dialogs allow.
+    auto cut = [](const QString& v) { return v.left(ReportSelection::kFilterLength); };
+    ReportSelection& s = r.sel;
+    if (const auto v = given(o, "department")) {
+        r.department = *v;
+        s.FilterDepartment = cut(*v);
+    }
+    if (const auto v = given(o, "item"))
+        s.FilterItem = cut(*v);
+    if (const auto v = given(o, "till"))
+        s.FilterTill = cut(*v);
+    if (const auto v = given(o, "waiter"))
+        s.FilterWaiter = cut(*v);
+    for (const char* account : {"account", "supplier"})
+        if (const auto v = given(o, account))
+            r.account = *v;
     return {};
 }
 
@@ -81,45 +116,83 @@ void writeCsvTo(QTextStream& out, const ReportResult& result)
     out << QString::fromUtf8(f.readAll());
     out.flush();
 }
+
+void writeOutputs(CliContext& ctx, const CliOptions& o, const PreparedReport& p)
+{
+    if (o.isSet(QStringLiteral("pdf")))
+        ReportExport::writePdf(p.rendered, o.value(QStringLiteral("pdf")));
+    if (o.isSet(QStringLiteral("xlsx")))
+        ReportExport::writeXlsx(
+            p.def, p.result,
+            ReportExport::withExtension(o.value(QStringLiteral("xlsx")), QStringLiteral(".XLSX")));
+    if (o.isSet(QStringLiteral("csv")))
+        ReportExport::writeCsv(p.result, o.value(QStringLiteral("csv")));
+    if (!o.isSet(QStringLiteral("pdf")) && !o.isSet(QStringLiteral("xlsx")) &&
+        !o.isSet(QStringLiteral("csv")))
+        writeCsvTo(ctx.out, p.result);
+    ctx.err << p.rendered.pageCount() << (p.rendered.pageCount() == 1 ? " page, " : " pages, ")
+            << p.result.detailCount() << " lines" << Qt::endl;
+}
+
+// report --list | report --help
+int reportListOrHelp(CliContext& ctx)
+{
+    CliOptions options(
+        QStringLiteral("report"), QStringLiteral("NAME"),
+        QStringLiteral("Prints a report without a window. report NAME --help lists the options "
+                       "of that report."));
+    options.flag(QStringLiteral("list"), QStringLiteral("list the reports' names and titles"));
+    if (const auto code = ctx.parse(options))
+        return *code;
+    if (!options.isSet(QStringLiteral("list")))
+        return ctx.fail(CliExit::Usage, QStringLiteral("a report name or --list is needed"));
+    int width = 0;
+    for (const ReportEntry& e : ReportCatalog::all())
+        width = std::max(width, int(e.cliName.size()));
+    for (const ReportEntry& e : ReportCatalog::all())
+        ctx.out << e.cliName.leftJustified(width + 2) << e.title << "\n";
+    ctx.out.flush();
+    return CliExit::Done;
+}
+
+// The current trading date, the period a report covers without --from and --to.
+QDate tradingDate(Database& db)
+{
+    const QDate d = Values::toDate(db.scalar(QStringLiteral("select TradeDate from System limit 1")));
+    return d.isValid() ? d : QDate::currentDate();
+}
 } // namespace
 
 int reportCommand(CliContext& ctx)
 {
-    if (ctx.args.value(0) == u"--list") {
-        for (const ReportEntry& e : ReportCatalog::all())
-            ctx.out << e.cliName << "  " << e.form << "  " << e.title << "\n";
-        ctx.out.flush();
-        return 0;
-    }
-    ReportOptions o;
-    const QString error = parseOptions(ctx.args, o);
-    if (!error.isEmpty()) {
-        ctx.err << "brinvolt-cli: " << error << Qt::endl;
-        return 2;
-    }
-    const ReportEntry* entry = ReportCatalog::find(o.name);
-    if (!entry) {
-        ctx.err << "brinvolt-cli: unknown report " << o.name << " (see report --list)" << Qt::endl;
-        return 2;
-    }
+    if (ctx.args.isEmpty() || ctx.args.first().startsWith(u'-'))
+        return reportListOrHelp(ctx);
+    const QString name = ctx.args.takeFirst();
+    const ReportEntry* entry = ReportCatalog::find(name);
+    if (!entry || entry->cliName != name)
+        return ctx.fail(CliExit::Usage, QStringLiteral("unknown report %1 (see report --list)").arg(name));
+    CliOptions options(QStringLiteral("report ") + name, {},
+                       QStringLiteral("Prints \"%1\" (%2).").arg(entry->title, entry->form));
+    declareOptions(options, *entry);
+    if (const auto code = ctx.parse(options))
+        return *code;
+    ReportRequest request;
+    request.mode = entry->mode;
+    if (const QString problem = readFilters(options, *entry, request); !problem.isEmpty())
+        return ctx.fail(CliExit::Usage, problem);
     const auto url = ctx.requireUrl();
     if (!url)
-        return 2;
+        return CliExit::Usage;
     TDM dm(ctx.notifier);
     dm.connectTo(*url);
     Database& db = dm.DBConnect();
+    const QDate period = tradingDate(db);
+    ReportSelection& s = request.sel;
+    for (QDate* d : {&s.FilterFrom, &s.FilterTo, &s.RangeFrom, &s.RangeTo})
+        if (!d->isValid())
+            *d = period;
+    request.businessName = ReportCatalog::businessName(db);
     ReportState state;
-    const PreparedReport p = prepareReport(entry->build(o.sel, ReportCatalog::businessName(db)), state, db);
-    if (!o.pdf.isEmpty())
-        ReportExport::writePdf(p.rendered, o.pdf);
-    if (!o.xlsx.isEmpty())
-        ReportExport::writeXlsx(p.def, p.result,
-                                ReportExport::withExtension(o.xlsx, QStringLiteral(".XLSX")));
-    if (!o.csv.isEmpty())
-        ReportExport::writeCsv(p.result, o.csv);
-    if (o.pdf.isEmpty() && o.xlsx.isEmpty() && o.csv.isEmpty())
-        writeCsvTo(ctx.out, p.result);
-    ctx.err << p.rendered.pageCount() << (p.rendered.pageCount() == 1 ? " page, " : " pages, ")
-            << p.result.detailCount() << " lines" << Qt::endl;
-    return 0;
+    writeOutputs(ctx, options, prepareReport(entry->build(request), state, db));
+    return CliExit::Done;
 }

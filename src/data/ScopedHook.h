@@ -10,7 +10,8 @@ template <class Hook> class ScopedHook {
 public:
     ScopedHook(Hook& slot, Hook hook) : m_slot(&slot), m_previous(std::exchange(slot, std::move(hook))) {}
     ~ScopedHook() { release(); }
-    ScopedHook(ScopedHook&& o) noexcept : m_slot(std::exchange(o.m_slot, nullptr)), m_previous(std::move(o.m_previous))
+    ScopedHook(ScopedHook&& o) noexcept
+        : m_slot(std::exchange(o.m_slot, nullptr)), m_previous(std::move(o.m_previous))
     {
     }
     ScopedHook(const ScopedHook&) = delete;

@@ -81,10 +81,12 @@ QWidget* StockPage::buildButtons()
     m_recipe->setText(QStringLiteral("R/Material"));
     m_recipe->setPopupMode(QToolButton::InstantPopup);
     auto* rm = new QMenu(m_recipe);
-    connect(rm->addAction(QStringLiteral("Setup")), &QAction::triggered, this,
-            [this] { Q_EMIT pageRequested({QStringLiteral("RM Compose"), {}, {}}); });
-    connect(rm->addAction(QStringLiteral("Produce")), &QAction::triggered, this,
-            [this] { Q_EMIT pageRequested({QStringLiteral("RM Production"), {}, {}}); });
+    connect(rm->addAction(QStringLiteral("Setup")), &QAction::triggered, this, [this] {
+        Q_EMIT pageRequested({QStringLiteral("RM Compose"), {}, {}});
+    });
+    connect(rm->addAction(QStringLiteral("Produce")), &QAction::triggered, this, [this] {
+        Q_EMIT pageRequested({QStringLiteral("RM Production"), {}, {}});
+    });
     m_recipe->setMenu(rm);
     m_combos = new QPushButton(QStringLiteral("Combos"), bar);
     m_combos->hide();

@@ -13,35 +13,64 @@ ReportSelection& ReportSelection::instance()
     return selection;
 }
 
-QString ReportCatalog::cliName(const QString& title)
+ReportFilters filtersOf(SelectionKind kind)
 {
-    return title.trimmed().toLower().replace(u' ', u'-');
+    using F = ReportFilter;
+    switch (kind) {
+    case SelectionKind::DateRange:
+    case SelectionKind::DateRangeWithDepartment: // the department chosen there does not narrow the report
+        return F::Period;
+    case SelectionKind::SalesFilters:
+        return F::Period | F::TimeWindow | F::Department | F::Item | F::Till;
+    case SelectionKind::WaiterFilter:
+        return F::Period | F::Waiter;
+    case SelectionKind::StockDepartment:
+        return F::Department;
+    case SelectionKind::Account:
+        return F::Period | F::Account;
+    case SelectionKind::None:
+        break;
+    }
+    return {};
 }
+
+namespace {
+// One catalog line: the report honours what its selection dialog lets the user choose.
+ReportEntry report(const char* form, const char* title, const char* cliName, SelectionKind selection,
+                   const char* dialogName, ReportBuilder build)
+{
+    ReportEntry e;
+    e.form = QString::fromLatin1(form);
+    e.title = QString::fromLatin1(title);
+    e.cliName = QString::fromLatin1(cliName);
+    e.selection = selection;
+    e.dialogName = QString::fromLatin1(dialogName);
+    e.filters = filtersOf(selection);
+    e.build = std::move(build);
+    return e;
+}
+} // namespace
 
 const QList<ReportEntry>& ReportCatalog::all()
 {
-    static const QList<ReportEntry> entries = [] {
-        QList<ReportEntry> e = {
-            {QStringLiteral("TfrmItmTurnList"),
-             QStringLiteral("Item Turnover"),
-             {},
-             SalesReports::itemTurnoverList},
-            {QStringLiteral("TfrmInvSummary"),
-             QStringLiteral("Invoice Summary"),
-             {},
-             SalesReports::invoiceSummary},
-        };
-        for (auto& r : e)
-            r.cliName = cliName(r.title);
-        return e;
-    }();
+    using S = SelectionKind;
+    static const QList<ReportEntry> entries = {
+        // Sales and turnover
+        report("TfrmItmTurnList", "Item Turnover", "item-turnover", S::SalesFilters, "Item Sales",
+               SalesReports::itemTurnoverList),
+        report("TfrmInvSummary", "Invoice Summary", "invoice-summary", S::DateRange, "Invoice Summary",
+               SalesReports::invoiceSummary),
+    };
     return entries;
 }
 
 const ReportEntry* ReportCatalog::find(const QString& name)
 {
     for (const ReportEntry& e : all())
-        if (e.cliName == name || e.form == name)
+        if (e.cliName == name || e.id() == name)
+            return &e;
+    for (const ReportEntry& e : all())
+        if (e.form == name)
             return &e;
     return nullptr;
 }

@@ -2,26 +2,38 @@
 
 #include "reports/ReportDef.h"
 #include "reports/ReportEngine.h"
-#include "reports/ReportSelection.h"
+#include "reports/ReportRequest.h"
 
 #include <functional>
 
 class Database;
 
-// Every report the program prints, by name: its form, its title property,
-// the name the command-line tool knows it by, and its builder.
+using ReportBuilder = std::function<ReportDef(const ReportRequest&)>;
+
+// One report the program prints: its form, its title property (the preview
+// caption and the mail subject), the unique name the command-line tool knows
+// it by, how it asks for its selection, the filters it honours and its
+// builder. The catalog is the one list of reports: the menus, the
+// command-line tool and the tests iterate it.
 struct ReportEntry {
-    QString form;  // TfrmItmTurnList
-    QString title; // Item Turnover
-    QString cliName;
-    std::function<ReportDef(const ReportSelection&, const QString& businessName)> build;
+    QString form;    // TfrmItmTurnList
+    QString mode;    // where one form prints two reports: "D", "V"
+    QString title;   // Item Turnover
+    QString cliName; // item-turnover
+    SelectionKind selection = SelectionKind::None;
+    QString dialogName; // the name its selection dialog shows ("Item Sales")
+    ReportFilters filters;
+    ReportFilters required; // filters the command line must be given
+    ReportBuilder build;
+
+    // The menus' command id of the entry: the form, and its mode after a colon.
+    QString id() const { return mode.isEmpty() ? form : form + u':' + mode; }
 };
 
 namespace ReportCatalog {
 const QList<ReportEntry>& all();
-const ReportEntry* find(const QString& cliNameOrForm);
-// The command-line name of a title: lower case, blanks as dashes ("Item Turnover" -> "item-turnover").
-QString cliName(const QString& title);
+// By command-line name, menu id or form.
+const ReportEntry* find(const QString& name);
 // The state a report form keeps for the whole run (zebra toggle, page count).
 ReportState& state(const QString& form);
 // The business name every report prints: the System row's company.

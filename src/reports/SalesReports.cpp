@@ -33,12 +33,13 @@ QString itemTurnoverSql(const ReportSelection& sel)
 }
 } // namespace
 
-ReportDef SalesReports::itemTurnoverList(const ReportSelection& sel, const QString& businessName)
+ReportDef SalesReports::itemTurnoverList(const ReportRequest& request)
 {
+    const ReportSelection& sel = request.sel;
     ReportDef def;
     def.name = QStringLiteral("TfrmItmTurnList");
     def.title = QStringLiteral("Item Turnover");
-    def.businessName = businessName;
+    def.businessName = request.businessName;
     def.titleLine = QStringLiteral("Item Turnover List from ") + ReportText::shortDate(sel.FilterFrom) +
                     QStringLiteral(" to ") + ReportText::shortDate(sel.FilterTo);
     const QString timeFrom = ReportText::timeText(sel.FilterTimeFrom);
@@ -85,12 +86,13 @@ ReportDef SalesReports::itemTurnoverList(const ReportSelection& sel, const QStri
     return def;
 }
 
-ReportDef SalesReports::invoiceSummary(const ReportSelection& sel, const QString& businessName)
+ReportDef SalesReports::invoiceSummary(const ReportRequest& request)
 {
+    const ReportSelection& sel = request.sel;
     ReportDef def;
     def.name = QStringLiteral("TfrmInvSummary");
     def.title = QStringLiteral("Invoice Summary");
-    def.businessName = businessName;
+    def.businessName = request.businessName;
     def.titleLine = QStringLiteral("Invoice Summary from ") + ReportText::shortDate(sel.RangeFrom) +
                     QStringLiteral(" to ") + ReportText::shortDate(sel.RangeTo);
     def.sql =

@@ -1,103 +1,56 @@
 #pragma once
 
+#include "reports/SelectionDialog.h"
 #include "reports/SelectionLogic.h"
 
-#include <QDialog>
+class Database;
+class Notifier;
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QTimeEdit;
-class QRadioButton;
-class QDialogButtonBox;
+// The four selection dialogs: their declarations (SelectionLogic) in the
+// shared window. run() shows the dialog modally and is false when the user
+// cancels; start() fills it without showing it.
 
-// The four selection dialogs: thin windows over the rules of SelectionLogic.
-// Each run() shows the dialog modally and returns false when the user cancels.
-
-class TfrmDateRange : public QDialog {
+class TfrmDateRange : public SelectionDialog {
     Q_OBJECT
 public:
-    TfrmDateRange(TDM& dm, Notifier& notifier, ReportSelection& sel, QWidget* parent = nullptr);
-    void start(const QString& reportName, bool withDepartment); // fills the controls (run() calls it)
+    TfrmDateRange(Database& db, Notifier& notifier, ReportSelection& sel, QWidget* parent = nullptr);
+    DateRangeSelection& logic() { return static_cast<DateRangeSelection&>(form()); }
+    void start(const QString& reportName, bool withDepartment);
     bool run(const QString& reportName, bool withDepartment);
-    void okClicked();
-
-    QDateEdit* fromDate;
-    QDateEdit* toDate;
-    QWidget* departmentPanel;
-    QCheckBox* allDepartments;
-    QComboBox* departments;
-    QDialogButtonBox* buttons;
-
-private:
-    DateRangeSelection m_logic;
 };
 
-class TfrmReportFilter : public QDialog {
+class TfrmReportFilter : public SelectionDialog {
     Q_OBJECT
 public:
-    TfrmReportFilter(TDM& dm, Notifier& notifier, ReportSelection& sel, QWidget* parent = nullptr);
+    TfrmReportFilter(Database& db, Notifier& notifier, ReportSelection& sel, QWidget* parent = nullptr);
+    ReportFilterSelection& logic() { return static_cast<ReportFilterSelection&>(form()); }
     void start(const QString& reportName);
     bool run(const QString& reportName);
-    void okClicked();
-
-    QDateEdit* fromDate;
-    QDateEdit* toDate;
-    QTimeEdit* fromTime;
-    QTimeEdit* toTime;
-    QCheckBox* allDepartments;
-    QCheckBox* allItems;
-    QCheckBox* allTills;
-    QComboBox* departments;
-    QComboBox* items;
-    QComboBox* tills;
-    QDialogButtonBox* buttons;
-
-private:
-    void fillItems();
-    ReportFilterSelection m_logic;
 };
 
-class TfrmWaiterFilter : public QDialog {
+class TfrmWaiterFilter : public SelectionDialog {
     Q_OBJECT
 public:
-    TfrmWaiterFilter(TDM& dm, Notifier& notifier, ReportSelection& sel, QWidget* parent = nullptr);
+    TfrmWaiterFilter(Database& db, Notifier& notifier, ReportSelection& sel, QWidget* parent = nullptr);
+    WaiterFilterSelection& logic() { return static_cast<WaiterFilterSelection&>(form()); }
     void start(const QString& reportName);
     bool run(const QString& reportName);
-    void okClicked();
-
-    QDateEdit* fromDate;
-    QDateEdit* toDate;
-    QCheckBox* allWaiters;
-    QComboBox* waiters;
-    QDialogButtonBox* buttons;
-
-private:
-    WaiterFilterSelection m_logic;
 };
 
-class TfrmStockFilter : public QDialog {
+class TfrmStockFilter : public SelectionDialog {
     Q_OBJECT
 public:
-    TfrmStockFilter(TDM& dm, Notifier& notifier, QWidget* parent = nullptr);
+    TfrmStockFilter(Database& db, Notifier& notifier, QWidget* parent = nullptr);
+    StockFilterSelection& logic() { return static_cast<StockFilterSelection&>(form()); }
     void start(const QString& reportName);
+    // Department: "All" or the chosen name; empty when cancelled.
     bool run(const QString& reportName, QString* department);
-    void okClicked();
-    QString department() const { return m_logic.result(); }
-
-    QRadioButton* allDepartments;
-    QRadioButton* oneDepartment;
-    QComboBox* departments;
-    QDialogButtonBox* buttons;
-
-private:
-    StockFilterSelection m_logic;
 };
 
-// The selection functions the launchers call.
-bool SelectDateRange(TDM& dm, Notifier& notifier, QWidget* parent, const QString& reportName,
+// The selection functions the launchers call; the first three write the program's one ReportSelection.
+bool SelectDateRange(Database& db, Notifier& notifier, QWidget* parent, const QString& reportName,
                      bool withDepartment);
-bool SelectReportFilters(TDM& dm, Notifier& notifier, QWidget* parent, const QString& reportName);
-bool SelectWaiterFilters(TDM& dm, Notifier& notifier, QWidget* parent, const QString& reportName);
-bool SelectStockDepartment(TDM& dm, Notifier& notifier, QWidget* parent, const QString& reportName,
+bool SelectReportFilters(Database& db, Notifier& notifier, QWidget* parent, const QString& reportName);
+bool SelectWaiterFilters(Database& db, Notifier& notifier, QWidget* parent, const QString& reportName);
+bool SelectStockDepartment(Database& db, Notifier& notifier, QWidget* parent, const QString& reportName,
                            QString* department);

@@ -1,137 +1,78 @@
 #pragma once
 
 #include "reports/ReportSelection.h"
+#include "reports/SelectionForm.h"
 
-#include <QStringList>
+class Database;
 
-class TDM;
-class Notifier;
+// The four selection dialogs as declarations over the shared core: what each
+// asks for, its texts and what it stores. Their lists are read through their
+// own queries when offered; no shared query is opened or rewritten.
 
-// The control a failed check puts the focus on.
-enum class SelectionFocus { None, DepartmentList, ItemList, TillList, WaiterList, FromDate, FromTime };
+// The object names of the controls a refusal focuses.
+namespace SelectionField {
+inline const QString FromDate = QStringLiteral("FromDate");
+inline const QString FromTime = QStringLiteral("FromTime");
+inline const QString Departments = QStringLiteral("DepartmentList");
+inline const QString Items = QStringLiteral("ItemList");
+inline const QString Tills = QStringLiteral("TillList");
+inline const QString Waiters = QStringLiteral("WaiterList");
+} // namespace SelectionField
 
-// The rules of the selection dialogs, without a window: what each shows,
-// enables and offers, how its OK checks the choice, and what it stores in
-// the report selection.
-
-// TfrmDateRange: a period, and in department mode a department.
-class DateRangeSelection {
+// TfrmDateRange: a period and, in department mode, a department (which may
+// stay unchosen).
+class DateRangeSelection : public SelectionForm {
 public:
-    DateRangeSelection(TDM& dm, Notifier& notifier, ReportSelection& sel);
+    DateRangeSelection(Database& db, Notifier& notifier, ReportSelection& sel);
     void show(const QString& reportName, bool withDepartment, const QDate& today = QDate::currentDate());
-    QString caption() const { return m_caption; }
-    bool departmentVisible() const { return m_withDepartment; }
-    bool allDepartments() const { return m_all; }
-    void setAllDepartments(bool all);
-    bool listEnabled() const { return !m_all; }
-    QStringList departments() const; // offered only while the list is enabled
-    QString department() const { return m_department; }
-    void chooseDepartment(const QString& name) { m_department = name; }
-    bool accept(); // false keeps the dialog open
-    void close();
-
-    QDate from, to;
+    AllOrOne& department() { return *m_department; }
 
 private:
-    TDM& m_dm;
-    Notifier& m_notifier;
+    void store() override;
     ReportSelection& m_sel;
-    QString m_caption;
-    bool m_withDepartment = false;
-    bool m_all = true;
-    QString m_department;
+    AllOrOne* m_department;
 };
 
-// TfrmReportFilter: period, time window, department, item and till.
-class ReportFilterSelection {
+// TfrmReportFilter: period, time window, department, item and till. The items
+// offered are the chosen department's, or all.
+class ReportFilterSelection : public SelectionForm {
 public:
-    ReportFilterSelection(TDM& dm, Notifier& notifier, ReportSelection& sel);
+    ReportFilterSelection(Database& db, Notifier& notifier, ReportSelection& sel);
     void show(const QString& reportName, const QDate& today = QDate::currentDate());
-    QString caption() const { return m_caption; }
-
-    bool allDepartments() const { return m_allDept; }
-    bool allItems() const { return m_allItem; }
-    bool allTills() const { return m_allTill; }
-    void setAllDepartments(bool all);
-    void setAllItems(bool all);
-    void setAllTills(bool all);
-    QStringList departments() const; // sorted case-insensitively
-    QStringList items() const;       // the chosen department's items, or all; sorted
-    QStringList tills() const;       // "TILL" + station number of the stations that have one
-    void chooseDepartment(const QString& name);
-    void chooseItem(const QString& name);
-    void chooseTill(const QString& name) { m_till = name; }
-    QString department() const { return m_department; }
-    QString item() const { return m_item; }
-    QString till() const { return m_till; }
-
-    bool accept();
-    SelectionFocus focus() const { return m_focus; }
-    void close();
-
-    QDate from, to;
-    QTime timeFrom, timeTo;
+    AllOrOne& department() { return *m_department; }
+    AllOrOne& item() { return *m_item; }
+    AllOrOne& till() { return *m_till; }
 
 private:
-    void queryItems();
-    bool fail(const QString& message, SelectionFocus focus);
-
-    TDM& m_dm;
-    Notifier& m_notifier;
+    void store() override;
     ReportSelection& m_sel;
-    QString m_caption;
-    bool m_allDept = true, m_allItem = true, m_allTill = true;
-    QString m_department, m_item, m_till;
-    SelectionFocus m_focus = SelectionFocus::None;
+    AllOrOne *m_department, *m_item, *m_till;
 };
 
 // TfrmWaiterFilter: a waiter or all, and a period.
-class WaiterFilterSelection {
+class WaiterFilterSelection : public SelectionForm {
 public:
-    WaiterFilterSelection(TDM& dm, Notifier& notifier, ReportSelection& sel);
+    WaiterFilterSelection(Database& db, Notifier& notifier, ReportSelection& sel);
     void show(const QString& reportName, const QDate& today = QDate::currentDate());
-    QString caption() const { return m_caption; }
-    bool allWaiters() const { return m_all; }
-    void setAllWaiters(bool all);
-    QStringList waiters() const;
-    void chooseWaiter(const QString& name) { m_waiter = name; }
-    QString waiter() const { return m_waiter; }
-    bool accept();
-    SelectionFocus focus() const { return m_focus; }
-    void close();
-
-    QDate from, to;
+    AllOrOne& waiter() { return *m_waiter; }
 
 private:
-    TDM& m_dm;
-    Notifier& m_notifier;
+    void store() override;
     ReportSelection& m_sel;
-    QString m_caption;
-    bool m_all = true;
-    QString m_waiter;
-    SelectionFocus m_focus = SelectionFocus::None;
+    AllOrOne* m_waiter;
 };
 
-// TfrmStockFilter: all departments or one. The caller opens DM.qDept first.
-class StockFilterSelection {
+// TfrmStockFilter: "All Departments" or one department.
+class StockFilterSelection : public SelectionForm {
 public:
-    StockFilterSelection(TDM& dm, Notifier& notifier);
+    StockFilterSelection(Database& db, Notifier& notifier);
     void show(const QString& reportName);
-    QString caption() const { return m_caption; }
-    bool allDepartments() const { return m_all; }
-    void setAllDepartments(bool all);
-    QStringList departments() const;
-    void chooseDepartment(const QString& name) { m_department = name; }
-    bool accept();
-    SelectionFocus focus() const { return m_focus; }
+    AllOrOne& department() { return *m_department; }
     // "All" or the chosen department's name once accepted.
-    QString result() const { return m_all ? QStringLiteral("All") : m_department; }
+    QString result() const { return m_result; }
 
 private:
-    TDM& m_dm;
-    Notifier& m_notifier;
-    QString m_caption;
-    bool m_all = true;
-    QString m_department;
-    SelectionFocus m_focus = SelectionFocus::None;
+    void store() override;
+    AllOrOne* m_department;
+    QString m_result;
 };

@@ -4,15 +4,19 @@
 #include "app/Startup.h"
 #include "app/TfrmMain.h"
 #include "data/ConnectionStore.h"
+#include "reports/ReportCatalog.h"
 #include "support/TestDb.h"
 #include "ui/RunValues.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -252,6 +256,45 @@ TEST_F(MainWindowTest, CommandsRunTheirHandlerAndUnknownOnesDoNothing)
     EXPECT_EQ(dayEnds, 2);
     findAction(dropDownMenu("Reports"), {"VAT Return"})->trigger(); // no report behind it yet
     findAction(dropDownMenu("Purchases"), {"Returns/Credit Note"})->trigger();
+    EXPECT_EQ(window->currentPage(), window->homePage());
+    EXPECT_TRUE(navigationEnabled());
+}
+
+// Every command id of both navigation trees.
+void collectCommands(const std::vector<NavEntry>& entries, QStringList& out)
+{
+    for (const NavEntry& e : entries) {
+        if (e.action.kind == NavAction::Kind::Command)
+            out << e.action.target;
+        collectCommands(e.children, out);
+    }
+}
+
+TEST_F(MainWindowTest, EveryReportChosenInADialogHasAMenuEntryThatLaunchesIt)
+{
+    QStringList commands;
+    for (const auto* tree : {&Navigation::topMenus(), &Navigation::sideBar()})
+        for (const NavGroup& g : *tree)
+            collectCommands(g.entries, commands);
+    const QHash<QString, CommandHandler> handlers = commandRegistry();
+    for (const ReportEntry& e : ReportCatalog::all()) {
+        const QString id = Navigation::Cmd::report(e.id());
+        EXPECT_TRUE(handlers.contains(id)) << id.toStdString();
+        if (e.selection != SelectionKind::None && e.selection != SelectionKind::Account)
+            EXPECT_TRUE(commands.contains(id)) << id.toStdString() << " has no menu entry";
+    }
+
+    // Sales > Summary: the date-range dialog of the invoice summary; Cancel prints nothing.
+    start();
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        caption = dialog->windowTitle();
+        dialog->reject();
+    });
+    findAction(dropDownMenu("Reports"), {"Sales", "Summary"})->trigger();
+    EXPECT_EQ(caption, "Select date range for Invoice Summary");
     EXPECT_EQ(window->currentPage(), window->homePage());
     EXPECT_TRUE(navigationEnabled());
 }

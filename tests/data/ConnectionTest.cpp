@@ -1,6 +1,6 @@
-#include "cli/Cli.h"
 #include "data/ConnectionStore.h"
 #include "data/TextUtil.h"
+#include "support/CliRun.h"
 #include "support/TestDb.h"
 
 #include <QFile>
@@ -138,20 +138,6 @@ TEST_F(ConnectionStoreTest, PasswordGoesToAnOwnerOnlyPasswordFileNotTheSettings)
     EXPECT_EQ(QString::fromUtf8(pass.readAll()), "db.local:5433:*:manager:new\n");
 }
 
-struct CliRun {
-    int code;
-    QString out;
-    QString err;
-};
-
-CliRun runCliWith(const QStringList& args, ConnectionStore* store = nullptr)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = runCli(args, o, e, store);
-    return {code, out, err};
-}
-
 TEST_F(ConnectionStoreTest, CliRefusesBadInputWithOneClearLine)
 {
     ConnectionStore empty(settings());
@@ -168,7 +154,7 @@ TEST_F(ConnectionStoreTest, CliRefusesBadInputWithOneClearLine)
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
-        const CliRun r = runCliWith(args, &empty);
+        const CliRun r = cli(args, &empty);
         EXPECT_NE(r.code, 0);
         EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith("brinvolt-cli: ")) << r.err.toStdString();
@@ -183,14 +169,14 @@ protected:
 TEST_P(CliInitTest, InitCreatesTheSchemaAndListsTheTablesTwiceTheSame)
 {
     const QString url = testDb->url().toString(true);
-    const CliRun first = runCliWith({"--db", url, "init"});
+    const CliRun first = cli({"--db", url, "init"});
     ASSERT_EQ(first.code, 0) << first.err.toStdString();
     const QStringList lines = first.out.trimmed().split('\n');
     EXPECT_EQ(lines.size(), 45);
     EXPECT_TRUE(first.out.contains(QRegularExpression("^Users +1$", QRegularExpression::MultilineOption)));
     EXPECT_TRUE(
         first.out.contains(QRegularExpression("^QTDSelect +96$", QRegularExpression::MultilineOption)));
-    const CliRun second = runCliWith({"--db", url, "init"});
+    const CliRun second = cli({"--db", url, "init"});
     EXPECT_EQ(second.code, 0);
     EXPECT_EQ(second.out, first.out);
 }

@@ -1,23 +1,10 @@
 // brinvolt-cli demo: a shop on a new database, one clear line for bad options.
-#include "cli/Cli.h"
 #include "demo/DemoTestSupport.h"
+#include "support/CliRun.h"
 
 #include <QTemporaryDir>
 
 namespace {
-struct CliRun {
-    int code;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = runCli(args, o, e);
-    return {code, out, err};
-}
-
 TEST(DemoCliTest, BadOptionsGetOneClearLine)
 {
     QTemporaryDir dir;

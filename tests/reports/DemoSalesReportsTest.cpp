@@ -138,7 +138,7 @@ protected:
         const Expected expected = expectedTurnover(s);
         ReportResult r;
         try {
-            r = ReportData::fetch(SalesReports::itemTurnoverList(s, QStringLiteral("Demo")), db());
+            r = ReportData::fetch(SalesReports::itemTurnoverList({s, QStringLiteral("Demo")}), db());
         } catch (const DbError& e) {
             ADD_FAILURE() << "SQL failed: " << e.message().toStdString();
             return expected;
@@ -181,7 +181,7 @@ protected:
         s.RangeFrom = from;
         s.RangeTo = to;
         ReportResult r;
-        VERIFY_SQL(r = ReportData::fetch(SalesReports::invoiceSummary(s, QStringLiteral("Demo")), db()));
+        VERIFY_SQL(r = ReportData::fetch(SalesReports::invoiceSummary({s, QStringLiteral("Demo")}), db()));
         std::vector<const Invoice*> expected; // by number, as m_invoices is ordered
         double vat = 0, total = 0;
         for (const auto& [no, inv] : m_invoices)

@@ -8,8 +8,10 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFormLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -96,36 +98,50 @@ class SelectionDialogTest : public EngineTest {};
 TEST_P(SelectionDialogTest, ReportFilterDialogChecksAndStores)
 {
     VERIFY_SQL(db().exec(QStringLiteral("insert into Dept (DeptName) values ('DRINKS')")));
+    VERIFY_SQL(db().exec(QStringLiteral("insert into Dept (DeptName) values ('BAKERY')")));
     VERIFY_SQL(db().exec(
         QStringLiteral("insert into Stock (StkCode, StkDesc, StkDept) values ('1', 'Tea', 'DRINKS')")));
+    VERIFY_SQL(db().exec(
+        QStringLiteral("insert into Stock (StkCode, StkDesc, StkDept) values ('2', 'Bun', 'BAKERY')")));
     ReportSelection sel;
-    TfrmReportFilter d(*dm, notifier, sel);
+    TfrmReportFilter d(db(), notifier, sel);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     d.start(QStringLiteral("Item Sales"));
+    const QString depts = SelectionField::Departments, items = SelectionField::Items;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Select filters for Item Sales"));
-    EXPECT_TRUE(d.allDepartments->isChecked());
-    EXPECT_FALSE(d.departments->isEnabled());
-    EXPECT_EQ(d.departments->count(), 0);
-    EXPECT_EQ(d.fromTime->time(), QTime(0, 1));
-    EXPECT_EQ(d.toTime->time(), QTime(23, 0));
+    EXPECT_TRUE(d.allButton(depts)->isChecked());
+    EXPECT_FALSE(d.list(depts)->isEnabled());
+    EXPECT_EQ(d.list(depts)->count(), 0);
+    EXPECT_EQ(d.fromTime()->time(), QTime(0, 1));
+    EXPECT_EQ(d.toTime()->time(), QTime(23, 0));
 
-    d.allDepartments->setChecked(false);
-    EXPECT_TRUE(d.departments->isEnabled());
-    EXPECT_EQ(d.departments->count(), 1);
-    d.buttons->button(QDialogButtonBox::Ok)->click();
+    d.allButton(depts)->setChecked(false);
+    EXPECT_TRUE(d.list(depts)->isEnabled());
+    EXPECT_EQ(d.list(depts)->count(), 2);
+    d.buttons()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(notifier.last(), QStringLiteral("Please select a Department"));
     EXPECT_EQ(d.result(), 0) << "the dialog stays open";
+    EXPECT_TRUE(d.list(depts)->hasFocus()) << "the refusal focuses the department list";
 
-    d.departments->setCurrentIndex(0);
-    emit d.departments->textActivated(QStringLiteral("DRINKS"));
-    d.allItems->setChecked(false);
-    EXPECT_EQ(d.items->count(), 1);
-    d.items->setCurrentIndex(0);
-    emit d.items->textActivated(QStringLiteral("Tea"));
-    d.toTime->setTime(QTime(0, 0));
-    d.buttons->button(QDialogButtonBox::Ok)->click();
+    // Items follow the department; a chosen item of another department is dropped.
+    d.allButton(items)->setChecked(false);
+    EXPECT_EQ(d.list(items)->count(), 2);
+    d.list(items)->setCurrentIndex(d.list(items)->findText(QStringLiteral("Bun")));
+    emit d.list(items)->textActivated(QStringLiteral("Bun"));
+    d.list(depts)->setCurrentIndex(d.list(depts)->findText(QStringLiteral("DRINKS")));
+    emit d.list(depts)->textActivated(QStringLiteral("DRINKS"));
+    EXPECT_EQ(d.list(items)->count(), 1);
+    EXPECT_EQ(d.list(items)->currentIndex(), -1);
+    d.list(items)->setCurrentIndex(0);
+    emit d.list(items)->textActivated(QStringLiteral("Tea"));
+    EXPECT_EQ(d.list(items)->currentText(), QStringLiteral("Tea"));
+    d.toTime()->setTime(QTime(0, 0));
+    d.buttons()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(notifier.last(), QStringLiteral("Incorrect time sequence"));
-    d.toTime->setTime(QTime(22, 0));
-    d.buttons->button(QDialogButtonBox::Ok)->click();
+    d.toTime()->setTime(QTime(22, 0));
+    d.buttons()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(d.result(), int(QDialog::Accepted));
     EXPECT_EQ(sel.FilterDepartment, QStringLiteral("DRINKS"));
     EXPECT_EQ(sel.FilterItem, QStringLiteral("Tea"));
@@ -136,18 +152,70 @@ TEST_P(SelectionDialogTest, ReportFilterDialogChecksAndStores)
 TEST_P(SelectionDialogTest, DateRangeDialogHidesTheDepartmentPanel)
 {
     ReportSelection sel;
-    TfrmDateRange d(*dm, notifier, sel);
+    TfrmDateRange d(db(), notifier, sel);
+    d.resize(400, 300);
+    d.show();
     d.start(QStringLiteral("Invoice Summary"), false);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Select date range for Invoice Summary"));
-    EXPECT_TRUE(d.departmentPanel->isHidden());
-    d.fromDate->setDate(d.toDate->date().addDays(1));
-    d.buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_FALSE(d.choicePanel(SelectionField::Departments)->isVisible());
+    d.start(QStringLiteral("Turnover Dept Summary"), true);
+    EXPECT_TRUE(d.choicePanel(SelectionField::Departments)->isVisible());
+    d.start(QStringLiteral("Invoice Summary"), false);
+    d.fromDate()->setDate(d.toDate()->date().addDays(1));
+    d.buttons()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(notifier.last(),
               QStringLiteral("Invalid date range chosen\r\rFROM date cannot be greater that TO date"));
-    d.fromDate->setDate(d.toDate->date());
-    d.buttons->button(QDialogButtonBox::Ok)->click();
+    d.fromDate()->setDate(d.toDate()->date());
+    d.buttons()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(d.result(), int(QDialog::Accepted));
     EXPECT_EQ(sel.RangeFrom, QDate::currentDate());
+}
+
+TEST_P(SelectionDialogTest, StockDialogUsesRadioButtonsAndWaiterDialogFocusesItsList)
+{
+    VERIFY_SQL(db().exec(QStringLiteral("insert into Dept (DeptName) values ('DRINKS')")));
+    TfrmStockFilter s(db(), notifier);
+    s.show();
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.start(QStringLiteral("Stock List"));
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("Select department for Stock List"));
+    auto* all = qobject_cast<QRadioButton*>(s.allButton(SelectionField::Departments));
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->text(), QStringLiteral("All Departments"));
+    EXPECT_TRUE(all->isChecked());
+    auto radios = s.findChildren<QRadioButton*>();
+    auto one = std::find_if(radios.begin(), radios.end(),
+                            [](QRadioButton* r) { return r->text() == "Select Department"; });
+    ASSERT_NE(one, radios.end());
+    (*one)->click();
+    EXPECT_TRUE(s.list(SelectionField::Departments)->isEnabled());
+    EXPECT_EQ(s.list(SelectionField::Departments)->count(), 1);
+    s.buttons()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(notifier.last(), QStringLiteral("Please select a Department"));
+    EXPECT_TRUE(s.list(SelectionField::Departments)->hasFocus());
+    all->click();
+    EXPECT_FALSE(s.list(SelectionField::Departments)->isEnabled());
+    s.buttons()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(s.result(), int(QDialog::Accepted));
+    EXPECT_EQ(s.logic().result(), QStringLiteral("All"));
+
+    ReportSelection sel;
+    TfrmWaiterFilter w(db(), notifier, sel);
+    w.start(QStringLiteral("Waiter & Date"));
+    // The waiter row comes first, then the dates.
+    auto* rows = qobject_cast<QFormLayout*>(w.layout());
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->itemAt(0, QFormLayout::FieldRole)->widget(), w.choicePanel(SelectionField::Waiters));
+    w.allButton(SelectionField::Waiters)->setChecked(false);
+    EXPECT_EQ(w.list(SelectionField::Waiters)->count(), 1); // the default user
+    w.buttons()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(notifier.last(), QStringLiteral("Please select a Waitron"));
+    w.list(SelectionField::Waiters)->setCurrentIndex(0);
+    emit w.list(SelectionField::Waiters)->textActivated(QStringLiteral("Super"));
+    w.buttons()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(w.result(), int(QDialog::Accepted));
+    EXPECT_EQ(sel.FilterWaiter, QStringLiteral("Super"));
 }
 
 BRINVOLT_ENGINES(SelectionDialogTest);

@@ -164,7 +164,7 @@ protected:
     {
         SCOPED_TRACE(what);
         ReportResult r;
-        VERIFY_SQL(r = ReportData::fetch(SalesReports::itemTurnoverList(s, QStringLiteral("Cafe")), db()));
+        VERIFY_SQL(r = ReportData::fetch(SalesReports::itemTurnoverList({s, QStringLiteral("Cafe")}), db()));
         const auto expected = expectedTurnover(s);
         ASSERT_EQ(r.detailCount(), int(expected.size()));
         Expected sum;
@@ -232,7 +232,8 @@ TEST_P(SalesReportsTest, ItemTurnoverMatchesTheSalesForEveryFilter)
 TEST_P(SalesReportsTest, ItemTurnoverWindowEdgesAndZeroQuantity)
 {
     ReportResult r;
-    VERIFY_SQL(r = ReportData::fetch(SalesReports::itemTurnoverList(period(), QStringLiteral("Cafe")), db()));
+    VERIFY_SQL(
+        r = ReportData::fetch(SalesReports::itemTurnoverList({period(), QStringLiteral("Cafe")}), db()));
     // Coffee: 00:01 (2 × 12.50) and 23:00 count; 00:00, 23:30 and the free line do not.
     ASSERT_EQ(r.lines.at(0).values.at(0).toString(), QStringLiteral("Coffee"));
     EXPECT_EQ(r.lines.at(0).texts.at(1), QStringLiteral("2"));
@@ -248,7 +249,7 @@ TEST_P(SalesReportsTest, ItemTurnoverHeaderShowsTheSelection)
     ReportSelection s = period();
     s.FilterDepartment = QStringLiteral("DRINKS");
     s.FilterTimeFrom = QTime(9, 5);
-    const ReportDef def = SalesReports::itemTurnoverList(s, QStringLiteral("Cafe"));
+    const ReportDef def = SalesReports::itemTurnoverList({s, QStringLiteral("Cafe")});
     EXPECT_EQ(def.titleLine, QStringLiteral("Item Turnover List from 01/03/2019 to 03/03/2019"));
     EXPECT_EQ(def.headerLabels,
               QStringList({"Dept: DRINKS", "Till: All", "Time from: 09:05", "Time to: 23:00"}));
@@ -261,7 +262,7 @@ TEST_P(SalesReportsTest, InvoiceSummaryListsEveryInvoiceOfThePeriod)
 {
     ReportSelection s = period();
     ReportResult r;
-    VERIFY_SQL(r = ReportData::fetch(SalesReports::invoiceSummary(s, QStringLiteral("Cafe")), db()));
+    VERIFY_SQL(r = ReportData::fetch(SalesReports::invoiceSummary({s, QStringLiteral("Cafe")}), db()));
     double vat = 0, total = 0;
     QStringList numbers;
     for (const auto& i : kInvoices)
@@ -286,7 +287,7 @@ TEST_P(SalesReportsTest, InvoiceSummaryListsEveryInvoiceOfThePeriod)
     EXPECT_TRUE(sum->texts.at(5).isEmpty());
 
     // The totals are the same however often the report is laid out.
-    ReportDef def = SalesReports::invoiceSummary(s, QStringLiteral("Cafe"));
+    ReportDef def = SalesReports::invoiceSummary({s, QStringLiteral("Cafe")});
     ReportState state;
     ReportEngine engine(def, state);
     engine.prepare(r);

@@ -34,18 +34,18 @@ protected:
 
 TEST_P(SelectionTest, DateRangeDialog)
 {
-    DateRangeSelection d(*dm, notifier, sel);
+    DateRangeSelection d(db(), notifier, sel);
     d.show(QStringLiteral("Invoice Summary"), false, kToday);
     EXPECT_EQ(d.caption(), QStringLiteral("Select date range for Invoice Summary"));
-    EXPECT_FALSE(d.departmentVisible());
+    EXPECT_FALSE(d.department().isVisible());
     d.show(QStringLiteral("Turnover Dept Summary"), true, kToday);
     EXPECT_EQ(d.caption(), QStringLiteral("Select date range/dept for Turnover Dept Summary"));
-    EXPECT_TRUE(d.departmentVisible());
-    EXPECT_TRUE(d.allDepartments());
-    EXPECT_FALSE(d.listEnabled());
+    EXPECT_TRUE(d.department().isVisible());
+    EXPECT_TRUE(d.department().all());
+    EXPECT_FALSE(d.department().listEnabled());
+    EXPECT_TRUE(d.department().entries().isEmpty()) << "a disabled list offers nothing";
     EXPECT_EQ(d.from, kToday);
     EXPECT_EQ(d.to, kToday);
-    EXPECT_EQ(d.departments().size(), 3);
 
     d.from = kToday.addDays(1);
     EXPECT_FALSE(d.accept());
@@ -56,47 +56,48 @@ TEST_P(SelectionTest, DateRangeDialog)
     EXPECT_FALSE(sel.RangeFrom.isValid()) << "a refused choice stores nothing";
 
     d.from = d.to; // equal dates are a valid range
-    d.setAllDepartments(false);
-    d.chooseDepartment(QStringLiteral("BAKERY"));
+    d.department().setAll(false);
+    EXPECT_EQ(d.department().entries().size(), 3);
+    ASSERT_TRUE(d.accept()) << "no department chosen is allowed here";
+    EXPECT_TRUE(sel.RangeDepartment.isEmpty());
+    d.department().choose(QStringLiteral("BAKERY"));
     ASSERT_TRUE(d.accept());
     EXPECT_EQ(sel.RangeFrom, kToday);
     EXPECT_EQ(sel.RangeTo, kToday);
     EXPECT_EQ(sel.RangeDepartment, QStringLiteral("BAKERY"));
-    d.setAllDepartments(true);
-    EXPECT_TRUE(d.department().isEmpty()) << "ticking All clears the choice";
+    d.department().setAll(true);
+    EXPECT_TRUE(d.department().chosen().isEmpty()) << "ticking All clears the choice";
     ASSERT_TRUE(d.accept());
     EXPECT_TRUE(sel.RangeDepartment.isEmpty());
-    d.close();
-    EXPECT_FALSE(dm->qDept.isOpen());
 }
 
 TEST_P(SelectionTest, ReportFilterDialogOffersAndStores)
 {
-    ReportFilterSelection f(*dm, notifier, sel);
+    ReportFilterSelection f(db(), notifier, sel);
     f.show(QStringLiteral("Item Sales"), kToday);
     EXPECT_EQ(f.caption(), QStringLiteral("Select filters for Item Sales"));
-    EXPECT_TRUE(f.allDepartments() && f.allItems() && f.allTills());
+    EXPECT_TRUE(f.department().all() && f.item().all() && f.till().all());
     EXPECT_EQ(f.timeFrom, QTime(0, 1));
     EXPECT_EQ(f.timeTo, QTime(23, 0));
     EXPECT_EQ(f.from, kToday);
-    EXPECT_EQ(f.tills(), QStringList({"TILL1", "TILL3"})) << "stations without a number are not offered";
-    EXPECT_EQ(f.departments(), QStringList({"BAKERY", "drinks", "O'Brien's"}));
-    EXPECT_EQ(f.items(), QStringList({"Bun", "coffee", "Pie", "Tea"}));
+    for (AllOrOne* c : {&f.department(), &f.item(), &f.till()})
+        c->setAll(false);
+    EXPECT_EQ(f.till().entries(), QStringList({"TILL1", "TILL3"}))
+        << "stations without a number are not offered";
+    EXPECT_EQ(f.department().entries(), QStringList({"BAKERY", "drinks", "O'Brien's"}));
+    EXPECT_EQ(f.item().entries(), QStringList({"Bun", "coffee", "Pie", "Tea"}));
 
-    f.setAllDepartments(false);
-    f.chooseDepartment(QStringLiteral("O'Brien's"));
-    EXPECT_EQ(f.items(), QStringList({"Pie"}));
-    f.chooseDepartment(QStringLiteral("drinks"));
-    EXPECT_EQ(f.items(), QStringList({"coffee", "Tea"}));
-    f.setAllDepartments(true);
-    EXPECT_EQ(f.items().size(), 4) << "ticking All again offers every item";
+    f.department().choose(QStringLiteral("O'Brien's"));
+    EXPECT_EQ(f.item().entries(), QStringList({"Pie"}));
+    f.department().choose(QStringLiteral("drinks"));
+    EXPECT_EQ(f.item().entries(), QStringList({"coffee", "Tea"}));
+    f.department().setAll(true);
+    EXPECT_EQ(f.item().entries().size(), 4) << "ticking All again offers every item";
 
-    f.setAllDepartments(false);
-    f.chooseDepartment(QStringLiteral("A department name longer than thirty"));
-    f.setAllItems(false);
-    f.chooseItem(QStringLiteral("Pie"));
-    f.setAllTills(false);
-    f.chooseTill(QStringLiteral("TILL3"));
+    f.department().setAll(false);
+    f.department().choose(QStringLiteral("A department name longer than thirty"));
+    f.item().choose(QStringLiteral("Pie"));
+    f.till().choose(QStringLiteral("TILL3"));
     f.timeFrom = QTime(9, 5);
     ASSERT_TRUE(f.accept());
     EXPECT_EQ(sel.FilterDepartment, QStringLiteral("A department name longer than "))
@@ -106,16 +107,14 @@ TEST_P(SelectionTest, ReportFilterDialogOffersAndStores)
     EXPECT_EQ(sel.FilterTimeFrom, QTime(9, 5));
     EXPECT_EQ(sel.FilterTimeTo, QTime(23, 0));
     EXPECT_EQ(sel.FilterFrom, kToday);
-    EXPECT_FALSE(dm->qStock.isOpen() || dm->qPosCfg.isOpen() || dm->qDept.isOpen());
-    EXPECT_EQ(dm->qPosCfg.sql(), QStringLiteral("select * from PosCfg"));
-    EXPECT_EQ(dm->qStock.sql(), QStringLiteral("select * from Stock"));
-    EXPECT_TRUE(dm->qStock.params().isEmpty());
 
     // The next run starts from nothing chosen; the stored selection keeps its values until then.
     f.show(QStringLiteral("Item Sales"), kToday);
-    EXPECT_TRUE(f.allDepartments() && f.department().isEmpty());
+    EXPECT_TRUE(f.department().all() && f.department().chosen().isEmpty());
+    EXPECT_EQ(sel.FilterItem, QStringLiteral("Pie"));
     ASSERT_TRUE(f.accept());
     EXPECT_EQ(sel.FilterDepartment, QStringLiteral("All"));
+    EXPECT_EQ(sel.FilterItem, QStringLiteral("All"));
 }
 
 TEST_P(SelectionTest, ReportFilterChecksInOrder)
@@ -125,20 +124,20 @@ TEST_P(SelectionTest, ReportFilterChecksInOrder)
         int dayShift;          // To Date minus From Date
         int minuteShift;       // To Time minus From Time
         const char* message;
-        SelectionFocus focus;
+        QString focus;
     } cases[] = {
-        {true, true, true, -1, -1, "Please select a Department", SelectionFocus::DepartmentList},
-        {false, true, true, -1, -1, "Please select an Inventory item", SelectionFocus::ItemList},
-        {false, false, true, -1, -1, "Please select a Till Point", SelectionFocus::TillList},
-        {false, false, false, -1, -1, "Incorrect date sequence", SelectionFocus::FromDate},
-        {false, false, false, 0, -1, "Incorrect time sequence", SelectionFocus::FromTime},
+        {true, true, true, -1, -1, "Please select a Department", SelectionField::Departments},
+        {false, true, true, -1, -1, "Please select an Inventory item", SelectionField::Items},
+        {false, false, true, -1, -1, "Please select a Till Point", SelectionField::Tills},
+        {false, false, false, -1, -1, "Incorrect date sequence", SelectionField::FromDate},
+        {false, false, false, 0, -1, "Incorrect time sequence", SelectionField::FromTime},
     };
-    ReportFilterSelection f(*dm, notifier, sel);
+    ReportFilterSelection f(db(), notifier, sel);
     for (const auto& c : cases) {
         f.show(QStringLiteral("Item Sales"), kToday);
-        f.setAllDepartments(!c.dept);
-        f.setAllItems(!c.item);
-        f.setAllTills(!c.till);
+        f.department().setAll(!c.dept);
+        f.item().setAll(!c.item);
+        f.till().setAll(!c.till);
         f.to = f.from.addDays(c.dayShift);
         f.timeFrom = QTime(12, 0);
         f.timeTo = f.timeFrom.addSecs(60 * c.minuteShift);
@@ -155,37 +154,35 @@ TEST_P(SelectionTest, ReportFilterChecksInOrder)
 
 TEST_P(SelectionTest, WaiterAndStockDialogs)
 {
-    WaiterFilterSelection w(*dm, notifier, sel);
+    WaiterFilterSelection w(db(), notifier, sel);
     w.show(QStringLiteral("Waiter & Date"), kToday);
     EXPECT_EQ(w.caption(), QStringLiteral("Select filters for Waiter & Date"));
-    EXPECT_EQ(w.waiters(), QStringList({"Adam", "Super", "zoe"}));
-    w.setAllWaiters(false);
+    w.waiter().setAll(false);
+    EXPECT_EQ(w.waiter().entries(), QStringList({"Adam", "Super", "zoe"}));
     EXPECT_FALSE(w.accept());
     EXPECT_EQ(notifier.last(), QStringLiteral("Please select a Waitron"));
-    EXPECT_EQ(w.focus(), SelectionFocus::WaiterList);
-    w.chooseWaiter(QStringLiteral("zoe"));
+    EXPECT_EQ(w.focus(), SelectionField::Waiters);
+    w.waiter().choose(QStringLiteral("zoe"));
     w.from = kToday.addDays(1);
     EXPECT_FALSE(w.accept());
     EXPECT_EQ(notifier.last(), QStringLiteral("Incorrect date sequence"));
-    EXPECT_EQ(w.focus(), SelectionFocus::FromDate);
+    EXPECT_EQ(w.focus(), SelectionField::FromDate);
     w.from = kToday;
     ASSERT_TRUE(w.accept());
     EXPECT_EQ(sel.FilterWaiter, QStringLiteral("zoe"));
-    w.close();
-    EXPECT_FALSE(dm->qUsers.isOpen());
 
-    dm->qDept.open();
-    StockFilterSelection s(*dm, notifier);
+    StockFilterSelection s(db(), notifier);
     s.show(QStringLiteral("Re-Order Report"));
     EXPECT_EQ(s.caption(), QStringLiteral("Select department for Re-Order Report"));
-    EXPECT_TRUE(s.allDepartments());
+    EXPECT_TRUE(s.department().all());
     ASSERT_TRUE(s.accept());
     EXPECT_EQ(s.result(), QStringLiteral("All"));
-    s.setAllDepartments(false);
+    s.department().setAll(false);
+    EXPECT_EQ(s.department().entries().size(), 3);
     EXPECT_FALSE(s.accept());
     EXPECT_EQ(notifier.last(), QStringLiteral("Please select a Department"));
-    EXPECT_EQ(s.focus(), SelectionFocus::DepartmentList);
-    s.chooseDepartment(QStringLiteral("BAKERY"));
+    EXPECT_EQ(s.focus(), SelectionField::Departments);
+    s.department().choose(QStringLiteral("BAKERY"));
     ASSERT_TRUE(s.accept());
     EXPECT_EQ(s.result(), QStringLiteral("BAKERY"));
 }

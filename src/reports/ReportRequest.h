@@ -1,0 +1,47 @@
+#pragma once
+
+#include "reports/ReportSelection.h"
+
+#include <QFlags>
+
+// What one run of a report is asked for: the selection dialog's values and
+// what its launcher adds. Builders read only what their report honours.
+struct ReportRequest {
+    ReportSelection sel;
+    QString businessName;
+    // The form's mode letter where one form prints two reports ("D" discounts, "V" voids).
+    QString mode;
+    // The stock department dialog's choice: "All" or a department name.
+    QString department = QStringLiteral("All");
+    // One debtor or supplier account.
+    QString account;
+};
+
+// The selection dialog a report's launcher shows before it runs.
+enum class SelectionKind {
+    None,                    // nothing to choose (the lists of accounts)
+    DateRange,               // TfrmDateRange
+    DateRangeWithDepartment, // TfrmDateRange in department mode
+    SalesFilters,            // TfrmReportFilter: period, time window, department, item, till
+    WaiterFilter,            // TfrmWaiterFilter: a waiter and a period
+    StockDepartment,         // TfrmStockFilter: all departments or one
+    Account,                 // one account and a period, chosen on the page that prints it
+};
+
+// What a report narrows its rows by; the command line offers exactly the
+// options of the filters a report honours.
+enum class ReportFilter : unsigned {
+    Period = 1u << 0,     // --from, --to
+    TimeWindow = 1u << 1, // --time-from, --time-to
+    Department = 1u << 2,
+    Item = 1u << 3,
+    Till = 1u << 4,
+    Waiter = 1u << 5,
+    Account = 1u << 6,
+    Supplier = 1u << 7,
+};
+Q_DECLARE_FLAGS(ReportFilters, ReportFilter)
+Q_DECLARE_OPERATORS_FOR_FLAGS(ReportFilters)
+
+// The filters a selection kind lets the user set.
+ReportFilters filtersOf(SelectionKind kind);
