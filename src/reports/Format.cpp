@@ -146,7 +146,7 @@ QString fractionText(const Pattern& p, QString digits)
 }
 } // namespace
 
-QString FormatFloat(const QString& pattern, double value, const QLocale& locale)
+QString formatNumber(const QString& pattern, double value, const QLocale& locale)
 {
     if (std::isnan(value) || std::isinf(value))
         return QString::number(value);

@@ -15,7 +15,7 @@
 // are absent. The value is rounded half away from zero to the pattern's
 // number of decimals, from its 15 significant digits.
 // The locale is the program's default (QLocale(), from the system unless set).
-QString FormatFloat(const QString& pattern, double value, const QLocale& locale = QLocale());
+QString formatNumber(const QString& pattern, double value, const QLocale& locale = QLocale());
 
 // The text padded with blanks to the width (never cut): mode "R" appends the
 // blanks, "L" puts them in front, "C" puts half of them (rounded down) in

@@ -63,7 +63,7 @@ QString ReportColumn::format(const QVariant& v) const
     switch (kind) {
     case Kind::Number: {
         const double d = Values::toDouble(v);
-        return mask.isEmpty() ? QString::number(d, 'g', 15) : FormatFloat(mask, d);
+        return mask.isEmpty() ? QString::number(d, 'g', 15) : formatNumber(mask, d);
     }
     case Kind::Date: {
         // A date-time text as SQLite gives it: the date read directly when the mask shows no time.

@@ -53,7 +53,7 @@ private:
 
 // A column of the report: read from a field of the query, or calculated from
 // the row. Numbers are summed for the totals; the mask is a number pattern
-// (FormatFloat) or a date format, empty to print the value as it is.
+// (formatNumber) or a date format, empty to print the value as it is.
 struct ReportColumn {
     enum class Kind { Text, Number, Date };
     QString key;     // the field it reads, or the name of the calculated value

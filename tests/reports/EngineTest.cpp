@@ -211,7 +211,7 @@ TEST(ReportEngine, TextReportStylesLinesRowByRowWithoutStripes)
     def.summaryBlock = [](const ReportSums& s) {
         return QList<QPair<QString, QString>>{
             {QStringLiteral("    Royalty Payable"),
-             FormatFloat(QStringLiteral("###,###,##0.00"), s.sum(QStringLiteral("Amount")) * 0.05)}};
+             formatNumber(QStringLiteral("###,###,##0.00"), s.sum(QStringLiteral("Amount")) * 0.05)}};
     };
     def.beforeBand = [](BandPrint& b) {
         if (b.kind != BandKind::Detail || b.texts.at(0) != u"Item 1")

@@ -16,7 +16,7 @@ struct PatternCase {
     const char* expected;
 };
 
-TEST(FormatFloat, WritesPatternsAsTheReportsUseThem)
+TEST(FormatNumber, WritesPatternsAsTheReportsUseThem)
 {
     const PatternCase cases[] = {
         {"#,###,##0.00", 1234567.891, "1,234,567.89"},
@@ -51,16 +51,16 @@ TEST(FormatFloat, WritesPatternsAsTheReportsUseThem)
         {"0.000", 0.0005, "0.001"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatFloat(QString::fromLatin1(c.pattern), c.value), QString::fromLatin1(c.expected))
+        EXPECT_EQ(formatNumber(QString::fromLatin1(c.pattern), c.value), QString::fromLatin1(c.expected))
             << c.pattern << " with " << c.value;
 }
 
-TEST(FormatFloat, TakesPointAndGroupingFromTheLocale)
+TEST(FormatNumber, TakesPointAndGroupingFromTheLocale)
 {
     const QLocale german(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(FormatFloat(QStringLiteral("#,###,##0.00"), 1234567.891, german),
+    EXPECT_EQ(formatNumber(QStringLiteral("#,###,##0.00"), 1234567.891, german),
               QStringLiteral("1.234.567,89"));
-    EXPECT_EQ(FormatFloat(QStringLiteral("#### ### ##0.00"), 5, german), QStringLiteral("  5,00"));
+    EXPECT_EQ(formatNumber(QStringLiteral("#### ### ##0.00"), 5, german), QStringLiteral("  5,00"));
 }
 
 TEST(PadText, PadsWithBlanksAndNeverCuts)

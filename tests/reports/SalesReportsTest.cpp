@@ -188,11 +188,11 @@ protected:
         const ReportLine* total = r.summary();
         ASSERT_TRUE(total);
         EXPECT_EQ(total->caption, QStringLiteral("TOTAL FOR PERIOD"));
-        EXPECT_EQ(total->texts.at(1), FormatFloat(QStringLiteral("###,###,##0"), sum.qty));
-        EXPECT_EQ(total->texts.at(2), FormatFloat(QStringLiteral("###,###,##0.00"), sum.turnover));
-        EXPECT_EQ(total->texts.at(3), FormatFloat(QStringLiteral("###,###,##0.00"), sum.cost));
-        EXPECT_EQ(total->texts.at(5), FormatFloat(QStringLiteral("###,###,##0.00"), sum.turnover - sum.cost));
-        EXPECT_EQ(total->texts.at(6), FormatFloat(QStringLiteral("###,###,##0.00"),
+        EXPECT_EQ(total->texts.at(1), formatNumber(QStringLiteral("###,###,##0"), sum.qty));
+        EXPECT_EQ(total->texts.at(2), formatNumber(QStringLiteral("###,###,##0.00"), sum.turnover));
+        EXPECT_EQ(total->texts.at(3), formatNumber(QStringLiteral("###,###,##0.00"), sum.cost));
+        EXPECT_EQ(total->texts.at(5), formatNumber(QStringLiteral("###,###,##0.00"), sum.turnover - sum.cost));
+        EXPECT_EQ(total->texts.at(6), formatNumber(QStringLiteral("###,###,##0.00"),
                                                   sum.turnover ? sum.cost / sum.turnover * 100 : 0));
     }
 };
@@ -282,8 +282,8 @@ TEST_P(SalesReportsTest, InvoiceSummaryListsEveryInvoiceOfThePeriod)
     const ReportLine* sum = r.summary();
     ASSERT_TRUE(sum);
     EXPECT_EQ(sum->caption, QStringLiteral("Totals"));
-    EXPECT_EQ(sum->texts.at(7), FormatFloat(QStringLiteral("###,###,##0.00"), vat));
-    EXPECT_EQ(sum->texts.at(8), FormatFloat(QStringLiteral("###,###,##0.00"), total));
+    EXPECT_EQ(sum->texts.at(7), formatNumber(QStringLiteral("###,###,##0.00"), vat));
+    EXPECT_EQ(sum->texts.at(8), formatNumber(QStringLiteral("###,###,##0.00"), total));
     EXPECT_TRUE(sum->texts.at(5).isEmpty());
 
     // The totals are the same however often the report is laid out.
