@@ -52,8 +52,7 @@ TDM::TDM(Notifier& notifier, QObject* parent)
       qPettyCash(nullptr, QStringLiteral("select * from CashRemove")),
       qConsolDate(nullptr, QStringLiteral("select * from Consoldated")),
       qPCReason(nullptr, QStringLiteral("select * from PettyReason")),
-      qOCReason(nullptr, QStringLiteral("select * from OCReason")),
-      qSysLog(nullptr, QStringLiteral("select * from SysLog")), qWork(nullptr), qCheck(nullptr),
+      qOCReason(nullptr, QStringLiteral("select * from OCReason")), qWork(nullptr), qCheck(nullptr),
       qTemp(nullptr), qryMisc(nullptr), m_notifier(notifier)
 {
     hookEvents();
@@ -68,8 +67,7 @@ QList<Dataset*> TDM::allQueries()
             &qGenInstr,   &qSpecial,        &qRMComp,      &RMUsage,  &qStkAdj,    &qSTCHead,  &qSTCDets,
             &qSupplier,   &qSupplierFilter, &qPurHead,     &qPurDet,  &qPayHist,   &qClients,  &qDbtHist,
             &qInvHead,    &qPosCfg,         &qEmails,      &qDOPrint, &qFFRep,     &qCUReport, &qPettyCash,
-            &qConsolDate, &qPCReason,       &qOCReason,    &qSysLog,  &qWork,      &qCheck,    &qTemp,
-            &qryMisc};
+            &qConsolDate, &qPCReason,       &qOCReason,    &qWork,    &qCheck,     &qTemp,     &qryMisc};
 }
 
 void TDM::hookEvents()
@@ -257,17 +255,18 @@ void TDM::AddLogEntry(int logType, const QString& logMsg, const QString& logUser
                       const QString& logFunc)
 {
     const QDate date = m_tradingDate.isValid() ? m_tradingDate : QDate::currentDate();
-    qSysLog.setSql(
+    // A statement of its own: a log entry written while a page lists the log leaves that list open.
+    DBConnect().exec(
         QStringLiteral("insert into SysLog (LogType, LogMsg, LogTerm, LogUser, LogAuth, LogFunc, LogDate, "
-                       "LogTime) values (:type, :msg, 'TILL01', :user, :auth, :func, :date, :time)"));
-    qSysLog.setParams({{QStringLiteral("type"), logType},
-                       {QStringLiteral("msg"), logMsg},
-                       {QStringLiteral("user"), logUser},
-                       {QStringLiteral("auth"), logAuth},
-                       {QStringLiteral("func"), logFunc},
-                       {QStringLiteral("date"), date},
-                       {QStringLiteral("time"), QTime::currentTime().toString(u"HH:mm")}});
-    qSysLog.execSql();
+                       "LogTime) values (:type, :msg, :term, :user, :auth, :func, :date, :time)"),
+        {{QStringLiteral("type"), logType},
+         {QStringLiteral("msg"), logMsg},
+         {QStringLiteral("term"), QStringLiteral("TILL01")},
+         {QStringLiteral("user"), logUser},
+         {QStringLiteral("auth"), logAuth},
+         {QStringLiteral("func"), logFunc},
+         {QStringLiteral("date"), date},
+         {QStringLiteral("time"), QTime::currentTime().toString(u"HH:mm")}});
 }
 
 bool TDM::UpdatesPending(const Dataset& ds)

@@ -48,7 +48,7 @@ public:
     Dataset qQuikBtns, QTdBtns, qModHead, qModDet, qPopups, qGenInstr, qSpecial, qRMComp, RMUsage, qStkAdj;
     Dataset qSTCHead, qSTCDets, qSupplier, qSupplierFilter, qPurHead, qPurDet, qPayHist, qClients, qDbtHist;
     Dataset qInvHead, qPosCfg, qEmails, qDOPrint, qFFRep, qCUReport, qPettyCash, qConsolDate, qPCReason;
-    Dataset qOCReason, qSysLog, qWork, qCheck, qTemp, qryMisc;
+    Dataset qOCReason, qWork, qCheck, qTemp, qryMisc;
 
 private:
     QList<Dataset*> allQueries();

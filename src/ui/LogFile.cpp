@@ -4,11 +4,12 @@
 #include "data/TDM.h"
 #include "data/Values.h"
 
-LogFileLogic::LogFileLogic(TDM& dm, Notifier& notifier) : m_dm(dm), m_notifier(notifier) {}
-
-Dataset& LogFileLogic::log()
+LogFileLogic::LogFileLogic(TDM& dm, Notifier& notifier)
+    : m_dm(dm), m_notifier(notifier),
+      // Whole days: an entry stamped with a time on the end date is still listed.
+      m_log(nullptr,
+            QStringLiteral("select * from SysLog where (LogDate >= :start) and (LogDate < :dayAfterEnd)"))
 {
-    return m_dm.qSysLog;
 }
 
 void LogFileLogic::open()
@@ -23,12 +24,8 @@ bool LogFileLogic::refresh(const QDate& start, const QDate& end)
         m_notifier.errorCloses(QStringLiteral("Invalid date sequence"));
         return false;
     }
-    // Whole days: an entry stamped with a time on the end date is still listed.
-    Dataset& q = log();
-    q.close();
-    q.setSql(QStringLiteral("select * from SysLog where (LogDate >= :start) and (LogDate < :dayAfterEnd)"));
-    q.setParams({{QStringLiteral("start"), start}, {QStringLiteral("dayAfterEnd"), end.addDays(1)}});
-    q.open();
+    m_log.setDatabase(&m_dm.DBConnect());
+    m_log.open({{QStringLiteral("start"), start}, {QStringLiteral("dayAfterEnd"), end.addDays(1)}});
     m_start = start;
     m_end = end;
     return true;
@@ -36,7 +33,7 @@ bool LogFileLogic::refresh(const QDate& start, const QDate& end)
 
 void LogFileLogic::close()
 {
-    log().close();
+    m_log.close();
 }
 
 QList<DatasetModel::Column> LogFileLogic::columns()

@@ -7,8 +7,9 @@
 class TDM;
 class Notifier;
 
-// The "Log File" page's work: the system log entries between two dates, in
-// the data module's qSysLog.
+// The "Log File" page's work: the system log entries between two dates, in a
+// query of its own, so that entries written while the page is open (every
+// AddLogEntry) leave the list as it is until the next refresh.
 class LogFileLogic {
 public:
     static inline const QString kHeading = QStringLiteral("System Log File");
@@ -25,12 +26,13 @@ public:
 
     QDate startDate() const { return m_start; }
     QDate endDate() const { return m_end; }
-    Dataset& log();
+    Dataset& log() { return m_log; }
     // The read-only grid, left to right.
     static QList<DatasetModel::Column> columns();
 
 private:
     TDM& m_dm;
     Notifier& m_notifier;
+    Dataset m_log;
     QDate m_start, m_end;
 };

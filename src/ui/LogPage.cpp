@@ -1,14 +1,14 @@
 #include "ui/LogPage.h"
 
 #include "data/TDM.h"
-#include "ui/PageParts.h"
+#include "ui/kit/DataGrid.h"
+#include "ui/kit/PageParts.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,18 +22,16 @@ QDateEdit* dateEdit(const QString& name, QWidget* parent)
 }
 } // namespace
 
-LogPage::LogPage(PageContext& context, QWidget* parent)
-    : Page(parent), m_logic(context.dm, context.notifier),
-      m_model(new DatasetModel(&m_logic.log(), LogFileLogic::columns(), this))
+LogPage::LogPage(PageContext& context, QWidget* parent) : Page(parent), m_logic(context.dm, context.notifier)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(PageParts::heading(LogFileLogic::kHeading, LogFileLogic::kSubHeading, this));
+    layout->addLayout(kit::pageHeading(LogFileLogic::kHeading, LogFileLogic::kSubHeading, this));
 
     auto* bar = new QHBoxLayout;
     m_start = dateEdit(QStringLiteral("StartDate"), this);
     m_end = dateEdit(QStringLiteral("EndDate"), this);
-    auto* refresh = PageParts::button(QStringLiteral("Refresh"), this, QStringLiteral("Refresh Query"));
-    auto* exit = PageParts::button(QStringLiteral("Exit"), this);
+    auto* refresh = kit::touchButton(QStringLiteral("Refresh"), this, QStringLiteral("Refresh Query"));
+    auto* exit = kit::touchButton(QStringLiteral("Exit"), this);
     bar->addWidget(new QLabel(QStringLiteral("Start date"), this));
     bar->addWidget(m_start);
     bar->addWidget(new QLabel(QStringLiteral("End date"), this));
@@ -43,9 +41,8 @@ LogPage::LogPage(PageContext& context, QWidget* parent)
     bar->addWidget(exit);
     layout->addLayout(bar);
 
-    m_grid = PageParts::grid(this);
-    m_grid->setObjectName(QStringLiteral("grdLog"));
-    m_grid->setModel(m_model);
+    m_grid = kit::listGrid(QStringLiteral("grdLog"), this);
+    m_grid->setDataset(&m_logic.log(), LogFileLogic::columns());
     m_grid->horizontalHeader()->setStretchLastSection(false);
     m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch); // "Details"
     layout->addWidget(m_grid, 1);
@@ -69,7 +66,7 @@ void LogPage::enter()
 
 void LogPage::fitColumns()
 {
-    for (int c = 0; c < m_model->columnCount(); ++c)
+    for (int c = 0; c < m_grid->model()->columnCount(); ++c)
         if (c != 2)
             m_grid->resizeColumnToContents(c);
 }

@@ -4,7 +4,9 @@
 #include "ui/Page.h"
 
 class QDateEdit;
-class QTableView;
+namespace kit {
+class DataGrid;
+}
 
 // "Log File": the system log entries between two dates, read-only.
 class LogPage : public Page {
@@ -23,8 +25,7 @@ private:
     void fitColumns();
 
     LogFileLogic m_logic;
-    DatasetModel* m_model;
     QDateEdit* m_start;
     QDateEdit* m_end;
-    QTableView* m_grid;
+    kit::DataGrid* m_grid;
 };

@@ -98,42 +98,29 @@ UserProfileLogic::Form UserProfileLogic::current()
     return form;
 }
 
-bool UserProfileLogic::nameTaken(const QString& name)
+kit::Check UserProfileLogic::check(const Form& form) const
 {
-    QString sql = QStringLiteral("select 1 from UserProfile where Name = :name");
-    Params params{{QStringLiteral("name"), name}};
-    if (mode() == Mode::Editing) {
-        sql += QStringLiteral(" and UId <> :uid");
-        params.insert(QStringLiteral("uid"), profiles().field(QStringLiteral("UId")).asInt());
-    }
-    return !m_dm.DBConnect().scalar(sql, params).isNull();
+    const auto stays = [](const QString& message) {
+        return kit::Refusal{message, QStringLiteral("Name"), -1, kit::Refusal::Shown::Stays};
+    };
+    if (form.name.trimmed().isEmpty())
+        return stays(QStringLiteral("Profile Name cannot be blank"));
+    if (takenByAnother(QStringLiteral("Name"), form.name))
+        return stays(QStringLiteral("PROFILE NAME already in use"));
+    return std::nullopt;
 }
 
 bool UserProfileLogic::save(const Form& form)
 {
-    m_focus.clear();
-    if (!isChanging())
+    if (!saveAllowed([&] { return check(form); }))
         return false;
-    if (form.name.trimmed().isEmpty()) {
-        m_notifier.errorStays(QStringLiteral("Profile Name cannot be blank"));
-        m_focus = QStringLiteral("Name");
-        return false;
-    }
-    if (nameTaken(form.name)) {
-        m_notifier.errorStays(QStringLiteral("PROFILE NAME already in use"));
-        m_focus = QStringLiteral("Name");
-        return false;
-    }
     Dataset& ds = profiles();
     ds.setValue(QStringLiteral("Name"), form.name);
     for (const Box& b : boxes())
         for (const QString& column : b.saveTo)
             if (ds.hasField(column))
                 ds.setValue(column, form.checked.value(b.column, false));
-    if (!ds.post())
-        return false;
-    setMode(Mode::Browse);
-    return true;
+    return postChange();
 }
 
 bool UserProfileLogic::remove()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/RecordEditor.h"
+#include "ui/kit/RecordEditor.h"
 
 #include <QHash>
 #include <QList>
@@ -11,7 +11,7 @@ class TDM;
 // The "User Profile" page's work: the profiles in the data module's
 // qUserProfile, their flags as check boxes in three groups, and the rules for
 // saving and deleting them.
-class UserProfileLogic : public RecordEditor {
+class UserProfileLogic : public kit::RecordEditor {
 public:
     static inline const QString kHeading = QStringLiteral("User Accounts");
     static inline const QString kSubHeading = QStringLiteral("Setup User Profiles");
@@ -41,16 +41,14 @@ public:
     Dataset& profiles();
     // The current row as a form (blank while a new row is added).
     Form current();
-    // Checks and writes the form. On a refusal the row stays in its change
-    // and focusField() names the field to focus ("Name").
+    // The save checks in their order; the refusal's field is the control's name ("Name").
+    kit::Check check(const Form& form) const;
+    // Checks and writes the form; a refusal is shown as an error that stays
+    // and kept in refusal().
     bool save(const Form& form);
-    QString focusField() const { return m_focus; }
     // Refuses to delete the only supervisor profile allowed into the back office.
     bool remove();
 
 private:
-    bool nameTaken(const QString& name);
-
     TDM& m_dm;
-    QString m_focus;
 };

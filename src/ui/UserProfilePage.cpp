@@ -1,9 +1,9 @@
 #include "ui/UserProfilePage.h"
 
-#include "data/DatasetModel.h"
 #include "data/TDM.h"
-#include "ui/GridBinding.h"
-#include "ui/PageParts.h"
+#include "ui/kit/DataGrid.h"
+#include "ui/kit/PageParts.h"
+#include "ui/kit/Refusal.h"
 #include "ui/RunValues.h"
 
 #include <QCheckBox>
@@ -13,22 +13,17 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 UserProfilePage::UserProfilePage(PageContext& context, QWidget* parent)
-    : Page(parent), m_run(context.run), m_logic(context.dm, context.notifier),
-      m_model(
-          new DatasetModel(&m_logic.profiles(), {{QStringLiteral("Name"), QStringLiteral("Profile")}}, this))
+    : Page(parent), m_run(context.run), m_logic(context.dm, context.notifier)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(PageParts::heading(UserProfileLogic::kHeading, UserProfileLogic::kSubHeading, this));
+    layout->addLayout(kit::pageHeading(UserProfileLogic::kHeading, UserProfileLogic::kSubHeading, this));
     auto* body = new QHBoxLayout;
-    m_list = PageParts::grid(this);
-    m_list->setObjectName(QStringLiteral("grdProfiles"));
-    m_list->setModel(m_model);
+    m_list = kit::listGrid(QStringLiteral("grdProfiles"), this);
+    m_list->setDataset(&m_logic.profiles(), {{QStringLiteral("Name"), QStringLiteral("Profile")}});
     m_list->setMaximumWidth(320);
-    bindCurrentRow(m_list, &m_logic.profiles());
     body->addWidget(m_list);
     body->addWidget(buildForm(), 1);
     layout->addLayout(body, 1);
@@ -82,12 +77,12 @@ QLayout* UserProfilePage::buildButtons()
 {
     auto* row = new QHBoxLayout;
     for (const char* caption : {"Add", "Edit", "Delete", "Save", "Cancel"}) {
-        auto* b = PageParts::button(QString::fromLatin1(caption), this);
+        auto* b = kit::touchButton(QString::fromLatin1(caption), this);
         m_buttons.insert(b->text(), b);
         row->addWidget(b);
     }
     row->addStretch(1);
-    auto* exit = PageParts::button(QStringLiteral("Exit"), this);
+    auto* exit = kit::touchButton(QStringLiteral("Exit"), this);
     row->addWidget(exit);
 
     connect(m_buttons[QStringLiteral("Add")], &QPushButton::clicked, this, [this] {
@@ -135,7 +130,7 @@ void UserProfilePage::leave()
 void UserProfilePage::showCurrent()
 {
     const UserProfileLogic::Form f =
-        m_logic.mode() == RecordEditor::Mode::Adding ? UserProfileLogic::Form{} : m_logic.current();
+        m_logic.mode() == kit::RecordEditor::Mode::Adding ? UserProfileLogic::Form{} : m_logic.current();
     m_name->setText(f.name);
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         it.value()->setChecked(f.checked.value(it.key(), false));
@@ -154,8 +149,8 @@ void UserProfilePage::saveClick()
 {
     if (m_logic.save(form()))
         showCurrent();
-    else if (m_logic.focusField() == QStringLiteral("Name"))
-        m_name->setFocus();
+    else if (m_logic.refusal())
+        kit::focusRefusal(*m_logic.refusal(), this);
 }
 
 void UserProfilePage::updateState()

@@ -5,12 +5,13 @@
 
 #include <QHash>
 
-class DatasetModel;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QTableView;
+namespace kit {
+class DataGrid;
+}
 
 // "User Profile": the list of profiles and, beside it, the name and the check
 // boxes of the current one, editable only while adding or editing.
@@ -35,8 +36,7 @@ private:
 
     RunValues& m_run;
     UserProfileLogic m_logic;
-    DatasetModel* m_model;
-    QTableView* m_list = nullptr;
+    kit::DataGrid* m_list = nullptr;
     QLineEdit* m_name = nullptr;
     QList<QGroupBox*> m_groups;
     QHash<QString, QCheckBox*> m_boxes; // by column

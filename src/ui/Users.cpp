@@ -87,52 +87,42 @@ UsersLogic::Form UsersLogic::current()
     return form;
 }
 
-bool UsersLogic::refuse(const QString& message, const QString& field)
+namespace {
+// The users page shows its refusals as errors that stay.
+kit::Refusal stays(const char* message, const char* field)
 {
-    m_notifier.errorStays(message);
-    m_focus = field;
-    return false;
+    return {QString::fromLatin1(message), QString::fromLatin1(field), -1, kit::Refusal::Shown::Stays};
 }
+} // namespace
 
-// Another user (not the one being edited) already has this value.
-bool UsersLogic::taken(const QString& column, const QString& value)
+kit::Check UsersLogic::check(const Form& form) const
 {
-    QString sql = QStringLiteral("select 1 from Users where %1 = :value").arg(column);
-    Params params{{QStringLiteral("value"), value}};
-    if (mode() == Mode::Editing) {
-        sql += QStringLiteral(" and UId <> :uid");
-        params.insert(QStringLiteral("uid"), users().field(QStringLiteral("UId")).asInt());
-    }
-    return !m_dm.DBConnect().scalar(sql, params).isNull();
+    if (form.name.trimmed().isEmpty())
+        return stays("User Name cannot be blank", "Name");
+    if (form.pin.trimmed().isEmpty())
+        return stays("User PIN cannot be blank", "Pin");
+    if (form.confirmPin.trimmed().isEmpty())
+        return stays("Confirmation PIN cannot be blank", "ConfirmPin");
+    if (form.profile.trimmed().isEmpty())
+        return stays("Please select a Profile", "Profile");
+    if (takenByAnother(QStringLiteral("Pin"), form.pin))
+        return stays("User PIN already in use", "Pin");
+    if (takenByAnother(QStringLiteral("Name"), form.name))
+        return stays("User NAME already in use", "Name");
+    if (form.pin != form.confirmPin)
+        return stays("PIN and confirmation PIN do not match", "ConfirmPin");
+    return std::nullopt;
 }
 
 bool UsersLogic::save(const Form& form)
 {
-    m_focus.clear();
-    if (!isChanging())
+    if (!saveAllowed([&] { return check(form); }))
         return false;
-    if (form.name.trimmed().isEmpty())
-        return refuse(QStringLiteral("User Name cannot be blank"), QStringLiteral("Name"));
-    if (form.pin.trimmed().isEmpty())
-        return refuse(QStringLiteral("User PIN cannot be blank"), QStringLiteral("Pin"));
-    if (form.confirmPin.trimmed().isEmpty())
-        return refuse(QStringLiteral("Confirmation PIN cannot be blank"), QStringLiteral("ConfirmPin"));
-    if (form.profile.trimmed().isEmpty())
-        return refuse(QStringLiteral("Please select a Profile"), QStringLiteral("Profile"));
-    if (taken(QStringLiteral("Pin"), form.pin))
-        return refuse(QStringLiteral("User PIN already in use"), QStringLiteral("Pin"));
-    if (taken(QStringLiteral("Name"), form.name))
-        return refuse(QStringLiteral("User NAME already in use"), QStringLiteral("Name"));
-    if (form.pin != form.confirmPin)
-        return refuse(QStringLiteral("PIN and confirmation PIN do not match"), QStringLiteral("ConfirmPin"));
     Dataset& ds = users();
     ds.setValue(QStringLiteral("Name"), form.name);
     ds.setValue(QStringLiteral("Pin"), form.pin);
     ds.setValue(QStringLiteral("UProfile"), form.profile);
-    if (!ds.post())
-        return false;
-    setMode(Mode::Browse);
-    return true;
+    return postChange();
 }
 
 bool UsersLogic::remove()

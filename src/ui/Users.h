@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/RecordEditor.h"
+#include "ui/kit/RecordEditor.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,7 @@ class TDM;
 // The "Users" page's work: the users in the data module's qUsers, linked to
 // a profile by name; the save checks in their order; and fingerprint
 // enrolment through the reader.
-class UsersLogic : public RecordEditor {
+class UsersLogic : public kit::RecordEditor {
 public:
     static inline const QString kHeading = QStringLiteral("User Accounts");
     static inline const QString kSubHeading = QStringLiteral("Link a User to a Profile");
@@ -37,22 +37,21 @@ public:
     QStringList profileNames();
     Form current();
 
-    // Checks and writes the form; on a refusal focusField() names the field
-    // ("Name", "Pin", "ConfirmPin", "Profile").
+    // The save checks in their order; the refusal's field is the control's
+    // name ("Name", "Pin", "ConfirmPin", "Profile").
+    kit::Check check(const Form& form) const;
+    // Checks and writes the form; a refusal is shown as an error that stays
+    // and kept in refusal().
     bool save(const Form& form);
-    QString focusField() const { return m_focus; }
     // Refuses to delete the last user.
     bool remove();
     // "Finger": enrols a fingerprint for the current user under its UId.
     void enrolFinger();
 
 private:
-    bool refuse(const QString& message, const QString& field);
-    bool taken(const QString& column, const QString& value);
     void startReader();
 
     TDM& m_dm;
     FingerprintReader& m_reader;
     QString m_dataFile;
-    QString m_focus;
 };

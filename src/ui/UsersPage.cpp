@@ -1,9 +1,9 @@
 #include "ui/UsersPage.h"
 
-#include "data/DatasetModel.h"
 #include "data/TDM.h"
-#include "ui/GridBinding.h"
-#include "ui/PageParts.h"
+#include "ui/kit/DataGrid.h"
+#include "ui/kit/PageParts.h"
+#include "ui/kit/Refusal.h"
 #include "ui/RunValues.h"
 
 #include <QComboBox>
@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,21 +34,16 @@ QLineEdit* pinEdit(const QString& name, QWidget* parent)
 UsersPage::UsersPage(PageContext& context, QWidget* parent) : Page(parent), m_context(context)
 {
     rebuildLogic(m_noReader);
-    m_model = new DatasetModel(&m_logic->users(),
-                               {{QStringLiteral("Pin"), QStringLiteral("PIN"), false, masked},
-                                {QStringLiteral("Name"), QStringLiteral("Name")},
-                                {QStringLiteral("UProfile"), QStringLiteral("Profile")}},
-                               this);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(PageParts::heading(UsersLogic::kHeading, UsersLogic::kSubHeading, this));
+    layout->addLayout(kit::pageHeading(UsersLogic::kHeading, UsersLogic::kSubHeading, this));
     auto* body = new QHBoxLayout;
-    m_list = PageParts::grid(this);
-    m_list->setObjectName(QStringLiteral("grdUsers"));
-    m_list->setModel(m_model);
+    m_list = kit::listGrid(QStringLiteral("grdUsers"), this);
+    m_list->setDataset(&m_logic->users(), {{QStringLiteral("Pin"), QStringLiteral("PIN"), false, masked},
+                                           {QStringLiteral("Name"), QStringLiteral("Name")},
+                                           {QStringLiteral("UProfile"), QStringLiteral("Profile")}});
     m_list->horizontalHeader()->setStretchLastSection(false);
     m_list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch); // "Name"
     m_list->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch); // "Profile"
-    bindCurrentRow(m_list, &m_logic->users());
     body->addWidget(m_list, 3);
     body->addWidget(buildForm(), 2);
     layout->addLayout(body, 1);
@@ -102,13 +96,13 @@ QLayout* UsersPage::buildButtons()
 {
     auto* row = new QHBoxLayout;
     for (const char* caption : {"Add", "Edit", "Delete", "Save", "Cancel", "Finger"}) {
-        auto* b = PageParts::button(QString::fromLatin1(caption), this);
+        auto* b = kit::touchButton(QString::fromLatin1(caption), this);
         m_buttons.insert(b->text(), b);
         row->addWidget(b);
     }
     m_buttons[QStringLiteral("Finger")]->setToolTip(QStringLiteral("Enrol Fingerprint"));
     row->addStretch(1);
-    auto* exit = PageParts::button(QStringLiteral("Exit"), this);
+    auto* exit = kit::touchButton(QStringLiteral("Exit"), this);
     m_buttons.insert(QStringLiteral("Exit"), exit);
     row->addWidget(exit);
     return row;
@@ -182,16 +176,10 @@ UsersLogic::Form UsersPage::form() const
 
 void UsersPage::saveClick()
 {
-    if (m_logic->save(form())) {
+    if (m_logic->save(form()))
         showCurrent();
-        return;
-    }
-    const QString field = m_logic->focusField();
-    QWidget* target = field == QStringLiteral("Pin")          ? static_cast<QWidget*>(m_pin)
-                      : field == QStringLiteral("ConfirmPin") ? static_cast<QWidget*>(m_confirm)
-                      : field == QStringLiteral("Profile")    ? static_cast<QWidget*>(m_profile)
-                                                              : static_cast<QWidget*>(m_name);
-    target->setFocus();
+    else if (m_logic->refusal())
+        kit::focusRefusal(*m_logic->refusal(), m_info);
 }
 
 void UsersPage::updateState()

@@ -7,12 +7,13 @@
 #include <memory>
 #include <QHash>
 
-class DatasetModel;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QTableView;
+namespace kit {
+class DataGrid;
+}
 
 // "Users": the users with their (masked) PIN, name and profile, the "USER
 // INFO" group to add and edit them, and "Finger" to enrol a fingerprint.
@@ -44,8 +45,7 @@ private:
     PageContext& m_context;
     NoReader m_noReader;
     std::unique_ptr<UsersLogic> m_logic;
-    DatasetModel* m_model;
-    QTableView* m_list = nullptr;
+    kit::DataGrid* m_list = nullptr;
     QGroupBox* m_info = nullptr;
     QLineEdit* m_pin = nullptr;
     QLineEdit* m_name = nullptr;

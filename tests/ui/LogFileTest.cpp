@@ -1,6 +1,7 @@
 #include "ui/LogFile.h"
 #include "data/Values.h"
 #include "support/TestDb.h"
+#include "ui/kit/DataGrid.h"
 #include "ui/LogPage.h"
 #include "ui/RunValues.h"
 
@@ -8,7 +9,6 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -29,6 +29,41 @@ protected:
         return out;
     }
     const QDate day{2026, 3, 14};
+};
+
+// The page over today's entries, its grid watched by the model tester.
+class LogPageTest : public LogFileTest {
+protected:
+    void TearDown() override
+    {
+        tester.reset();
+        page.reset();
+        LogFileTest::TearDown();
+    }
+    void openPage()
+    {
+        ctx = std::make_unique<PageContext>(*dm, notifier, run);
+        page = std::make_unique<LogPage>(*ctx);
+        page->enter();
+        grid = page->findChild<kit::DataGrid*>("grdLog");
+        ASSERT_NE(grid, nullptr);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            grid->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    }
+    // The "Details" column, sorted.
+    QStringList shownDetails() const
+    {
+        QStringList out;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            out << grid->model()->index(r, 2).data().toString();
+        out.sort();
+        return out;
+    }
+    RunValues run;
+    std::unique_ptr<PageContext> ctx;
+    std::unique_ptr<LogPage> page;
+    kit::DataGrid* grid = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
 TEST_P(LogFileTest, EntryCarriesTradingDateQuoteAndFixedValues)
@@ -78,19 +113,13 @@ TEST_P(LogFileTest, ListsWholeDaysAndRefusesAnEndBeforeTheStart)
     EXPECT_EQ(logic.startDate(), day.addDays(-1));
 }
 
-TEST_P(LogFileTest, PageOpensOnTodayWithReadOnlyGrid)
+TEST_P(LogPageTest, PageOpensOnTodayWithReadOnlyGrid)
 {
     addEntry(QDate::currentDate(), QStringLiteral("today"));
     addEntry(QDate::currentDate().addDays(-3), QStringLiteral("earlier"));
-    RunValues run;
-    PageContext ctx{*dm, notifier, run};
-    LogPage page(ctx);
-    page.enter();
-    auto* grid = page.findChild<QTableView*>("grdLog");
-    ASSERT_NE(grid, nullptr);
-    QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
-    EXPECT_EQ(page.findChild<QDateEdit*>("StartDate")->date(), QDate::currentDate());
-    EXPECT_EQ(page.findChild<QDateEdit*>("EndDate")->date(), QDate::currentDate());
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    EXPECT_EQ(page->findChild<QDateEdit*>("StartDate")->date(), QDate::currentDate());
+    EXPECT_EQ(page->findChild<QDateEdit*>("EndDate")->date(), QDate::currentDate());
     EXPECT_EQ(grid->model()->rowCount(), 1);
     QStringList headers;
     for (int c = 0; c < grid->model()->columnCount(); ++c)
@@ -101,15 +130,34 @@ TEST_P(LogFileTest, PageOpensOnTodayWithReadOnlyGrid)
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 2)) & Qt::ItemIsEditable);
 
-    page.findChild<QDateEdit*>("StartDate")->setDate(QDate::currentDate().addDays(-5));
-    QTest::mouseClick(page.findChild<QPushButton*>("Refresh"), Qt::LeftButton);
+    page->findChild<QDateEdit*>("StartDate")->setDate(QDate::currentDate().addDays(-5));
+    QTest::mouseClick(page->findChild<QPushButton*>("Refresh"), Qt::LeftButton);
     EXPECT_EQ(grid->model()->rowCount(), 2);
 
-    QSignalSpy exits(&page, &Page::exitRequested);
-    QTest::mouseClick(page.findChild<QPushButton*>("Exit"), Qt::LeftButton);
+    QSignalSpy exits(page.get(), &Page::exitRequested);
+    QTest::mouseClick(page->findChild<QPushButton*>("Exit"), Qt::LeftButton);
     EXPECT_EQ(exits.count(), 1);
 }
 
+// The page lists the log in a query of its own: an entry written while it is
+// open (any page's AddLogEntry) leaves the list as it is until Refresh.
+TEST_P(LogPageTest, WritingAnEntryLeavesTheOpenListAlone)
+{
+    addEntry(QDate::currentDate(), QStringLiteral("first"));
+    addEntry(QDate::currentDate(), QStringLiteral("second"));
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_EQ(shownDetails(), QStringList({"first", "second"}));
+
+    VERIFY_SQL(addEntry(QDate::currentDate(), QStringLiteral("written meanwhile")));
+    EXPECT_TRUE(page->logic().log().isOpen());
+    EXPECT_EQ(listed(page->logic()), QStringList({"first", "second"}));
+    EXPECT_EQ(shownDetails(), QStringList({"first", "second"}));
+
+    QTest::mouseClick(page->findChild<QPushButton*>("Refresh"), Qt::LeftButton);
+    EXPECT_EQ(shownDetails(), QStringList({"first", "second", "written meanwhile"}));
+}
+
 BRINVOLT_ENGINES(LogFileTest);
+BRINVOLT_ENGINES(LogPageTest);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/UserProfile.h"
 #include "support/TestDb.h"
+#include "ui/kit/DataGrid.h"
 #include "ui/RunValues.h"
 #include "ui/UserProfilePage.h"
 
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -78,19 +78,22 @@ TEST_P(UserProfileTest, SaveChecksNameAndWritesBillReTenderTwice)
     form.name = "  ";
     EXPECT_FALSE(logic->save(form));
     EXPECT_EQ(notifier.last(), "Profile Name cannot be blank");
-    EXPECT_EQ(logic->focusField(), "Name");
-    EXPECT_EQ(logic->mode(), RecordEditor::Mode::Adding);
+    ASSERT_TRUE(logic->refusal());
+    EXPECT_EQ(logic->refusal()->field, "Name");
+    EXPECT_TRUE(notifier.messages.last().stay);
+    EXPECT_EQ(logic->mode(), kit::RecordEditor::Mode::Adding);
 
     form.name = "WAITER";
     EXPECT_FALSE(logic->save(form));
     EXPECT_EQ(notifier.last(), "PROFILE NAME already in use");
     EXPECT_TRUE(notifier.messages.last().stay);
-    EXPECT_EQ(logic->mode(), RecordEditor::Mode::Adding);
+    EXPECT_EQ(logic->refusal()->field, "Name");
+    EXPECT_EQ(logic->mode(), kit::RecordEditor::Mode::Adding);
 
     form.name = "BAR";
     form.checked = {{"Tender", true}, {"RLogin", true}, {"VoidTbl", true}};
     ASSERT_TRUE(logic->save(form));
-    EXPECT_EQ(logic->mode(), RecordEditor::Mode::Browse);
+    EXPECT_EQ(logic->mode(), kit::RecordEditor::Mode::Browse);
     auto row = db().select(
         "select ReTender, Tender, RLogin, VoidTbl, Super, Menu from UserProfile where Name = 'BAR'");
     ASSERT_TRUE(row.next());
@@ -117,9 +120,9 @@ TEST_P(UserProfileTest, CancelAsksFirst)
     notifier.answers = {false, true};
     EXPECT_FALSE(logic->cancel());
     EXPECT_EQ(notifier.last(), "Are you sure you want to cancel updates?");
-    EXPECT_EQ(logic->mode(), RecordEditor::Mode::Editing);
+    EXPECT_EQ(logic->mode(), kit::RecordEditor::Mode::Editing);
     EXPECT_TRUE(logic->cancel());
-    EXPECT_EQ(logic->mode(), RecordEditor::Mode::Browse);
+    EXPECT_EQ(logic->mode(), kit::RecordEditor::Mode::Browse);
     EXPECT_FALSE(logic->profiles().isEditing());
 }
 
@@ -137,7 +140,7 @@ TEST_P(UserProfileTest, PageGroupsAndRights)
     run.rights[RunValues::kRAdd] = run.rights[RunValues::kREdit] = run.rights[RunValues::kRDel] = true;
     UserProfilePage page(ctx);
     page.enter();
-    QAbstractItemModelTester tester(page.findChild<QTableView*>("grdProfiles")->model(),
+    QAbstractItemModelTester tester(page.findChild<kit::DataGrid*>("grdProfiles")->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Warning);
     QStringList groups;
     for (auto* g : page.findChildren<QGroupBox*>())
@@ -150,7 +153,7 @@ TEST_P(UserProfileTest, PageGroupsAndRights)
     EXPECT_FALSE(page.findChild<QPushButton*>("Save")->isEnabled());
 
     // moving in the list shows the row
-    auto* list = page.findChild<QTableView*>("grdProfiles");
+    auto* list = page.findChild<kit::DataGrid*>("grdProfiles");
     ASSERT_TRUE(logic->profiles().locate("Name", "SUPERVISOR"));
     EXPECT_EQ(page.findChild<QLineEdit*>("Name")->text(), "SUPERVISOR");
     EXPECT_TRUE(page.findChild<QCheckBox*>("Super")->isChecked());
@@ -158,13 +161,22 @@ TEST_P(UserProfileTest, PageGroupsAndRights)
     EXPECT_EQ(page.findChild<QLineEdit*>("Name")->text(), "WAITER");
     EXPECT_FALSE(page.findChild<QCheckBox*>("Super")->isChecked());
 
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
     QTest::mouseClick(page.findChild<QPushButton*>("Add"), Qt::LeftButton);
     EXPECT_TRUE(page.findChild<QGroupBox*>("POS ACCESS")->isEnabled());
     EXPECT_EQ(page.findChild<QLineEdit*>("Name")->text(), "");
     EXPECT_TRUE(page.findChild<QPushButton*>("Save")->isEnabled());
     EXPECT_FALSE(page.findChild<QPushButton*>("Add")->isEnabled());
-    QTest::keyClicks(page.findChild<QLineEdit*>("Name"), "KITCHEN");
+    // a refused save puts the cursor back into the name
     QTest::mouseClick(page.findChild<QCheckBox*>("Tender"), Qt::LeftButton);
+    QTest::mouseClick(page.findChild<QPushButton*>("Save"), Qt::LeftButton);
+    EXPECT_EQ(notifier.texts(), QStringList({"Profile Name cannot be blank"}));
+    EXPECT_TRUE(page.findChild<QLineEdit*>("Name")->hasFocus());
+    EXPECT_TRUE(page.findChild<QCheckBox*>("Tender")->isChecked());
+    notifier.clear();
+    QTest::keyClicks(page.findChild<QLineEdit*>("Name"), "KITCHEN");
     QTest::mouseClick(page.findChild<QPushButton*>("Save"), Qt::LeftButton);
     EXPECT_TRUE(notifier.messages.isEmpty());
     EXPECT_FALSE(page.findChild<QGroupBox*>("POS ACCESS")->isEnabled());

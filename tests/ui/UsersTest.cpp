@@ -3,6 +3,7 @@
 #include "biometric/ScriptedReader.h"
 #include "support/TestDb.h"
 #include "ui/FingerprintMessages.h"
+#include "ui/kit/DataGrid.h"
 #include "ui/RunValues.h"
 #include "ui/UsersPage.h"
 
@@ -11,7 +12,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -57,16 +57,19 @@ TEST_P(UsersTest, SaveChecksInTheirOrder)
         ASSERT_EQ(notifier.messages.size(), 1);
         EXPECT_EQ(notifier.last(), c.message);
         EXPECT_TRUE(notifier.messages.last().stay);
-        EXPECT_EQ(logic->focusField(), c.focus) << c.message.toStdString();
-        EXPECT_EQ(logic->mode(), RecordEditor::Mode::Adding);
+        ASSERT_TRUE(logic->refusal()) << c.message.toStdString();
+        EXPECT_EQ(logic->refusal()->message, c.message);
+        EXPECT_EQ(logic->refusal()->field, c.focus) << c.message.toStdString();
+        EXPECT_EQ(logic->mode(), kit::RecordEditor::Mode::Adding);
     }
     EXPECT_EQ(count(), 2);
     notifier.clear();
     ASSERT_TRUE(logic->save({"555", "Bob", "SUPERVISOR", "555"}));
     EXPECT_TRUE(notifier.messages.isEmpty());
+    EXPECT_FALSE(logic->refusal());
     EXPECT_EQ(db().scalar("select UProfile from Users where Pin = '555' and Name = 'Bob'").toString(),
               "SUPERVISOR");
-    EXPECT_EQ(logic->mode(), RecordEditor::Mode::Browse);
+    EXPECT_EQ(logic->mode(), kit::RecordEditor::Mode::Browse);
 }
 
 TEST_P(UsersTest, EditingKeepsItsOwnPinButNotAnothers)
@@ -157,7 +160,8 @@ TEST_P(UsersTest, PageMasksPinsAndFingerReportsNoReader)
     UsersPage page(ctx); // without a reader set: no reader
     page.enter();
     EXPECT_TRUE(notifier.messages.isEmpty());
-    auto* grid = page.findChild<QTableView*>("grdUsers");
+    auto* grid = page.findChild<kit::DataGrid*>("grdUsers");
+    ASSERT_NE(grid, nullptr);
     QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     ASSERT_EQ(grid->model()->rowCount(), 2);
     for (int r = 0; r < 2; ++r) {

@@ -1,16 +1,16 @@
-#include "ui/PageParts.h"
+#include "ui/kit/PageParts.h"
 
+#include "ui/kit/DataGrid.h"
 #include "ui/Style.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
-namespace PageParts {
+namespace kit {
 
-QLayout* heading(const QString& title, const QString& subTitle, QWidget* parent)
+QLayout* pageHeading(const QString& title, const QString& subTitle, QWidget* parent)
 {
     auto* box = new QVBoxLayout;
     box->setSpacing(2);
@@ -23,7 +23,7 @@ QLayout* heading(const QString& title, const QString& subTitle, QWidget* parent)
     return box;
 }
 
-QPushButton* button(const QString& caption, QWidget* parent, const QString& hint)
+QPushButton* touchButton(const QString& caption, QWidget* parent, const QString& hint)
 {
     auto* b = new QPushButton(caption, parent);
     QString name = caption;
@@ -36,17 +36,15 @@ QPushButton* button(const QString& caption, QWidget* parent, const QString& hint
     return b;
 }
 
-QTableView* grid(QWidget* parent)
+DataGrid* listGrid(const QString& name, QWidget* parent)
 {
-    auto* g = new QTableView(parent);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* g = new DataGrid(parent);
+    g->setObjectName(name);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setAlternatingRowColors(true);
     g->verticalHeader()->setVisible(false);
     g->verticalHeader()->setDefaultSectionSize(Style::kTouchTarget - 8);
-    g->horizontalHeader()->setStretchLastSection(true);
     return g;
 }
 
-} // namespace PageParts
+} // namespace kit
