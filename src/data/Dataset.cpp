@@ -1,5 +1,6 @@
 #include "data/Dataset.h"
 
+#include "data/DatasetHeld.h"
 #include "data/Values.h"
 
 #include <QRegularExpression>
@@ -103,8 +104,11 @@ Dataset::Dataset(Database* db, const QString& sql, QObject* parent) : QObject(pa
     setSql(sql);
 }
 
+Dataset::~Dataset() = default;
+
 void Dataset::setSql(const QString& sql)
 {
+    requireNothingHeld();
     if (isOpen())
         close();
     m_sql = sql;
@@ -134,7 +138,12 @@ void Dataset::open()
 {
     if (!m_db)
         throw DbError(QStringLiteral("Dataset has no database"));
+    requireNothingHeld();
     load(m_db->fetchAll(m_sql, m_params));
+    if (m_held) {
+        m_held->clear();
+        m_readRows = m_rows;
+    }
     m_state = State::Browse;
     m_modified.clear();
     applyFilter();
@@ -257,6 +266,10 @@ void Dataset::close()
     m_fieldIndex.clear();
     m_columns.clear();
     m_modified.clear();
+    if (m_held) {
+        m_held->clear();
+        m_readRows.clear();
+    }
     m_state = State::Inactive;
     m_current = -1;
     m_eof = m_bof = true;
@@ -266,17 +279,28 @@ void Dataset::close()
 
 void Dataset::refresh()
 {
+    requireNothingHeld();
     const int keep = m_current;
-    QVariant key;
-    if (!m_key.isEmpty() && m_current >= 0)
-        key = value(m_key);
+    const QVariant key = currentKey();
     if (isEditing())
         cancel();
     open();
+    restorePosition(keep, key);
+}
+
+QVariant Dataset::currentKey() const
+{
+    const int keyIndex = fieldIndex(m_key);
+    return keyIndex >= 0 && m_current >= 0 ? currentValue(keyIndex) : QVariant();
+}
+
+// Back on the row with that key, or else at the same place.
+void Dataset::restorePosition(int row, const QVariant& key)
+{
     if (!key.isNull() && locate(m_key, key))
         return;
-    if (keep >= 0 && !m_visible.empty())
-        setCurrent(std::min(keep, recordCount() - 1));
+    if (row >= 0 && !m_visible.empty())
+        setCurrent(std::min(row, recordCount() - 1));
 }
 
 int Dataset::execSql()
@@ -489,7 +513,7 @@ void Dataset::append()
     if (beforeInsert)
         beforeInsert(*this);
     Q_EMIT aboutToInsertRow(recordCount());
-    m_rows.push_back({-1, QVector<QVariant>(m_fields.size())});
+    m_rows.push_back({-1, 0, QVector<QVariant>(m_fields.size())});
     m_visible.push_back(int(m_rows.size()) - 1);
     m_current = recordCount() - 1;
     m_eof = m_bof = false;
@@ -513,7 +537,9 @@ bool Dataset::post()
     if (beforePost && !beforePost(*this))
         return false;
     if (!m_table.isEmpty() && m_db) {
-        if (m_state == State::Insert)
+        if (m_held)
+            holdPosted(m_visible[m_current]);
+        else if (m_state == State::Insert)
             writeInsert();
         else if (!m_modified.isEmpty())
             writeUpdate();
@@ -563,10 +589,10 @@ void Dataset::remove()
     if (beforeDelete)
         beforeDelete(*this);
     if (!m_table.isEmpty() && m_db) {
-        const int n = m_db->exec(QStringLiteral("delete from %1%2").arg(m_table, keyCondition()),
-                                 m_key.isEmpty() ? Params{} : Params{{QStringLiteral("key"), value(m_key)}});
-        if (n == 0 && !m_key.isEmpty())
-            throw DbError(kCannotLocate);
+        if (m_held)
+            holdRemoved(m_visible[m_current]);
+        else
+            deleteRow(m_key.isEmpty() ? QVariant() : value(m_key));
     }
     const int row = m_current;
     const int dataRow = m_visible[row];
@@ -590,10 +616,16 @@ QStringList Dataset::tableFields() const
     const TableDef full = Schema::fullTable(m_table);
     QStringList out;
     for (int i = 0; i < fieldCount(); ++i)
-        if (!isCalcField(i) && full.column(m_fields[i]) &&
-            m_fields[i].compare(m_key, Qt::CaseInsensitive) != 0)
+        if (isTableColumn(full, i))
             out << m_fields[i];
     return out;
+}
+
+// A column of the update table other than its key: one that inserts and updates write.
+bool Dataset::isTableColumn(const TableDef& table, int index) const
+{
+    return !isCalcField(index) && table.column(m_fields[index]) &&
+           m_fields[index].compare(m_key, Qt::CaseInsensitive) != 0;
 }
 
 QString Dataset::keyCondition() const
@@ -603,10 +635,41 @@ QString Dataset::keyCondition() const
 
 void Dataset::writeInsert()
 {
+    const int dataRow = m_visible[m_current];
+    const QVariant id = insertRow(dataRow);
+    if (m_key.isEmpty())
+        return;
+    const int keyIndex = fieldIndex(m_key);
+    if (keyIndex >= 0)
+        materialise(dataRow)[keyIndex] = Values::toInt(id);
+    refetch(dataRow);
+}
+
+void Dataset::writeUpdate()
+{
+    const int dataRow = m_visible[m_current];
+    if (updateRow(dataRow, m_modified, m_original.value(fieldIndex(m_key))))
+        refetch(dataRow);
+}
+
+// Reads the posted row back, so that it shows what the database stored
+// (numbers rounded to their scale, fixed-width texts padded).
+void Dataset::refetch(int dataRow)
+{
+    const int keyIndex = fieldIndex(m_key);
+    if (keyIndex < 0)
+        return;
+    const auto stored = storedValues(cellValue(dataRow, keyIndex));
+    for (const auto& [f, v] : stored)
+        materialise(dataRow)[f] = v;
+}
+
+QVariant Dataset::insertRow(int dataRow)
+{
     QStringList cols, marks;
     Params p;
     for (const QString& f : tableFields()) {
-        const QVariant v = cellValue(m_visible[m_current], fieldIndex(f));
+        const QVariant v = cellValue(dataRow, fieldIndex(f));
         if (v.isNull())
             continue;
         const QString mark = QStringLiteral("p%1").arg(cols.size());
@@ -618,60 +681,63 @@ void Dataset::writeInsert()
                       ? QStringLiteral("insert into %1 default values").arg(m_table)
                       : QStringLiteral("insert into %1 (%2) values (%3)")
                             .arg(m_table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    const int dataRow = m_visible[m_current];
     if (m_key.isEmpty()) {
         m_db->exec(sql, p);
-        return;
+        return {};
     }
     sql += QStringLiteral(" returning ") + m_key;
-    const QVariant id = m_db->scalar(sql, p);
-    const int keyIndex = fieldIndex(m_key);
-    if (keyIndex >= 0)
-        materialise(dataRow)[keyIndex] = Values::toInt(id);
-    refetch(dataRow);
+    return m_db->scalar(sql, p);
 }
 
-void Dataset::writeUpdate()
+bool Dataset::updateRow(int dataRow, const QSet<int>& columns, const QVariant& key)
 {
+    const TableDef full = Schema::fullTable(m_table);
+    QList<int> written;
+    for (int i : columns)
+        if (isTableColumn(full, i))
+            written << i;
+    if (written.isEmpty())
+        return false;
+    std::sort(written.begin(), written.end()); // the same statement text for the same columns
     QStringList sets;
     Params p;
-    for (int i : std::as_const(m_modified)) {
-        if (isCalcField(i) || !Schema::fullTable(m_table).column(m_fields[i]) ||
-            m_fields[i].compare(m_key, Qt::CaseInsensitive) == 0)
-            continue;
+    for (int i : std::as_const(written)) {
         const QString mark = QStringLiteral("p%1").arg(sets.size());
         sets << QStringLiteral("%1 = :%2").arg(m_fields[i], mark);
-        p.insert(mark, cellValue(m_visible[m_current], i));
+        p.insert(mark, cellValue(dataRow, i));
     }
-    if (sets.isEmpty())
-        return;
     if (!m_key.isEmpty())
-        p.insert(QStringLiteral("key"), m_original.value(fieldIndex(m_key)));
+        p.insert(QStringLiteral("key"), key);
     const int n = m_db->exec(
         QStringLiteral("update %1 set %2%3").arg(m_table, sets.join(QStringLiteral(", ")), keyCondition()),
         p);
     if (n == 0)
         throw DbError(kCannotLocate);
-    refetch(m_visible[m_current]);
+    return true;
 }
 
-// Reads the posted row back, so that it shows what the database stored
-// (numbers rounded to their scale, fixed-width texts padded).
-void Dataset::refetch(int dataRow)
+void Dataset::deleteRow(const QVariant& key)
 {
-    const int keyIndex = fieldIndex(m_key);
-    if (m_key.isEmpty() || keyIndex < 0)
-        return;
+    const int n = m_db->exec(QStringLiteral("delete from %1%2").arg(m_table, keyCondition()),
+                             m_key.isEmpty() ? Params{} : Params{{QStringLiteral("key"), key}});
+    if (n == 0 && !m_key.isEmpty())
+        throw DbError(kCannotLocate);
+}
+
+QList<QPair<int, QVariant>> Dataset::storedValues(const QVariant& key)
+{
     const QStringList cols = tableFields();
-    if (cols.isEmpty())
-        return;
+    if (m_key.isEmpty() || cols.isEmpty())
+        return {};
     Database::Rows rows = m_db->select(QStringLiteral("select %1 from %2 where %3 = :key")
                                            .arg(cols.join(QStringLiteral(", ")), m_table, m_key),
-                                       {{QStringLiteral("key"), cellValue(dataRow, keyIndex)}});
+                                       {{QStringLiteral("key"), key}});
     if (!rows.next())
-        return;
+        return {};
+    QList<QPair<int, QVariant>> out;
     for (int i = 0; i < cols.size(); ++i) {
         const int f = fieldIndex(cols[i]);
-        materialise(dataRow)[f] = normalise(rows.value(i), m_columns.value(f));
+        out.append({f, normalise(rows.value(i), m_columns.value(f))});
     }
+    return out;
 }

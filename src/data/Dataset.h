@@ -11,6 +11,7 @@
 #include <vector>
 
 class Dataset;
+class HeldChanges;
 
 // One field of the current row, read and written by kind. A null value reads
 // as an empty text, 0 or false.
@@ -48,13 +49,15 @@ private:
 
 // A client-side result set with a current row, as the pages use them: open a
 // select, move, locate, filter, read fields by name, and edit rows that are
-// written back to their table through its identity column at once on post.
+// written back to their table through its identity column at once on post,
+// or held in memory until the page saves (see holdChanges).
 class Dataset : public QObject {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
 
     explicit Dataset(Database* db = nullptr, const QString& sql = {}, QObject* parent = nullptr);
+    ~Dataset() override;
 
     void setDatabase(Database* db) { m_db = db; }
     Database* database() const { return m_db; }
@@ -64,6 +67,8 @@ public:
     void setParam(const QString& name, const QVariant& v) { m_params.insert(name, v); }
     const Params& params() const { return m_params; }
 
+    // open(), refresh() and setSql() refuse (DbError) while changes are held;
+    // close() forgets them, as leaving the page does.
     void open();
     void open(const Params& p);
     void close();
@@ -116,6 +121,24 @@ public:
     void cancel();
     void remove();
 
+    // Held changes, for pages whose edits count only when saved (see
+    // kit::PageTransaction). While held, post() and remove() change only the
+    // rows in memory and remember what to write; no statement runs and no
+    // transaction stays open until the page saves.
+    // Turning it on needs a dataset out of edit; turning it off needs nothing held.
+    void holdChanges(bool on);
+    bool isHoldingChanges() const { return m_held != nullptr; }
+    bool hasHeldChanges() const;
+    // Writes everything held inside the caller's open transaction, leaving the
+    // dataset as it is: when a statement fails every change stays held.
+    void writeHeldChanges();
+    // After the caller's commit: the rows show what the database stored (new
+    // keys, rounded numbers) and nothing is held any more.
+    void acceptWrittenChanges();
+    // Back to the rows as read (or as last saved): cancels an edit, forgets
+    // everything held.
+    void dropHeldChanges();
+
     // Events, as the pages hook them.
     std::function<void(Dataset&)> beforeInsert;
     std::function<void(Dataset&)> afterInsert;
@@ -148,15 +171,28 @@ private:
     QVector<QVariant> rowValues(int dataRow) const;
     QVector<QVariant>& materialise(int dataRow);
     void setCurrent(int row, bool notify = true);
+    QVariant currentKey() const; // null when there is no row or no key column
+    void restorePosition(int row, const QVariant& key);
     void load(std::unique_ptr<ResultTable> result);
     QVariant normalise(const QVariant& v, const ColumnDef* col) const;
     void calcRow(int dataRow);
     void applyFilter();
     QStringList tableFields() const;
+    bool isTableColumn(const TableDef& table, int index) const;
     void writeInsert();
     void writeUpdate();
     void refetch(int dataRow);
     QString keyCondition() const;
+    // The statements post() and the held writes share.
+    QVariant insertRow(int dataRow);                                            // returns the new key
+    bool updateRow(int dataRow, const QSet<int>& columns, const QVariant& key); // false when nothing to set
+    void deleteRow(const QVariant& key);
+    QList<QPair<int, QVariant>> storedValues(const QVariant& key); // the table's columns as stored
+    // The held mode's side of post() and remove().
+    QHash<int, int> heldRows() const; // a held change's tag -> its row in m_rows
+    void holdPosted(int dataRow);
+    void holdRemoved(int dataRow);
+    void requireNothingHeld() const;
 
     Database* m_db = nullptr;
     QString m_sql;
@@ -174,6 +210,7 @@ private:
     // appended or calculated) its own values.
     struct Row {
         int result = -1; // row of m_result, -1 when the values are held here
+        int held = 0;    // the row's held change, 0 when none
         QVector<QVariant> values;
     };
     std::unique_ptr<ResultTable> m_result;
@@ -188,4 +225,7 @@ private:
     int m_calcRow = -1; // row being calculated, -1 when none
     QVector<QVariant> m_original;
     QSet<int> m_modified;
+
+    std::unique_ptr<HeldChanges> m_held; // set while changes are held
+    std::vector<Row> m_readRows;         // the rows as read, restored when held changes are dropped
 };

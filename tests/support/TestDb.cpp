@@ -96,6 +96,21 @@ void EngineTest::TearDown()
     testDb.reset();
 }
 
+void OtherUserTest::SetUp()
+{
+    EngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    other = std::make_unique<Database>(testDb->url());
+    other->open();
+}
+
+void OtherUserTest::TearDown()
+{
+    other.reset();
+    EngineTest::TearDown();
+}
+
 std::string engineName(const ::testing::TestParamInfo<Engine>& info)
 {
     return info.param == Engine::Sqlite ? "Sqlite" : "Postgres";

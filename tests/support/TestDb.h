@@ -52,6 +52,16 @@ protected:
     std::unique_ptr<TDM> dm;
 };
 
+// A test with a second connection to the same database: another user (a
+// till) who reads and writes while the program holds its own connection.
+class OtherUserTest : public EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<Database> other;
+};
+
 std::string engineName(const ::testing::TestParamInfo<Engine>& info);
 
 #define BRINVOLT_ENGINES(Suite)                                                                              \
