@@ -9,6 +9,7 @@
 #include "data/DatasetModel.h"
 #include "data/Notifier.h"
 #include "data/TDM.h"
+#include "inventory/ItemQueries.h"
 #include "inventory/StockList.h"
 #include "inventory/StockPage.h"
 #include "ui/kit/DataGrid.h"
@@ -97,7 +98,8 @@ void BM_Keystroke(benchmark::State& state)
     if (!s)
         return;
     const QString text = QString::fromLatin1(kTexts[state.range(1)]);
-    StockList list(*s->dm, s->quiet);
+    ItemQueries items(*s->dm);
+    StockList list(*s->dm, items, s->quiet);
     list.setFilter(filterFor(state));
     DatasetModel model(&list.items());
     int rows = 0;
@@ -142,7 +144,8 @@ void BM_KeystrokeBare(benchmark::State& state)
     if (!s)
         return;
     const QString text = QString::fromLatin1(kTexts[state.range(1)]);
-    StockList list(*s->dm, s->quiet);
+    ItemQueries items(*s->dm);
+    StockList list(*s->dm, items, s->quiet);
     list.setFilter(filterFor(state));
     const Statement st = list.buildSearch(text);
     QSqlQuery q(s->dm->DBConnect().handle());

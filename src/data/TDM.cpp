@@ -16,22 +16,12 @@ TDM::TDM(Notifier& notifier, QObject* parent)
       qUsers(nullptr, QStringLiteral("select * from Users")),
       qUserProfile(nullptr, QStringLiteral("select * from UserProfile")),
       qStock(nullptr, QStringLiteral("select * from Stock")),
-      qStkChoice(nullptr, QStringLiteral("select * from Stock")),
-      qStkMast(
-          nullptr,
-          QStringLiteral("select ID, StkCode, StkBarCode, StkDesc, StkMode, StkCost, StkLevel, StkCount, "
-                         "StkVAT, StkPrice1, StkPrice2, StkPrice3, StkSpec1, StkSpec2, StkSpec3 from Stock")),
       qStkBCode(nullptr, QStringLiteral("select * from Stock where StkBarCode is not null")),
-      qStkSlave(nullptr, QStringLiteral("select * from StockSlave")),
       qDept(nullptr, QStringLiteral("select * from Dept")),
       qQuikBtns(nullptr, QStringLiteral("select * from QTSelect")),
       QTdBtns(nullptr, QStringLiteral("select * from QTDSelect")),
-      qModHead(nullptr, QStringLiteral("select * from ModHead")),
-      qModDet(nullptr, QStringLiteral("select * from ModDets")),
-      qPopups(nullptr, QStringLiteral("select * from Popups")),
       qGenInstr(nullptr, QStringLiteral("select * from GenInstruct")),
       qSpecial(nullptr, QStringLiteral("select * from Specials")),
-      qRMComp(nullptr, QStringLiteral("select * from RMComps")),
       RMUsage(nullptr, QStringLiteral("select * from RMUProd")),
       qStkAdj(nullptr, QStringLiteral("select * from StkAdjust")),
       qSTCHead(nullptr, QStringLiteral("select * from StkTakeHead")),
@@ -62,12 +52,12 @@ TDM::~TDM() = default;
 
 QList<Dataset*> TDM::allQueries()
 {
-    return {&qSystem,     &qUsers,          &qUserProfile, &qStock,   &qStkChoice, &qStkMast,  &qStkBCode,
-            &qStkSlave,   &qDept,           &qQuikBtns,    &QTdBtns,  &qModHead,   &qModDet,   &qPopups,
-            &qGenInstr,   &qSpecial,        &qRMComp,      &RMUsage,  &qStkAdj,    &qSTCHead,  &qSTCDets,
-            &qSupplier,   &qSupplierFilter, &qPurHead,     &qPurDet,  &qPayHist,   &qClients,  &qDbtHist,
-            &qInvHead,    &qPosCfg,         &qEmails,      &qDOPrint, &qFFRep,     &qCUReport, &qPettyCash,
-            &qConsolDate, &qPCReason,       &qOCReason,    &qWork,    &qCheck,     &qTemp,     &qryMisc};
+    return {&qSystem,   &qUsers,   &qUserProfile, &qStock,          &qStkBCode,   &qDept,
+            &qQuikBtns, &QTdBtns,  &qGenInstr,    &qSpecial,        &RMUsage,     &qStkAdj,
+            &qSTCHead,  &qSTCDets, &qSupplier,    &qSupplierFilter, &qPurHead,    &qPurDet,
+            &qPayHist,  &qClients, &qDbtHist,     &qInvHead,        &qPosCfg,     &qEmails,
+            &qDOPrint,  &qFFRep,   &qCUReport,    &qPettyCash,      &qConsolDate, &qPCReason,
+            &qOCReason, &qWork,        &qCheck,          &qTemp,       &qryMisc};
 }
 
 void TDM::hookEvents()

@@ -10,8 +10,11 @@
 class Notifier;
 
 // The data module: the program's one connection, its command object for
-// database-level statements, and the shared queries that pages and reports
-// open. Pages hook the events of the queries they own.
+// database-level statements, the shared queries that pages and reports open
+// and the rules the data module itself sets on them. A subsystem that
+// rewrites a query for its own purposes owns that query (the inventory's
+// item list, for one); a page that must hook a shared query does so with a
+// ScopedHook.
 class TDM : public QObject {
     Q_OBJECT
 public:
@@ -44,8 +47,8 @@ public:
     bool changedData = false;
 
     // The shared queries.
-    Dataset qSystem, qUsers, qUserProfile, qStock, qStkChoice, qStkMast, qStkBCode, qStkSlave, qDept;
-    Dataset qQuikBtns, QTdBtns, qModHead, qModDet, qPopups, qGenInstr, qSpecial, qRMComp, RMUsage, qStkAdj;
+    Dataset qSystem, qUsers, qUserProfile, qStock, qStkBCode, qDept;
+    Dataset qQuikBtns, QTdBtns, qGenInstr, qSpecial, RMUsage, qStkAdj;
     Dataset qSTCHead, qSTCDets, qSupplier, qSupplierFilter, qPurHead, qPurDet, qPayHist, qClients, qDbtHist;
     Dataset qInvHead, qPosCfg, qEmails, qDOPrint, qFFRep, qCUReport, qPettyCash, qConsolDate, qPCReason;
     Dataset qOCReason, qWork, qCheck, qTemp, qryMisc;

@@ -2,6 +2,7 @@
 
 #include "data/Notifier.h"
 #include "data/TDM.h"
+#include "inventory/OpenQuery.h"
 #include "ui/RunValues.h"
 
 namespace {
@@ -11,24 +12,19 @@ const QString kName = QStringLiteral("DeptName");
 Departments::Departments(TDM& dm, Notifier& notifier, const RunValues& run)
     : m_dm(dm), m_notifier(notifier), m_run(run)
 {
-}
-
-Dataset& Departments::depts()
-{
-    return m_dm.qDept;
-}
-
-void Departments::open()
-{
-    Dataset& d = depts();
-    d.setSql(QStringLiteral("select * from Dept"));
-    d.beforePost = [](Dataset& ds) {
+    // Names are kept in upper case, whatever was typed.
+    m_depts.beforePost = [](Dataset& ds) {
         const QString name = ds.field(kName).asString();
         if (name != name.toUpper())
             ds.setValue(kName, name.toUpper());
         return true;
     };
-    d.open();
+}
+
+void Departments::open()
+{
+    Dataset& d = depts();
+    openQuery(m_dm, d, QStringLiteral("select * from Dept"));
     if (!m_run.canAdd())
         return;
     if (d.isEmpty())
@@ -39,7 +35,7 @@ void Departments::open()
 
 bool Departments::rowEditable(int row) const
 {
-    const Dataset& d = m_dm.qDept;
+    const Dataset& d = m_depts;
     const bool newRow = d.state() == Dataset::State::Insert && row == d.recNo();
     return newRow ? m_run.canAdd() : m_run.canEdit();
 }
@@ -110,8 +106,5 @@ void Departments::exit()
         else
             d.post();
     }
-    d.beforePost = nullptr;
     d.close();
-    m_dm.qModHead.close();
-    m_dm.qModDet.close();
 }

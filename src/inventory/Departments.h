@@ -1,6 +1,7 @@
 #pragma once
 
-class Dataset;
+#include "data/Dataset.h"
+
 class Notifier;
 class TDM;
 struct RunValues;
@@ -29,7 +30,7 @@ public:
 
     // Whether the grid may edit that row: names with REdit, new rows with RAdd.
     bool rowEditable(int row) const;
-    Dataset& depts();
+    Dataset& depts() { return m_depts; }
 
 private:
     bool postPending();
@@ -37,4 +38,5 @@ private:
     TDM& m_dm;
     Notifier& m_notifier;
     const RunValues& m_run;
+    Dataset m_depts;
 };

@@ -1,8 +1,7 @@
 #include "inventory/EditStockPage.h"
 
-#include "data/TDM.h"
 #include "data/Values.h"
-#include "inventory/StockList.h"
+#include "inventory/ItemQueries.h"
 #include "ui/kit/DataGrid.h"
 #include "ui/kit/EnterNavigator.h"
 #include "ui/kit/FieldBinder.h"
@@ -29,8 +28,8 @@ const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 } // namespace
 
 EditStockPage::EditStockPage(PageContext& ctx, QWidget* parent)
-    : Page(parent), m_ctx(ctx), m_editor(ctx.dm, ctx.notifier),
-      m_binder(new kit::FieldBinder(&ctx.dm.qStock, this))
+    : Page(parent), m_ctx(ctx), m_items(ctx.shared<ItemQueries>()), m_editor(ctx.dm, m_items, ctx.notifier),
+      m_binder(new kit::FieldBinder(&m_editor.item(), this))
 {
     setObjectName(QStringLiteral("EditStockPage"));
     m_tabs = new QTabWidget(this);
@@ -60,6 +59,7 @@ EditStockPage::EditStockPage(PageContext& ctx, QWidget* parent)
 QLineEdit* EditStockPage::lineEdit(const QString& field, int maxLength, int decimals)
 {
     auto* e = new QLineEdit(this);
+    e->setObjectName(field); // what a refused save names to focus
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     m_binder->bind(e, field, decimals);
@@ -77,8 +77,10 @@ QWidget* EditStockPage::buildItemTab()
     m_desc = lineEdit(QStringLiteral("StkDesc"), 25);
     m_desc->setValidator(new kit::UpperValidator(m_desc));
     m_dept = new QComboBox(tab);
+    m_dept->setObjectName(QStringLiteral("StkDept"));
     m_binder->bind(m_dept, QStringLiteral("StkDept"));
     m_mode = new QComboBox(tab);
+    m_mode->setObjectName(QStringLiteral("StkMode"));
     m_mode->addItems({QStringLiteral("Retail"), QStringLiteral("Lookup")});
     m_binder->bind(m_mode, QStringLiteral("StkMode"));
     m_lpDate = new QLineEdit(tab);
@@ -178,7 +180,7 @@ QWidget* EditStockPage::buildMatrix()
 
 void EditStockPage::updateMatrixFrom()
 {
-    Dataset& q = m_ctx.dm.qStock;
+    Dataset& q = m_editor.item();
     auto text = [&q](const QString& f) { return q.hasField(f) ? Values::toString(q.value(f)) : QString(); };
     m_from[0]->setText(text(QStringLiteral("StkF1")));
     for (int r = 1; r < 3; ++r) {
@@ -213,7 +215,7 @@ QWidget* EditStockPage::buildInstructionsTab()
     row->addLayout(left);
     row->addLayout(right);
     connect(m_selected, &kit::DataGrid::recordDropped, this, [this] {
-        m_editor.instructions().linkCurrent(m_ctx.dm.qStock.field(QStringLiteral("StkCode")).asString());
+        m_editor.instructions().linkCurrent(m_editor.item().field(QStringLiteral("StkCode")).asString());
     });
     connect(m_selected, &kit::DataGrid::deleteRequested, this,
             [this](int row) { m_editor.instructions().unlink(row); });
@@ -257,18 +259,17 @@ bool EditStockPage::startEdit()
 // Fills the editor for the item now in the item query, with the price layout of the retail price mode.
 void EditStockPage::fillEditor(bool adding)
 {
-    const QStringList names = StockList(m_ctx.dm, m_ctx.notifier).printSectionNames();
+    const QStringList names = m_items.printSectionNames();
     for (int i = 0; i < m_sections.size(); ++i)
         m_sections[i]->setText(names.value(i));
-    m_dept->blockSignals(true);
-    m_dept->clear();
-    m_dept->addItems(m_editor.departments());
-    m_dept->blockSignals(false);
-    const bool matrix = m_ctx.run.retailPriceMode == 1;
-    m_matrix->setVisible(matrix);
-    m_single->setVisible(!matrix);
+    {
+        const QSignalBlocker block(m_dept);
+        m_dept->clear();
+        m_dept->addItems(m_editor.departments());
+    }
+    showPriceLayout(m_ctx.run.retailPriceMode == 1);
     m_binder->load();
-    Dataset& q = m_ctx.dm.qStock;
+    Dataset& q = m_editor.item();
     m_lpDate->setText(q.field(QStringLiteral("StkLPDate")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
     updateMatrixFrom();
     m_code->setEnabled(adding);
@@ -279,46 +280,29 @@ void EditStockPage::fillEditor(bool adding)
     applyFocus();
 }
 
+// Both layouts edit level 1: the one shown carries the column's name, so that a
+// refused save focuses it.
+void EditStockPage::showPriceLayout(bool matrix)
+{
+    m_matrix->setVisible(matrix);
+    m_single->setVisible(!matrix);
+    const QString price = QStringLiteral("StkPrice1");
+    m_price->setObjectName(matrix ? QString() : price);
+    m_matrixPrice[0]->setObjectName(matrix ? price : QString());
+}
+
 void EditStockPage::leave()
 {
-    Dataset& q = m_ctx.dm.qStock;
+    Dataset& q = m_editor.item();
     if (q.isEditing())
         q.cancel();
 }
 
 void EditStockPage::applyFocus()
 {
-    using F = StockEditor::Focus;
-    const int tab = m_editor.tab();
-    if (m_tabs->currentIndex() != tab) {
-        QSignalBlocker block(m_tabs);
-        m_tabs->setCurrentIndex(tab);
-    }
-    QWidget* target = nullptr;
-    switch (m_editor.focus()) {
-    case F::Code:
-        target = m_code;
-        break;
-    case F::Description:
-        target = m_desc;
-        break;
-    case F::Department:
-        target = m_dept;
-        break;
-    case F::Mode:
-        target = m_mode;
-        break;
-    case F::Cost:
-        target = m_cost;
-        break;
-    case F::Price:
-        target = m_ctx.run.retailPriceMode == 1 ? m_matrixPrice[0] : m_price;
-        break;
-    case F::None:
-        break;
-    }
-    if (target)
-        target->setFocus();
+    // Showing the price tab by hand puts the cursor on "Reorder Level"; here the refusal decides.
+    const QSignalBlocker block(m_tabs);
+    kit::focusRefusal(m_editor.focus(), this, m_tabs);
 }
 
 void EditStockPage::saveClicked()

@@ -27,7 +27,7 @@ public:
 
     explicit EditStockPage(PageContext& ctx, QWidget* parent = nullptr);
 
-    // StockNewClick and StockEditClick on the list's current item; false when
+    // StockNewClick and StockEditClick on the item list's current row; false when
     // refused (the list stays shown).
     bool startNew();
     bool startEdit();
@@ -67,12 +67,14 @@ private:
     QWidget* buildRecipeTab();
     QLineEdit* lineEdit(const QString& field, int maxLength, int decimals = -1);
     void fillEditor(bool adding);
+    void showPriceLayout(bool matrix);
     void updateMatrixFrom();
     void saveClicked();
     void exitClicked();
     void applyFocus();
 
     PageContext& m_ctx;
+    ItemQueries& m_items;
     StockEditor m_editor;
     kit::FieldBinder* m_binder;
     QTabWidget* m_tabs = nullptr;

@@ -2,6 +2,7 @@
 
 #include "data/Notifier.h"
 #include "data/TDM.h"
+#include "inventory/OpenQuery.h"
 
 namespace {
 const QString kModId = QStringLiteral("ModID");
@@ -17,15 +18,19 @@ void startEdit(Dataset& ds)
 }
 } // namespace
 
-Modifiers::Modifiers(TDM& dm, Notifier& notifier) : m_dm(dm), m_notifier(notifier) {}
-
-Dataset& Modifiers::groups()
+Modifiers::Modifiers(TDM& dm, Notifier& notifier) : m_dm(dm), m_notifier(notifier)
 {
-    return m_dm.qModHead;
-}
-Dataset& Modifiers::instructions()
-{
-    return m_dm.qModDet;
+    m_groups.afterScroll = [this](Dataset&) { loadInstructions(); };
+    // A new group shows no instructions yet: a blank row to start with.
+    m_groups.afterInsert = [this](Dataset&) { loadInstructions(); };
+    m_instructions.onNewRecord = [](Dataset& ds) { ds.setValue(QStringLiteral("ModAmt"), 0); };
+    m_instructions.beforePost = [this](Dataset& ds) {
+        // A group still being typed is written first, so that its instructions have its number.
+        if (m_groups.state() == Dataset::State::Insert && !m_groups.post())
+            return false;
+        ds.setValue(QStringLiteral("ModHead"), currentGroupId());
+        return true;
+    };
 }
 
 int Modifiers::currentGroupId()
@@ -34,30 +39,10 @@ int Modifiers::currentGroupId()
     return g.isOpen() && !g.isEmpty() ? g.field(kModId).asInt() : 0;
 }
 
-void Modifiers::hook()
-{
-    Dataset& g = groups();
-    Dataset& d = instructions();
-    g.afterScroll = [this](Dataset&) { loadInstructions(); };
-    // A new group shows no instructions yet: a blank row to start with.
-    g.afterInsert = [this](Dataset&) { loadInstructions(); };
-    d.onNewRecord = [](Dataset& ds) { ds.setValue(QStringLiteral("ModAmt"), 0); };
-    d.beforePost = [this](Dataset& ds) {
-        // A group still being typed is written first, so that its instructions have its number.
-        Dataset& g = groups();
-        if (g.state() == Dataset::State::Insert && !g.post())
-            return false;
-        ds.setValue(QStringLiteral("ModHead"), currentGroupId());
-        return true;
-    };
-}
-
 void Modifiers::open()
 {
-    hook();
     Dataset& g = groups();
-    g.setSql(QStringLiteral("Select * from ModHead"));
-    g.open(); // its first row loads the instructions
+    openQuery(m_dm, g, QStringLiteral("Select * from ModHead")); // its first row loads the instructions
     if (g.isEmpty())
         loadInstructions();
     startEdit(g);
@@ -69,10 +54,9 @@ void Modifiers::loadInstructions()
     // What was typed into the list of the group left behind is kept.
     if (TDM::UpdatesPending(d))
         d.post();
-    d.setSql(QStringLiteral("Select * from ModDets where ModHead = :head"));
-    Dataset& g = groups();
-    const bool newGroup = g.state() == Dataset::State::Insert;
-    d.open({{QStringLiteral("head"), newGroup ? 0 : currentGroupId()}});
+    const bool newGroup = groups().state() == Dataset::State::Insert;
+    openQuery(m_dm, d, QStringLiteral("Select * from ModDets where ModHead = :head"),
+              {{QStringLiteral("head"), newGroup ? 0 : currentGroupId()}});
     startEdit(d);
 }
 
@@ -128,13 +112,8 @@ void Modifiers::exit()
         g.post();
     if (TDM::UpdatesPending(d))
         d.post();
-    g.afterScroll = nullptr;
-    g.afterInsert = nullptr;
-    d.onNewRecord = nullptr;
-    d.beforePost = nullptr;
     d.close();
     g.close();
-    m_dm.qPopups.close();
 }
 
 // ---- GlobalInstructions ---------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
-class Dataset;
+#include "data/Dataset.h"
+
 class Notifier;
 class TDM;
 
@@ -22,16 +23,15 @@ public:
     // deptCloseClick: posts what is typed and closes both lists.
     void exit();
 
-    Dataset& groups();
-    Dataset& instructions();
+    Dataset& groups() { return m_groups; }
+    Dataset& instructions() { return m_instructions; }
     int currentGroupId();
 
 private:
-    void hook();
-    void intoEdit(Dataset& ds);
-
     TDM& m_dm;
     Notifier& m_notifier;
+    Dataset m_groups;
+    Dataset m_instructions;
 };
 
 // The "Global Instructions" page: instructions offered for every item.

@@ -3,31 +3,41 @@
 #include "data/Notifier.h"
 #include "data/TDM.h"
 #include "data/Values.h"
+#include "inventory/ItemQueries.h"
+#include "inventory/OpenQuery.h"
 
 #include <cmath>
 
 namespace {
+// The columns the editor's checks send the focus to; the widget names each
+// control after the column it edits.
 const QString kCode = QStringLiteral("StkCode");
+const QString kDesc = QStringLiteral("StkDesc");
+const QString kDept = QStringLiteral("StkDept");
+const QString kMode = QStringLiteral("StkMode");
+const QString kCost = QStringLiteral("StkCost");
+const QString kPrice = QStringLiteral("StkPrice1");
 
 // Money compared in whole cents, so that 12.50 equals the 12.50 a sum gives.
 qint64 cents(double v)
 {
     return std::llround(v * 100.0);
 }
+
+kit::Refusal refusal(const QString& message, const QString& field, int tab)
+{
+    return {message, field, tab, kit::Refusal::Shown::Closes};
+}
 } // namespace
 
-StockEditor::StockEditor(TDM& dm, Notifier& notifier)
-    : m_dm(dm), m_notifier(notifier), m_instructions(dm, notifier)
+StockEditor::StockEditor(TDM& dm, ItemQueries& items, Notifier& notifier)
+    : m_dm(dm), m_items(items), m_notifier(notifier), m_instructions(dm, notifier)
 {
 }
 
 Dataset& StockEditor::item()
 {
-    return m_dm.qStock;
-}
-Dataset& StockEditor::recipeLines()
-{
-    return m_dm.qRMComp;
+    return m_items.items();
 }
 
 bool StockEditor::reservedCode(const QString& code)
@@ -36,16 +46,14 @@ bool StockEditor::reservedCode(const QString& code)
            code == QLatin1String("9999999997");
 }
 
+// The names the "Department" box offers.
 bool StockEditor::loadDepartments()
 {
-    Dataset& d = m_dm.qDept;
-    d.setSql(QStringLiteral("select * from Dept order by DeptName"));
-    d.open();
     m_departments.clear();
-    for (d.first(); !d.eof(); d.next())
-        m_departments << d.field(QStringLiteral("DeptName")).asString();
-    d.first();
-    return !d.isEmpty();
+    Database::Rows r = m_dm.DBConnect().select(QStringLiteral("select DeptName from Dept order by DeptName"));
+    while (r.next())
+        m_departments << Values::toString(r.value(0));
+    return !m_departments.isEmpty();
 }
 
 // Recipe lines, linked items and instruction links of the item with that code.
@@ -53,17 +61,22 @@ void StockEditor::openDetails(const QString& code)
 {
     Database& db = m_dm.DBConnect();
     const Params p{{QStringLiteral("code"), code}};
-    m_dm.qRMComp.setSql(QStringLiteral("Select * from RMComps where RmStock = :code"));
-    m_dm.qRMComp.open(p);
-    m_dm.qStkSlave.setSql(QStringLiteral("Select * from StockSlave where StkSlvMaster = :code"));
-    m_dm.qStkSlave.open(p);
+    openQuery(m_dm, m_recipeLines, QStringLiteral("Select * from RMComps where RmStock = :code"), p);
     m_recipeTotal =
         code.isEmpty()
             ? 0.0
             : Values::toDouble(db.scalar(
                   QStringLiteral("Select Sum(RmCost) as RmTot from RMComps where RmStock = :code"), p));
-    m_modeLocked = !m_dm.qStkSlave.isEmpty();
+    // The linked items themselves are shown on the combos page; here they only lock the mode.
+    m_modeLocked =
+        !code.isEmpty() &&
+        !db.scalar(QStringLiteral("Select 1 from StockSlave where StkSlvMaster = :code limit 1"), p).isNull();
     m_instructions.openFor(code);
+}
+
+void StockEditor::sendTo(const QString& field, int tab)
+{
+    m_focus = refusal({}, field, tab);
 }
 
 bool StockEditor::newItem()
@@ -75,13 +88,10 @@ bool StockEditor::newItem()
     Dataset& q = item();
     if (q.isEditing())
         q.cancel();
-    if (!q.isOpen()) {
-        q.setSql(QStringLiteral("Select * from Stock where 1 = 0"));
-        q.open();
-    }
+    if (!q.isOpen())
+        m_items.open({QStringLiteral("Select * from Stock where 1 = 0"), {}});
     q.append();
     openDetails(QString());
-    m_modeLocked = false;
     q.setValue(QStringLiteral("StkMode"), QStringLiteral("Retail"));
     q.setValue(QStringLiteral("StkF1"), 1);
     q.setValue(QStringLiteral("StkT1"), 1);
@@ -91,8 +101,7 @@ bool StockEditor::newItem()
     q.setValue(QStringLiteral("StkVAT"), true);
     m_recipeTotal = 0;
     m_adding = true;
-    m_focus = Focus::Code;
-    m_tab = ItemTab;
+    sendTo(kCode, ItemTab);
     return true;
 }
 
@@ -110,70 +119,77 @@ bool StockEditor::editItem(bool canEdit)
         q.setValue(QStringLiteral("StkPrice1"), 0);
     openDetails(q.field(kCode).asString());
     m_adding = false;
-    m_focus = Focus::Description;
-    m_tab = ItemTab;
+    sendTo(kDesc, ItemTab);
     return true;
 }
 
-bool StockEditor::refuse(const QString& message, Focus focus, int tab)
+// Shows the refusal's message (a declined question has none) and keeps where
+// it sends the user; a refusal without a tab leaves the tab as it was.
+bool StockEditor::refuse(const kit::Refusal& r)
 {
-    m_notifier.errorCloses(message);
-    m_focus = focus;
-    if (tab >= 0)
-        m_tab = tab;
+    if (!r.message.isEmpty())
+        kit::showRefusal(m_notifier, r);
+    const int tab = r.tab >= 0 ? r.tab : m_focus.tab;
+    m_focus = r;
+    m_focus.tab = tab;
     return false;
 }
 
-bool StockEditor::checkCode()
+kit::Check StockEditor::checkCode()
 {
     const QString code = item().field(kCode).asString();
     if (code.trimmed().isEmpty())
-        return refuse(QStringLiteral("Please enter a PLU/Inventory Code"), Focus::Code, ItemTab);
+        return refusal(QStringLiteral("Please enter a PLU/Inventory Code"), kCode, ItemTab);
     if (code.startsWith(u'0'))
-        return refuse(QStringLiteral("Inventory Code cannot being with a \"0\""), Focus::Code, ItemTab);
+        return refusal(QStringLiteral("Inventory Code cannot being with a \"0\""), kCode, ItemTab);
     const QVariant onFile =
         m_dm.DBConnect().scalar(QStringLiteral("Select 1 from Stock where StkCode = :code limit 1"),
                                 {{QStringLiteral("code"), code}});
     if (!onFile.isNull())
-        return refuse(QStringLiteral("This Inventory Code is already on file"), Focus::Code, ItemTab);
+        return refusal(QStringLiteral("This Inventory Code is already on file"), kCode, ItemTab);
     if (reservedCode(code))
-        return refuse(QStringLiteral("\"9999999999\", \"9999999998\" and \"9999999997\" are reserved codes"),
-                      Focus::Code, ItemTab);
-    return true;
+        return refusal(QStringLiteral("\"9999999999\", \"9999999998\" and \"9999999997\" are reserved codes"),
+                       kCode, ItemTab);
+    return {};
 }
 
-bool StockEditor::checkFields()
+kit::Check StockEditor::checkFields()
 {
     Dataset& q = item();
-    if (q.field(QStringLiteral("StkDesc")).asString().trimmed().isEmpty())
-        return refuse(QStringLiteral("Please enter a Description"), Focus::Description, ItemTab);
-    if (q.field(QStringLiteral("StkDept")).asString().isEmpty())
-        return refuse(QStringLiteral("Please select a Department "), Focus::Department, -1);
-    if (q.field(QStringLiteral("StkMode")).asString().isEmpty())
-        return refuse(QStringLiteral("Please select a Invoice Mode"), Focus::Mode, -1);
-    return true;
+    if (q.field(kDesc).asString().trimmed().isEmpty())
+        return refusal(QStringLiteral("Please enter a Description"), kDesc, ItemTab);
+    if (q.field(kDept).asString().isEmpty())
+        return refusal(QStringLiteral("Please select a Department "), kDept, -1);
+    if (q.field(kMode).asString().isEmpty())
+        return refusal(QStringLiteral("Please select a Invoice Mode"), kMode, -1);
+    return {};
 }
 
-// The cost price must be given and be a number; below the recipe's cost it needs a confirmation.
-bool StockEditor::checkCost()
+// The cost price must be given and be a number; below the recipe's cost it
+// needs a confirmation, and a No sends the user to it without a message.
+kit::Check StockEditor::checkCost()
 {
-    Dataset& q = item();
-    const QVariant cost = q.field(QStringLiteral("StkCost")).value();
+    const QVariant cost = item().field(kCost).value();
     if (cost.isNull() || cost.toString().trimmed().isEmpty())
-        return refuse(QStringLiteral("Please enter a Cost Price"), Focus::Cost, PriceTab);
+        return refusal(QStringLiteral("Please enter a Cost Price"), kCost, PriceTab);
     bool ok = false;
     const double value = cost.toString().trimmed().toDouble(&ok);
     if (!ok)
         throw DbError(QStringLiteral("'%1' is not a valid number").arg(cost.toString()));
     if (m_recipeTotal != 0 && cents(value) < cents(m_recipeTotal) &&
-        !m_notifier.ask(QStringLiteral("Cost Price is lower than Raw Material Cost. Continue?"))) {
-        m_focus = Focus::Cost;
-        m_tab = PriceTab;
-        return false;
-    }
-    return true;
+        !m_notifier.ask(QStringLiteral("Cost Price is lower than Raw Material Cost. Continue?")))
+        return refusal({}, kCost, PriceTab);
+    return {};
 }
 
+kit::Check StockEditor::checkPrice()
+{
+    if (item().field(kPrice).asString().trimmed().isEmpty())
+        return refusal(QStringLiteral("Please enter a Retail Price"), kPrice, PriceTab);
+    return {};
+}
+
+// StockSaveClick: the checks in their order; the first refusal ends the save.
 bool StockEditor::save()
 {
     m_saveFailed = true;
@@ -181,12 +197,15 @@ bool StockEditor::save()
     try {
         if (!q.isEditing())
             return false;
-        if (m_adding && !checkCode())
-            return false;
-        if (!checkFields() || !checkCost())
-            return false;
-        if (q.field(QStringLiteral("StkPrice1")).asString().trimmed().isEmpty())
-            return refuse(QStringLiteral("Please enter a Retail Price"), Focus::Price, PriceTab);
+        kit::Check refused = m_adding ? checkCode() : kit::Check();
+        if (!refused)
+            refused = checkFields();
+        if (!refused)
+            refused = checkCost(); // may ask: only once everything before it passed
+        if (!refused)
+            refused = checkPrice();
+        if (refused)
+            return refuse(*refused);
         for (const char* f : {"StkLevel", "StkLowLevel"})
             if (q.field(QString::fromLatin1(f)).isNull())
                 q.setValue(QString::fromLatin1(f), 0);
@@ -198,7 +217,8 @@ bool StockEditor::save()
         return false;
     }
     m_saveFailed = false;
-    m_focus = Focus::None;
+    m_focus.field.clear();
+    m_focus.message.clear();
     m_notifier.infoCloses(QStringLiteral("Information saved"));
     finishSave();
     return true;
@@ -228,8 +248,6 @@ bool StockEditor::exitEditor()
     // A No, or the blank next item a save while adding started, is dropped.
     if (q.isEditing())
         q.cancel();
-    m_dm.qDept.close();
-    m_dm.qStkSlave.close();
     m_instructions.close();
     m_adding = false;
     return true;

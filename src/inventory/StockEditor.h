@@ -1,27 +1,27 @@
 #pragma once
 
 #include "inventory/ItemInstructions.h"
+#include "ui/kit/Refusal.h"
 
 #include <QStringList>
 
-class Dataset;
+class ItemQueries;
 class Notifier;
 class TDM;
 
 // The item editor ("EditStockPage"): a new item or the list's current item,
-// edited in place in the data module's item query, with its recipe lines
-// (read-only here), its linked items and its kitchen-instruction links.
+// edited in place in the inventory's item list, with its recipe lines
+// (read-only here) and its kitchen-instruction links.
 class StockEditor {
 public:
-    // The fields a refused save puts the focus on, and the editor's tabs.
-    enum class Focus { None, Code, Description, Department, Mode, Cost, Price };
+    // The editor's tabs.
     enum Tab { ItemTab = 0, PriceTab = 1, InstructionsTab = 2, RecipeTab = 3 };
 
-    StockEditor(TDM& dm, Notifier& notifier);
+    StockEditor(TDM& dm, ItemQueries& items, Notifier& notifier);
 
     // StockNewClick: refused without departments.
     bool newItem();
-    // StockEditClick on the item query's current row; nothing without the right.
+    // StockEditClick on the item list's current row; nothing without the right.
     bool editItem(bool canEdit);
     // StockSaveClick. True when the item was saved; while adding, the next new item is then started.
     bool save();
@@ -34,12 +34,16 @@ public:
     double recipeCostTotal() const { return m_recipeTotal; }
     // "Invoice Mode" is locked while the item has linked items.
     bool modeLocked() const { return m_modeLocked; }
-    Focus focus() const { return m_focus; }
-    int tab() const { return m_tab; }
+    // Where the widget puts the user: the control to focus (named by the
+    // column it edits, empty for none) and the tab to show; after a refused
+    // save also its message.
+    const kit::Refusal& focus() const { return m_focus; }
+    const QString& focusField() const { return m_focus.field; }
+    int tab() const { return m_focus.tab; }
     const QStringList& departments() const { return m_departments; }
 
     Dataset& item();
-    Dataset& recipeLines();
+    Dataset& recipeLines() { return m_recipeLines; }
     ItemInstructions& instructions() { return m_instructions; }
 
     static bool reservedCode(const QString& code);
@@ -47,20 +51,23 @@ public:
 private:
     bool loadDepartments();
     void openDetails(const QString& code);
-    bool refuse(const QString& message, Focus focus, int tab);
-    bool checkCode();
-    bool checkFields();
-    bool checkCost();
+    void sendTo(const QString& field, int tab);
+    bool refuse(const kit::Refusal& refusal);
+    kit::Check checkCode();
+    kit::Check checkFields();
+    kit::Check checkCost();
+    kit::Check checkPrice();
     void finishSave();
 
     TDM& m_dm;
+    ItemQueries& m_items;
     Notifier& m_notifier;
+    Dataset m_recipeLines;
     ItemInstructions m_instructions;
     QStringList m_departments;
     bool m_adding = false;
     bool m_saveFailed = false;
     bool m_modeLocked = false;
     double m_recipeTotal = 0;
-    Focus m_focus = Focus::None;
-    int m_tab = ItemTab;
+    kit::Refusal m_focus{{}, {}, ItemTab};
 };

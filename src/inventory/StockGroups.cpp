@@ -15,6 +15,12 @@ StockGroups::StockGroups(TDM& dm, Notifier& notifier) : m_dm(dm), m_notifier(not
         ds.setValue(QStringLiteral("StkDesc"),
                     m_descriptions.value(ds.field(QStringLiteral("StkSlvCode")).asString()));
     };
+    // GridStkMastFocusedRecordChanged: each master moved to, the first one on
+    // opening, brings its links and the items still available to it.
+    m_masters.afterScroll = [this](Dataset& ds) {
+        if (!ds.isEmpty())
+            masterChanged();
+    };
 }
 
 QString StockGroups::masterCode() const
@@ -30,6 +36,7 @@ bool StockGroups::open(bool fromStockList)
         ds->setDatabase(&db);
     m_fromStockList = fromStockList;
     m_searchText.clear();
+    m_mode = ChoiceMode::Combos;
     m_masters.setSql(QStringLiteral("Select * from Stock"));
     m_masters.open();
     if (m_masters.isEmpty()) {
@@ -37,9 +44,6 @@ bool StockGroups::open(bool fromStockList)
         m_masters.close();
         return false;
     }
-    m_mode = ChoiceMode::Combos;
-    m_masters.afterScroll = [this](Dataset&) { masterChanged(); };
-    m_masters.first();
     return true;
 }
 
@@ -153,7 +157,6 @@ void StockGroups::CheckStkMode()
 
 void StockGroups::close()
 {
-    m_masters.afterScroll = nullptr;
     m_masters.close();
     m_links.close();
     m_available.close();

@@ -2,8 +2,12 @@
 
 #include "data/Notifier.h"
 #include "data/TDM.h"
+#include "inventory/ItemQueries.h"
 
-StockList::StockList(TDM& dm, Notifier& notifier) : m_dm(dm), m_notifier(notifier) {}
+StockList::StockList(TDM& dm, ItemQueries& items, Notifier& notifier)
+    : m_dm(dm), m_items(items), m_notifier(notifier)
+{
+}
 
 QString StockList::filterClause(StockFilter filter)
 {
@@ -18,17 +22,6 @@ QString StockList::filterClause(StockFilter filter)
         break;
     }
     return {};
-}
-
-QStringList StockList::printSectionNames() const
-{
-    QStringList names(6);
-    Database::Rows r = m_dm.DBConnect().select(QStringLiteral(
-        "select Printer1, Printer2, Printer3, Printer4, Printer5, Printer6 from System limit 1"));
-    if (r.next())
-        for (int i = 0; i < 6; ++i)
-            names[i] = r.value(i).toString();
-    return names;
 }
 
 Statement StockList::buildSearch(const QString& text) const
@@ -52,19 +45,17 @@ void StockList::search(const QString& text)
 {
     m_last = buildSearch(text);
     m_lastText = text;
-    Dataset& q = items();
-    q.setSql(m_last.sql);
-    q.open(m_last.params);
+    m_items.open(m_last);
 }
 
 Dataset& StockList::items()
 {
-    return m_dm.qStock;
+    return m_items.items();
 }
 
 bool StockList::isEmpty() const
 {
-    return !m_dm.qStock.isOpen() || m_dm.qStock.isEmpty();
+    return m_items.isEmpty();
 }
 
 bool StockList::deleteCurrent()
@@ -88,5 +79,5 @@ bool StockList::deleteCurrent()
 
 void StockList::close()
 {
-    m_dm.qStock.close();
+    m_items.close();
 }

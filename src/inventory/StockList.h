@@ -2,9 +2,8 @@
 
 #include "ui/kit/LikeSearch.h"
 
-#include <QStringList>
-
 class Dataset;
+class ItemQueries;
 class Notifier;
 class TDM;
 
@@ -12,15 +11,13 @@ class TDM;
 enum class StockFilter { All, Purchase, Retail, Recipe };
 
 // The "Stock" list: the search over description, code and department, the
-// filter by item kind, and deleting an item. The list is the data module's
-// item query, which the item editor edits in place.
+// filter by item kind, and deleting an item. The list is the inventory's
+// item list, which the item editor edits in place.
 class StockList {
 public:
-    StockList(TDM& dm, Notifier& notifier);
+    StockList(TDM& dm, ItemQueries& items, Notifier& notifier);
 
     static QString filterClause(StockFilter filter);
-    // The six print-section names (System.Printer1 to Printer6).
-    QStringList printSectionNames() const;
     void setFilter(StockFilter filter) { m_filter = filter; }
     StockFilter filter() const { return m_filter; }
 
@@ -39,6 +36,7 @@ public:
 
 private:
     TDM& m_dm;
+    ItemQueries& m_items;
     Notifier& m_notifier;
     StockFilter m_filter = StockFilter::All;
     Statement m_last;

@@ -1,6 +1,7 @@
 #include "inventory/StockPage.h"
 
 #include "inventory/EditStockPage.h"
+#include "inventory/ItemQueries.h"
 #include "inventory/StockGroupPage.h"
 
 #include "data/Notifier.h"
@@ -29,7 +30,8 @@ QString money(const QVariant& v)
 } // namespace
 
 StockPage::StockPage(PageContext& ctx, QWidget* parent)
-    : Page(parent), m_ctx(ctx), m_list(ctx.dm, ctx.notifier), m_timer(new kit::SearchTimer(200, this))
+    : Page(parent), m_ctx(ctx), m_items(ctx.shared<ItemQueries>()), m_list(ctx.dm, m_items, ctx.notifier),
+      m_timer(new kit::SearchTimer(200, this))
 {
     setObjectName(QStringLiteral("Stock"));
     auto* top = new QHBoxLayout;
@@ -180,7 +182,7 @@ void StockPage::setColumns()
 
 void StockPage::configure()
 {
-    m_sections = m_list.printSectionNames();
+    m_sections = m_items.printSectionNames();
     setColumns();
 }
 

@@ -54,6 +54,7 @@ private:
     void deleteClicked();
 
     PageContext& m_ctx;
+    ItemQueries& m_items;
     StockList m_list;
     kit::DataGrid* m_grid = nullptr;
     QLineEdit* m_search = nullptr;

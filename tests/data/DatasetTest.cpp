@@ -1,4 +1,5 @@
 #include "data/DatasetModel.h"
+#include "data/ScopedHook.h"
 #include "support/TestDb.h"
 
 #include <QAbstractItemModelTester>
@@ -159,6 +160,50 @@ TEST_P(DatasetTest, UsersQueryRefusesIncompleteOrDuplicateNewUsers)
     dm->qUsers.setValue("Name", "Ann");
     EXPECT_TRUE(dm->qUsers.post());
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from Users")).toInt(), 2);
+}
+
+// A page's hook on a query the data module shares lasts as long as its guard,
+// however the scope is left; the data module's own check is back afterwards.
+TEST_P(DatasetTest, AScopedHookIsGoneAfterItsScopeEvenWhenLeftByAnException)
+{
+    Dataset& users = dm->qUsers;
+    users.open();
+    int pageChecks = 0;
+    try {
+        ScopedHook guard(users.beforePost, [&](Dataset&) {
+            ++pageChecks;
+            return false;
+        });
+        users.append();
+        users.setValue("Pin", "123");
+        users.setValue("Name", "");
+        EXPECT_FALSE(users.post());
+        throw DbError(QStringLiteral("the page gave up"));
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(pageChecks, 1);
+    EXPECT_TRUE(notifier.messages.isEmpty());
+    EXPECT_FALSE(users.post());
+    EXPECT_EQ(notifier.last(), "User Name cannot be blank");
+    users.setValue("Name", "Ann");
+    VERIFY_SQL(EXPECT_TRUE(users.post()));
+    EXPECT_EQ(pageChecks, 1);
+}
+
+TEST(ScopedHookTest, NestedGuardsPutBackWhatWasThereAndAReleasedOneNothingMore)
+{
+    std::function<int()> slot = [] { return 0; };
+    {
+        ScopedHook outer(slot, [] { return 1; });
+        {
+            ScopedHook inner(slot, [] { return 2; });
+            EXPECT_EQ(slot(), 2);
+            inner.release();
+            EXPECT_EQ(slot(), 1);
+        }
+        EXPECT_EQ(slot(), 1); // the released guard's end leaves the outer hook
+    }
+    EXPECT_EQ(slot(), 0);
 }
 
 TEST_P(DatasetTest, ModelShowsAndEditsTheDataset)

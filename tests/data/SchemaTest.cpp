@@ -147,11 +147,12 @@ TEST_P(SchemaTest, FailedColumnShowsFieldCreateErrorAndTheRestRuns)
 TEST_P(SchemaTest, FixedWidthNameComesBackPadded)
 {
     VERIFY_SQL(dm->upgradeSchema());
-    dm->qModHead.open();
-    dm->qModHead.append();
-    dm->qModHead.setValue("ModName", "SAUCES");
-    VERIFY_SQL(dm->qModHead.post());
-    EXPECT_EQ(dm->qModHead.field("ModName").asString(), "SAUCES    ");
+    Dataset groups(&db(), QStringLiteral("select * from ModHead"));
+    groups.open();
+    groups.append();
+    groups.setValue("ModName", "SAUCES");
+    VERIFY_SQL(groups.post());
+    EXPECT_EQ(groups.field("ModName").asString(), "SAUCES    ");
     EXPECT_EQ(db().scalar(QStringLiteral("select ModName from ModHead")).toString(), "SAUCES    ");
 }
 

@@ -3,6 +3,7 @@
 #include "data/Values.h"
 #include "demo/DemoCatalog.h"
 #include "inventory/Departments.h"
+#include "inventory/ItemQueries.h"
 #include "inventory/Modifiers.h"
 #include "inventory/StockEditor.h"
 #include "inventory/StockGroups.h"
@@ -108,7 +109,8 @@ TEST_P(DemoInventoryTest, StockSearchListsWhatACountOfTheRowsFinds)
                             QStringLiteral("C0"),
                             QStringLiteral("SAUCE"),
                             QStringLiteral("zzqx")};
-    StockList list(*dm, notifier);
+    ItemQueries items(*dm);
+    StockList list(*dm, items, notifier);
     int nonEmpty = 0;
     for (StockFilter f :
          {StockFilter::All, StockFilter::Purchase, StockFilter::Retail, StockFilter::Recipe}) {
@@ -136,7 +138,8 @@ TEST_P(DemoInventoryTest, DeleteIsRefusedOnlyForItemsOnAnInvoiceLine)
     ASSERT_GT(unsoldCodes.size(), 3);
     const int lines = count(QStringLiteral("select count(*) from InvDetails"));
 
-    StockList list(*dm, notifier);
+    ItemQueries items(*dm);
+    StockList list(*dm, items, notifier);
     list.search(QString());
     notifier.defaultAnswer = true;
     for (const QString& code : soldCodes) {
@@ -299,8 +302,9 @@ TEST_P(DemoInventoryTest, EditorShowsTheRecipeOfEveryDemoRecipeItem)
         }
     }
     ASSERT_GT(recipes.size(), 3u);
-    StockList list(*dm, notifier);
-    StockEditor editor(*dm, notifier);
+    ItemQueries items(*dm);
+    StockList list(*dm, items, notifier);
+    StockEditor editor(*dm, items, notifier);
     list.search(QString());
     for (const auto& [code, recipe] : recipes) {
         SCOPED_TRACE(code.toStdString());
@@ -342,8 +346,9 @@ TEST_P(DemoInventoryTest, EveryDemoItemSavesUnchanged)
         return rows;
     };
     const QStringList before = snapshot();
-    StockList list(*dm, notifier);
-    StockEditor editor(*dm, notifier);
+    ItemQueries items(*dm);
+    StockList list(*dm, items, notifier);
+    StockEditor editor(*dm, items, notifier);
     int asked = 0;
     for (const StockRow& s : m_stock) {
         SCOPED_TRACE(s.code.toStdString());
@@ -378,7 +383,7 @@ TEST_P(DemoInventoryTest, EveryDemoItemSavesUnchanged)
     notifier.answers = {false};
     EXPECT_FALSE(editor.save());
     EXPECT_EQ(notifier.texts(), QStringList({"Cost Price is lower than Raw Material Cost. Continue?"}));
-    EXPECT_EQ(editor.focus(), StockEditor::Focus::Cost);
+    EXPECT_EQ(editor.focusField(), "StkCost");
     EXPECT_EQ(editor.tab(), int(StockEditor::PriceTab));
     notifier.answers = {true};
     EXPECT_TRUE(editor.save());

@@ -147,9 +147,59 @@ TEST_P(PagesTest, TheSearchBoxRestartsThe200msTimerAndFilters)
     list.filterButton(StockFilter::Purchase)->click();
     EXPECT_TRUE(list.searchTimer()->isActive());
     list.runSearch();
-    EXPECT_TRUE(list.logic().lastStatement().sql.endsWith(")) and StkPurch = 1") ||
-                list.logic().lastStatement().sql.endsWith("))  and StkPurch = 1"));
-    EXPECT_EQ(list.grid()->model()->rowCount(), 0);
+    EXPECT_EQ(list.grid()->model()->rowCount(), 0); // the bread is no purchase item
+    db().exec("update Stock set StkPurch = 1 where StkCode = 'C3'");
+    list.runSearch();
+    EXPECT_EQ(list.grid()->model()->rowCount(), 1);
+    EXPECT_EQ(list.logic().lastStatement().params.value("search").toString(), "%bre%");
+}
+
+// The item list is the inventory's own: the editor works on its rows in
+// place, and no other page rewrites its statement or moves it.
+TEST_P(PagesTest, TheItemListKeepsItsRowsAndStatementWhileOtherPagesWork)
+{
+    addItem({"B3", "BURGER DELUXE"});
+    StockPage list(*ctx);
+    list.enter();
+    list.searchBox()->setText("burger");
+    list.runSearch();
+    Dataset& items = list.logic().items();
+    ASSERT_EQ(items.recordCount(), 2);
+    ASSERT_TRUE(items.locate("StkCode", "B3"));
+    const QString sql = items.sql();
+    const Params params = items.params();
+    auto unchanged = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_TRUE(items.isOpen());
+        EXPECT_EQ(items.sql(), sql);
+        EXPECT_EQ(items.params(), params);
+        EXPECT_EQ(items.recordCount(), 2);
+        EXPECT_EQ(items.field("StkCode").asString(), "B3");
+        EXPECT_EQ(list.grid()->model()->rowCount(), 2);
+    };
+
+    EditStockPage editor(*ctx);
+    ASSERT_TRUE(editor.startEdit());
+    EXPECT_EQ(&editor.logic().item(), &items); // edited in place
+    EXPECT_EQ(editor.descriptionEdit()->text(), "BURGER DELUXE");
+    ASSERT_TRUE(editor.startNew()); // a new row in the list while it is typed
+    EXPECT_EQ(items.recordCount(), 3);
+    notifier.answers = {false};
+    EXPECT_TRUE(editor.logic().exitEditor());
+    ASSERT_TRUE(items.locate("StkCode", "B3"));
+    unchanged("the item editor");
+
+    DepartmentPage depts(*ctx);
+    depts.enter();
+    depts.leave();
+    ModifiersPage mods(*ctx);
+    mods.enter();
+    mods.leave();
+    StockGroupPage combos(*ctx);
+    ASSERT_TRUE(combos.open(false));
+    ASSERT_TRUE(combos.logic().masters().locate("StkCode", "A1"));
+    combos.leave();
+    unchanged("the departments, instructions and combos pages");
 }
 
 TEST_P(PagesTest, ListButtonsFollowTheRightsAndTheList)
@@ -230,6 +280,31 @@ TEST_P(PagesTest, ARefusedSaveShowsTheTabOfTheField)
     EXPECT_EQ(count("select count(*) from Stock where StkCode = 'N1'"), 1);
     EXPECT_EQ(editor.codeEdit()->text(), ""); // ready for the next item
     EXPECT_EQ(editor.tabs()->currentIndex(), int(StockEditor::ItemTab));
+}
+
+// Both price layouts edit the retail price: a refusal focuses the one shown.
+TEST_P(PagesTest, ARefusedSaveFocusesTheFieldInTheLayoutShown)
+{
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        run.retailPriceMode = mode;
+        EditStockPage editor(*ctx);
+        editor.show();
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        ASSERT_TRUE(editor.startNew());
+        EXPECT_EQ(QApplication::focusWidget(), editor.codeEdit());
+        QTest::keyClicks(editor.codeEdit(), "P1");
+        QTest::keyClicks(editor.descriptionEdit(), "PIE");
+        editor.departmentBox()->setCurrentIndex(0);
+        editor.logic().item().setValue("StkPrice1", QVariant());
+        editor.saveButton()->click();
+        EXPECT_EQ(notifier.last(), "Please enter a Retail Price");
+        EXPECT_EQ(editor.tabs()->currentIndex(), int(StockEditor::PriceTab));
+        EXPECT_EQ(QApplication::focusWidget(), mode == 1 ? editor.matrixPriceEdit() : editor.priceEdit());
+        notifier.answers = {false};
+        EXPECT_TRUE(editor.logic().exitEditor());
+    }
 }
 
 TEST_P(PagesTest, DraggingAnAvailableItemOntoTheLinksLinksIt)

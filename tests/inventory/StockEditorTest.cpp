@@ -1,12 +1,11 @@
 #include "inventory/StockEditor.h"
+#include "inventory/ItemQueries.h"
 #include "inventory/StockList.h"
 #include "InventoryFixture.h"
 
 #include <functional>
 
 namespace {
-
-using Focus = StockEditor::Focus;
 
 class StockEditorTest : public InventoryTest {
 protected:
@@ -16,8 +15,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         addDept("FOOD");
-        list = std::make_unique<StockList>(*dm, notifier);
-        editor = std::make_unique<StockEditor>(*dm, notifier);
+        items = std::make_unique<ItemQueries>(*dm);
+        list = std::make_unique<StockList>(*dm, *items, notifier);
+        editor = std::make_unique<StockEditor>(*dm, *items, notifier);
     }
     // A new item filled in so that it saves.
     void fillNew(const QString& code)
@@ -34,6 +34,7 @@ protected:
         return editor->editItem(true);
     }
 
+    std::unique_ptr<ItemQueries> items; // the list's rows, which the editor edits
     std::unique_ptr<StockList> list;
     std::unique_ptr<StockEditor> editor;
 };
@@ -58,18 +59,18 @@ TEST_P(StockEditorTest, NewItemNeedsADepartmentAndStartsWithTheDefaults)
     EXPECT_TRUE(q.field("StkVAT").asBool());
     EXPECT_TRUE(editor->isAdding());
     EXPECT_EQ(editor->recipeCostTotal(), 0.0);
-    EXPECT_EQ(editor->focus(), Focus::Code);
+    EXPECT_EQ(editor->focusField(), "StkCode");
     addDept("BAR");
     EXPECT_TRUE(editor->newItem()); // a second start drops the first new row
     EXPECT_EQ(editor->item().recordCount(), 1);
     EXPECT_EQ(editor->departments(), QStringList({"BAR", "DRINKS"})); // by name
 }
 
-struct Refusal {
+struct RefusalCase {
     const char* name;
     std::function<void(Dataset&)> change;
     QString message;
-    Focus focus;
+    QString field; // the control focused, named by its column
     int tab;
 };
 
@@ -79,34 +80,34 @@ TEST_P(StockEditorTest, EverySaveRefusalShowsItsMessageAndKeepsTheRow)
     const QString reserved =
         QStringLiteral("\"9999999999\", \"9999999998\" and \"9999999997\" are reserved codes");
     const int item = StockEditor::ItemTab, price = StockEditor::PriceTab;
-    const QList<Refusal> cases{
+    const QList<RefusalCase> cases{
         {"no code", [](Dataset& q) { q.setValue("StkCode", QVariant()); },
-         "Please enter a PLU/Inventory Code", Focus::Code, item},
+         "Please enter a PLU/Inventory Code", "StkCode", item},
         {"leading 0", [](Dataset& q) { q.setValue("StkCode", "0123"); },
-         "Inventory Code cannot being with a \"0\"", Focus::Code, item},
+         "Inventory Code cannot being with a \"0\"", "StkCode", item},
         {"on file", [](Dataset& q) { q.setValue("StkCode", "A100"); },
-         "This Inventory Code is already on file", Focus::Code, item},
-        {"9999999999", [](Dataset& q) { q.setValue("StkCode", "9999999999"); }, reserved, Focus::Code, item},
-        {"9999999998", [](Dataset& q) { q.setValue("StkCode", "9999999998"); }, reserved, Focus::Code, item},
-        {"9999999997", [](Dataset& q) { q.setValue("StkCode", "9999999997"); }, reserved, Focus::Code, item},
+         "This Inventory Code is already on file", "StkCode", item},
+        {"9999999999", [](Dataset& q) { q.setValue("StkCode", "9999999999"); }, reserved, "StkCode", item},
+        {"9999999998", [](Dataset& q) { q.setValue("StkCode", "9999999998"); }, reserved, "StkCode", item},
+        {"9999999997", [](Dataset& q) { q.setValue("StkCode", "9999999997"); }, reserved, "StkCode", item},
         {"no description", [](Dataset& q) { q.setValue("StkDesc", QVariant()); },
-         "Please enter a Description", Focus::Description, item},
+         "Please enter a Description", "StkDesc", item},
         {"no department", [](Dataset& q) { q.setValue("StkDept", QVariant()); },
-         "Please select a Department ", Focus::Department, item},
+         "Please select a Department ", "StkDept", item},
         {"no mode", [](Dataset& q) { q.setValue("StkMode", QVariant()); }, "Please select a Invoice Mode",
-         Focus::Mode, item},
+         "StkMode", item},
         {"no cost", [](Dataset& q) { q.setValue("StkCost", QVariant()); }, "Please enter a Cost Price",
-         Focus::Cost, price},
+         "StkCost", price},
         {"no price", [](Dataset& q) { q.setValue("StkPrice1", QVariant()); }, "Please enter a Retail Price",
-         Focus::Price, price},
+         "StkPrice1", price},
         {"no price and no mode: mode first",
          [](Dataset& q) {
              q.setValue("StkPrice1", QVariant());
              q.setValue("StkMode", QVariant());
          },
-         "Please select a Invoice Mode", Focus::Mode, item},
+         "Please select a Invoice Mode", "StkMode", item},
     };
-    for (const Refusal& c : cases) {
+    for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
         notifier.clear();
         fillNew("B200");
@@ -114,12 +115,12 @@ TEST_P(StockEditorTest, EverySaveRefusalShowsItsMessageAndKeepsTheRow)
         EXPECT_FALSE(editor->save());
         EXPECT_EQ(notifier.texts(), QStringList({c.message}));
         EXPECT_EQ(notifier.messages.value(0).kind, NotifyKind::Error);
-        EXPECT_EQ(editor->focus(), c.focus);
+        EXPECT_EQ(editor->focus().message, c.message);
+        EXPECT_EQ(editor->focusField(), c.field);
         EXPECT_EQ(editor->tab(), c.tab);
         EXPECT_TRUE(editor->saveFailed());
         EXPECT_EQ(editor->item().state(), Dataset::State::Insert);
-        EXPECT_EQ(editor->item().field("StkDesc").asString(),
-                  c.focus == Focus::Description ? "" : "NEW ITEM");
+        EXPECT_EQ(editor->item().field("StkDesc").asString(), c.field == "StkDesc" ? "" : "NEW ITEM");
         editor->exitEditor();
     }
     EXPECT_EQ(count("select count(*) from Stock"), 1);
@@ -178,7 +179,7 @@ TEST_P(StockEditorTest, CostBelowTheRecipeCostAsksFirst)
         EXPECT_EQ(notifier.texts().contains("Cost Price is lower than Raw Material Cost. Continue?"),
                   c.questionAsked);
         if (!c.saved) {
-            EXPECT_EQ(editor->focus(), Focus::Cost);
+            EXPECT_EQ(editor->focusField(), "StkCost");
             EXPECT_EQ(editor->tab(), StockEditor::PriceTab);
             EXPECT_EQ(editor->item().state(), Dataset::State::Edit);
             editor->item().cancel();
@@ -232,7 +233,7 @@ TEST_P(StockEditorTest, EditingFillsMissingLevelOneValuesAndLocksTheModeOfAMaste
     EXPECT_FALSE(editor->item().field("StkPrice1").isNull());
     EXPECT_TRUE(editor->modeLocked());
     EXPECT_FALSE(editor->isAdding());
-    EXPECT_EQ(editor->focus(), Focus::Description);
+    EXPECT_EQ(editor->focusField(), "StkDesc");
 
     notifier.answers = {false};
     EXPECT_TRUE(editor->exitEditor()); // No: the changes are dropped

@@ -54,19 +54,32 @@ TEST_P(StockGroupsTest, TheAvailableListNeverHoldsTheMasterOrALinkedItem)
     EXPECT_EQ(codes(g.available()), QStringList({"D4"}));
     g.searchAvailable("com"); // the master itself matches but is never offered
     EXPECT_TRUE(codes(g.available()).isEmpty());
+    EXPECT_EQ(g.lastAvailable().params, Params({{"master", "A1"}, {"search", "%com%"}}));
+    EXPECT_EQ(g.buildAvailable("co").params, Params({{"master", "A1"}})); // too short to search
+    g.close();
+}
 
-    QString want =
-        QStringLiteral("Select * from Stock S where (Not Exists(Select * from StockSlave where StkSlvCode = "
-                       "S.StkCode and StkSlvMaster = :master)) AND (S.StkCode <> :master) AND "
-                       "((StkDesc LIKE :search) or (StkCode LIKE :search))");
-    want.replace("LIKE", db().dialect().like());
-    EXPECT_EQ(g.lastAvailable().sql, want);
-    EXPECT_EQ(g.lastAvailable().params.value("search").toString(), "%com%");
-    EXPECT_EQ(g.lastAvailable().params.value("master").toString(), "A1");
-    EXPECT_EQ(g.buildAvailable("co").sql,
-              QStringLiteral("Select * from Stock S where (Not Exists(Select * from "
-                             "StockSlave where StkSlvCode = S.StkCode and StkSlvMaster = "
-                             ":master)) AND (S.StkCode <> :master)"));
+// The search text and the master's code are bound: quotes find what they
+// should and a hostile text changes nothing.
+TEST_P(StockGroupsTest, SearchTextsAndTheMasterCodeAreBound)
+{
+    addItem({"E5", "O'NEIL'S PIE"});
+    addItem({"O'1", "QUOTED MASTER"});
+    StockGroups g(*dm, notifier);
+    ASSERT_TRUE(g.open(false));
+    ASSERT_TRUE(toMaster(g, "O'1"));
+    EXPECT_EQ(codes(g.available()), QStringList({"A1", "B2", "C3", "D4", "E5"}));
+    ASSERT_TRUE(g.linkItem("B2"));
+    EXPECT_EQ(codes(g.links(), "StkSlvCode"), QStringList({"B2"}));
+    g.searchAvailable("o'neil");
+    EXPECT_EQ(codes(g.available()), QStringList({"E5"}));
+    EXPECT_EQ(g.lastAvailable().params, Params({{"master", "O'1"}, {"search", "%o'neil%"}}));
+    const QString hostile = QStringLiteral("1'; drop table Stock; --");
+    VERIFY_SQL(g.searchAvailable(hostile));
+    EXPECT_TRUE(codes(g.available()).isEmpty());
+    EXPECT_EQ(g.lastAvailable().params.value("search").toString(), u'%' + hostile + u'%');
+    EXPECT_FALSE(g.lastAvailable().sql.contains(hostile));
+    EXPECT_EQ(count("select count(*) from Stock"), 6);
     g.close();
 }
 

@@ -1,50 +1,82 @@
 #include "inventory/StockList.h"
+#include "inventory/ItemQueries.h"
 #include "InventoryFixture.h"
 
 namespace {
 
-class StockListTest : public InventoryTest {};
+class StockListTest : public InventoryTest {
+protected:
+    void SetUp() override
+    {
+        InventoryTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        items = std::make_unique<ItemQueries>(*dm);
+        list = std::make_unique<StockList>(*dm, *items, notifier);
+    }
+    // The codes the list shows after a search with the filter.
+    QStringList codes(StockFilter f, const QString& text)
+    {
+        list->setFilter(f);
+        list->search(text);
+        QStringList out;
+        Dataset& q = list->items();
+        for (q.first(); !q.eof(); q.next())
+            out << q.field("StkCode").asString();
+        out.sort();
+        return out;
+    }
+
+    std::unique_ptr<ItemQueries> items;
+    std::unique_ptr<StockList> list;
+};
 
 struct SearchCase {
     StockFilter filter;
     QString text;
-    QString sql; // "LIKE" stands for the engine's case-insensitive match
-    QString pattern;
+    QStringList found;
+    QString pattern; // the bound search value; empty: no search condition
 };
 
-TEST_P(StockListTest, SearchBuildsTheStatementForEachFilterAndTextLength)
+// Below three characters the filter alone decides; from three on the text is
+// bound as "%text%" and matched against description, code and department.
+// Hostile texts are values like any other: they find the item holding them
+// and change nothing.
+TEST_P(StockListTest, SearchFindsTheRowsOfEachFilterAndTextLengthWithTheTextBound)
 {
-    const QString likeAll =
-        QStringLiteral("Select * from Stock where ((StkDesc LIKE :search) OR (StkCode LIKE :search) "
-                       "OR (StkDept LIKE :search)) ");
+    addItem({"B100", "BREAD ROLL", "BAKERY", true, false, false});
+    addItem({"F200", "FLOUR", "BAKERY", false, true, true});
+    addItem({"M300", "O'NEIL'S PIE", "MEAT", true, true, false});
+    addItem({"D400", "COLA", "DRINKS", true, false, false});
+    addItem({"H500", "1'; DROP TABLE STOCK; --", "MISC", false, false, true});
+    const QStringList all{"B100", "D400", "F200", "H500", "M300"};
+    const QString hostile = QStringLiteral("1'; drop table Stock; --");
     const QList<SearchCase> cases{
-        {StockFilter::All, "", "Select * from Stock", {}},
-        {StockFilter::All, "AB", "Select * from Stock", {}},
-        {StockFilter::Retail, "", "Select * from Stock where StkRetail = 1", {}},
-        {StockFilter::Retail, "AB", "Select * from Stock where StkRetail = 1", {}},
-        {StockFilter::Purchase, "x", "Select * from Stock where StkPurch = 1", {}},
-        {StockFilter::Recipe, "", "Select * from Stock where StkRecipe = 1", {}},
-        {StockFilter::All, "ABC", likeAll, "%ABC%"},
-        {StockFilter::Retail, "bre", likeAll + " and StkRetail = 1", "%bre%"},
-        {StockFilter::Purchase, "O'NEIL", likeAll + " and StkPurch = 1", "%O'NEIL%"},
-        {StockFilter::Recipe, "1'; drop table Stock; --", likeAll + " and StkRecipe = 1",
-         "%1'; drop table Stock; --%"},
+        {StockFilter::All, "", all, {}},
+        {StockFilter::All, "AB", all, {}}, // matches nothing, but is too short to search
+        {StockFilter::Retail, "", {"B100", "D400", "M300"}, {}},
+        {StockFilter::Retail, "FL", {"B100", "D400", "M300"}, {}},
+        {StockFilter::Purchase, "x", {"F200", "M300"}, {}},
+        {StockFilter::Recipe, "", {"F200", "H500"}, {}},
+        {StockFilter::All, "ABC", {}, "%ABC%"},
+        {StockFilter::Retail, "bre", {"B100"}, "%bre%"},
+        {StockFilter::Recipe, "bakery", {"F200"}, "%bakery%"}, // department, any case
+        {StockFilter::Purchase, "O'NEIL", {"M300"}, "%O'NEIL%"},
+        {StockFilter::Purchase, "ROLL", {}, "%ROLL%"},
+        {StockFilter::Recipe, hostile, {"H500"}, u'%' + hostile + u'%'},
     };
-    StockList list(*dm, notifier);
     for (const SearchCase& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " filter " + std::to_string(int(c.filter)));
-        list.setFilter(c.filter);
-        const Statement st = list.buildSearch(c.text);
-        QString want = c.sql;
-        want.replace(QStringLiteral("LIKE"), db().dialect().like());
-        EXPECT_EQ(st.sql, want);
+        VERIFY_SQL(EXPECT_EQ(codes(c.filter, c.text), c.found));
+        const Statement& st = list->lastStatement();
         if (c.pattern.isEmpty()) {
             EXPECT_TRUE(st.params.isEmpty());
         } else {
-            EXPECT_EQ(st.params.value("search").toString(), c.pattern);
-            VERIFY_SQL(list.search(c.text)); // the statement runs as built
+            EXPECT_EQ(st.params, Params({{"search", c.pattern}}));
+            EXPECT_FALSE(st.sql.contains(c.text, Qt::CaseInsensitive)) << "the text is bound, not written";
         }
     }
+    EXPECT_EQ(count("select count(*) from Stock"), all.size());
 }
 
 TEST_P(StockListTest, SearchFindsByDescriptionCodeAndDepartmentWithinTheFilter)
@@ -53,17 +85,6 @@ TEST_P(StockListTest, SearchFindsByDescriptionCodeAndDepartmentWithinTheFilter)
     addItem({"F200", "FLOUR", "BAKERY", false, true, true});
     addItem({"M300", "O'NEIL'S PIE", "MEAT", true, true, false});
     addItem({"D400", "COLA", "DRINKS", true, false, false});
-    StockList list(*dm, notifier);
-    auto codes = [&](StockFilter f, const QString& text) {
-        list.setFilter(f);
-        list.search(text);
-        QStringList out;
-        Dataset& q = list.items();
-        for (q.first(); !q.eof(); q.next())
-            out << q.field("StkCode").asString();
-        out.sort();
-        return out;
-    };
     EXPECT_EQ(codes(StockFilter::All, "BR"), QStringList({"B100", "D400", "F200", "M300"}));
     EXPECT_EQ(codes(StockFilter::All, "bak"), QStringList({"B100", "F200"})); // department, any case
     EXPECT_EQ(codes(StockFilter::Retail, "bak"), QStringList({"B100"}));
@@ -80,7 +101,7 @@ TEST_P(StockListTest, DeleteIsRefusedForAnItemWithInvoicingHistory)
     addItem({"SOLD", "SOLD ITEM"});
     addItem({"NEW", "NEVER SOLD"});
     addInvoiceLine("SOLD");
-    StockList list(*dm, notifier);
+    StockList& list = *this->list;
     list.search("SOLD ITEM");
     ASSERT_EQ(list.items().recordCount(), 1);
     notifier.defaultAnswer = true;

@@ -1,0 +1,25 @@
+#include "inventory/ItemQueries.h"
+
+#include "data/TDM.h"
+#include "inventory/OpenQuery.h"
+#include "ui/Page.h"
+
+ItemQueries::ItemQueries(TDM& dm) : m_dm(dm) {}
+
+ItemQueries::ItemQueries(PageContext& ctx) : ItemQueries(ctx.dm) {}
+
+void ItemQueries::open(const Statement& st)
+{
+    openQuery(m_dm, m_items, st.sql, st.params);
+}
+
+QStringList ItemQueries::printSectionNames() const
+{
+    QStringList names(6);
+    Database::Rows r = m_dm.DBConnect().select(QStringLiteral(
+        "select Printer1, Printer2, Printer3, Printer4, Printer5, Printer6 from System limit 1"));
+    if (r.next())
+        for (int i = 0; i < 6; ++i)
+            names[i] = r.value(i).toString();
+    return names;
+}

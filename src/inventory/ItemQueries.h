@@ -1,0 +1,30 @@
+#pragma once
+
+#include "data/Dataset.h"
+#include "ui/kit/LikeSearch.h"
+
+#include <QStringList>
+
+class TDM;
+struct PageContext;
+
+// The item list of the inventory pages: the "Stock" list shows it and the
+// item editor edits its current row in place. The pages share one through
+// the page context; only they set its statement.
+class ItemQueries {
+public:
+    explicit ItemQueries(TDM& dm);
+    explicit ItemQueries(PageContext& ctx);
+
+    Dataset& items() { return m_items; }
+    // Opens the list with the statement and its bound values.
+    void open(const Statement& st);
+    void close() { m_items.close(); }
+    bool isEmpty() const { return !m_items.isOpen() || m_items.isEmpty(); }
+    // The six print-section names (System.Printer1 to Printer6).
+    QStringList printSectionNames() const;
+
+private:
+    TDM& m_dm;
+    Dataset m_items;
+};
