@@ -15,35 +15,13 @@ TDM::TDM(Notifier& notifier, QObject* parent)
     : QObject(parent), qSystem(nullptr, QStringLiteral("select * from System limit 1")),
       qUsers(nullptr, QStringLiteral("select * from Users")),
       qUserProfile(nullptr, QStringLiteral("select * from UserProfile")),
-      qStock(nullptr, QStringLiteral("select * from Stock")),
-      qStkBCode(nullptr, QStringLiteral("select * from Stock where StkBarCode is not null")),
-      qDept(nullptr, QStringLiteral("select * from Dept")),
       qQuikBtns(nullptr, QStringLiteral("select * from QTSelect")),
       QTdBtns(nullptr, QStringLiteral("select * from QTDSelect")),
+      qPosCfg(nullptr, QStringLiteral("select * from PosCfg")),
       qGenInstr(nullptr, QStringLiteral("select * from GenInstruct")),
       qSpecial(nullptr, QStringLiteral("select * from Specials")),
-      RMUsage(nullptr, QStringLiteral("select * from RMUProd")),
-      qStkAdj(nullptr, QStringLiteral("select * from StkAdjust")),
-      qSTCHead(nullptr, QStringLiteral("select * from StkTakeHead")),
-      qSTCDets(nullptr, QStringLiteral("select * from StkTakeDet")),
-      qSupplier(nullptr, QStringLiteral("select * from Supplier")),
-      qSupplierFilter(nullptr, QStringLiteral("select * from Supplier where SuppCompany = :parmComp")),
-      qPurHead(nullptr, QStringLiteral("select * from PurHead order by PurNo desc")),
-      qPurDet(nullptr, QStringLiteral("select * from PurDets")),
-      qPayHist(nullptr, QStringLiteral("select * from PayHistory")),
-      qClients(nullptr, QStringLiteral("select * from Debtors")),
-      qDbtHist(nullptr, QStringLiteral("select * from DbtHistory")),
-      qInvHead(nullptr, QStringLiteral("select * from InvHead order by InvDate desc")),
-      qPosCfg(nullptr, QStringLiteral("select * from PosCfg")),
-      qEmails(nullptr, QStringLiteral("select * from MailAddy")),
-      qDOPrint(nullptr, QStringLiteral("select * from DOPrint")),
-      qFFRep(nullptr, QStringLiteral("select * from FFReport")),
-      qCUReport(nullptr, QStringLiteral("select * from CUReport")),
-      qPettyCash(nullptr, QStringLiteral("select * from CashRemove")),
-      qConsolDate(nullptr, QStringLiteral("select * from Consoldated")),
       qPCReason(nullptr, QStringLiteral("select * from PettyReason")),
-      qOCReason(nullptr, QStringLiteral("select * from OCReason")), qWork(nullptr), qCheck(nullptr),
-      qTemp(nullptr), qryMisc(nullptr), m_notifier(notifier)
+      qOCReason(nullptr, QStringLiteral("select * from OCReason")), m_notifier(notifier)
 {
     hookEvents();
 }
@@ -52,12 +30,8 @@ TDM::~TDM() = default;
 
 QList<Dataset*> TDM::allQueries()
 {
-    return {&qSystem,   &qUsers,   &qUserProfile, &qStock,          &qStkBCode,   &qDept,
-            &qQuikBtns, &QTdBtns,  &qGenInstr,    &qSpecial,        &RMUsage,     &qStkAdj,
-            &qSTCHead,  &qSTCDets, &qSupplier,    &qSupplierFilter, &qPurHead,    &qPurDet,
-            &qPayHist,  &qClients, &qDbtHist,     &qInvHead,        &qPosCfg,     &qEmails,
-            &qDOPrint,  &qFFRep,   &qCUReport,    &qPettyCash,      &qConsolDate, &qPCReason,
-            &qOCReason, &qWork,        &qCheck,          &qTemp,       &qryMisc};
+    return {&qSystem, &qUsers,    &qUserProfile, &qQuikBtns, &QTdBtns,
+            &qPosCfg, &qGenInstr, &qSpecial,     &qPCReason, &qOCReason};
 }
 
 void TDM::hookEvents()

@@ -47,11 +47,12 @@ public:
     bool changedData = false;
 
     // The shared queries.
-    Dataset qSystem, qUsers, qUserProfile, qStock, qStkBCode, qDept;
-    Dataset qQuikBtns, QTdBtns, qGenInstr, qSpecial, RMUsage, qStkAdj;
-    Dataset qSTCHead, qSTCDets, qSupplier, qSupplierFilter, qPurHead, qPurDet, qPayHist, qClients, qDbtHist;
-    Dataset qInvHead, qPosCfg, qEmails, qDOPrint, qFFRep, qCUReport, qPettyCash, qConsolDate, qPCReason;
-    Dataset qOCReason, qWork, qCheck, qTemp, qryMisc;
+    // The queries that stay shared: the System row, the users and profiles
+    // (login, users and profiles pages), the default buttons, and the lists
+    // that carry the data module's rules (stations with their till names,
+    // the change marks of promotions, general instructions and reasons).
+    Dataset qSystem, qUsers, qUserProfile, qQuikBtns, QTdBtns, qPosCfg;
+    Dataset qGenInstr, qSpecial, qPCReason, qOCReason;
 
 private:
     QList<Dataset*> allQueries();
