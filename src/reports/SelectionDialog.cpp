@@ -78,6 +78,7 @@ void SelectionDialog::addChoiceRow(QFormLayout* form, int index)
     c.panel = new QWidget(this);
     c.list = new QComboBox(c.panel);
     c.list->setObjectName(spec.field);
+    c.list->setMinimumWidth(220); // department, item and waiter names are read in full
     if (spec.oneText.isEmpty()) {
         // "All" beside the list, on the choice's labelled row.
         auto* line = new QHBoxLayout(c.panel);
