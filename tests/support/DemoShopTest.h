@@ -8,7 +8,8 @@
 // A fresh database per engine holding a small demo shop: a week of trading
 // with about 25 sales a day, always the same rows for the same seed. Tests
 // compare what a page or report shows with figures they compute themselves
-// from the raw rows.
+// from the raw rows. The shop is written once per run into a template of its
+// own and copied like the schema.
 class DemoShopTest : public EngineTest {
 protected:
     static DemoOptions demoOptions()
@@ -22,19 +23,17 @@ protected:
         return o;
     }
 
-    void SetUp() override
+    SchemaTemplate* startingTemplate() const override
     {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        try {
-            DemoGenerator(db(), demoOptions()).run();
-        } catch (const DbError& e) {
-            FAIL() << "demo shop not written: " << e.message().toStdString();
-        } catch (const DemoError& e) {
-            FAIL() << "demo shop refused: " << e.text().toStdString();
-        }
-        notifier.clear();
+        static SchemaTemplate shop =
+            SchemaTemplate::ofThisProgram(QStringLiteral("demo shop"), [](Database& db) {
+                try {
+                    DemoGenerator(db, demoOptions()).run();
+                } catch (const DemoError& e) {
+                    throw DbError(QStringLiteral("demo shop refused: ") + e.text());
+                }
+            });
+        return &shop;
     }
 
     int count(const QString& sql, const Params& params = {}) { return db().scalar(sql, params).toInt(); }

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 
 namespace {
-std::optional<DbUrl> serverUrl()
+std::optional<DbUrl> testServer()
 {
     const QString env = qEnvironmentVariable("BRINVOLT_TEST_PG");
     if (env.isEmpty())
@@ -15,12 +15,20 @@ std::optional<DbUrl> serverUrl()
 }
 } // namespace
 
+DbUrl TestDb::serverUrl()
+{
+    const auto url = testServer();
+    if (!url)
+        throw DbError(QStringLiteral("BRINVOLT_TEST_PG does not name a PostgreSQL server"));
+    return *url;
+}
+
 bool TestDb::postgresAvailable(QString* why)
 {
     static int state = -1; // -1 unknown, 0 no, 1 yes
     static QString reason;
     if (state < 0) {
-        const auto url = serverUrl();
+        const auto url = testServer();
         if (!url) {
             reason = QStringLiteral("BRINVOLT_TEST_PG is not set (make test starts a server and sets it)");
             state = 0;
@@ -40,23 +48,29 @@ bool TestDb::postgresAvailable(QString* why)
     return state == 1;
 }
 
-TestDb::TestDb(Engine engine) : m_engine(engine)
+TestDb::TestDb(Engine engine, SchemaTemplate* from) : m_engine(engine)
 {
     static std::atomic<int> counter{0};
     if (engine == Engine::Sqlite) {
         m_dir = std::make_unique<QTemporaryDir>();
         m_url.engine = Engine::Sqlite;
         m_url.path = m_dir->filePath(QStringLiteral("Dravik.sqlite"));
-        CreateDBOnly(m_url);
+        if (from)
+            from->copyToFile(m_url.path);
+        else
+            CreateDBOnly(m_url);
         return;
     }
-    m_url = serverUrl()->withDatabase(
+    m_url = serverUrl().withDatabase(
         QStringLiteral("bt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter));
-    Database master(*serverUrl());
+    Database master(serverUrl());
     master.open();
     master.execDirect(QStringLiteral("drop database if exists ") +
                       master.dialect().quoteIdentifier(m_url.database));
-    CreateDBOnly(m_url);
+    if (from)
+        from->copyToDatabase(master, m_url.database);
+    else
+        CreateDBOnly(m_url);
 }
 
 TestDb::~TestDb()
@@ -64,7 +78,7 @@ TestDb::~TestDb()
     if (m_engine != Engine::Postgres)
         return;
     try {
-        Database master(*serverUrl());
+        Database master(serverUrl());
         master.open();
         master.execDirect(QStringLiteral("drop database if exists %1 with (force)")
                               .arg(master.dialect().quoteIdentifier(m_url.database)));
@@ -82,11 +96,13 @@ void EngineTest::SetUp()
             GTEST_SKIP() << "PostgreSQL tests skipped: " << why.toStdString();
         }
     }
-    testDb = std::make_unique<TestDb>(engine());
+    try {
+        testDb = std::make_unique<TestDb>(engine(), startingTemplate());
+    } catch (const std::runtime_error& e) {
+        FAIL() << "test database not made: " << e.what();
+    }
     dm = std::make_unique<TDM>(notifier);
     dm->connectTo(testDb->url());
-    if (withSchema())
-        dm->upgradeSchema();
     notifier.clear();
 }
 

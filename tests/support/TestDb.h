@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/TDM.h"
+#include "support/SchemaTemplate.h"
 #include "support/ScriptedNotifier.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,20 @@
         }                                                                                                    \
     } while (0)
 
-// A fresh, empty database of one engine: a file in a temporary folder, or a
+// A fresh database of one engine: a file in a temporary folder, or a
 // throwaway database on the test PostgreSQL server (BRINVOLT_TEST_PG names
-// its maintenance database). Dropped again at the end.
+// its maintenance database). Dropped again at the end. Empty, or a copy of
+// the template given.
 class TestDb {
 public:
-    explicit TestDb(Engine engine);
+    explicit TestDb(Engine engine, SchemaTemplate* from = nullptr);
     ~TestDb();
     const DbUrl& url() const { return m_url; }
 
     // Whether PostgreSQL tests can run; `why` says why not.
     static bool postgresAvailable(QString* why = nullptr);
+    // The server's maintenance database.
+    static DbUrl serverUrl();
 
 private:
     Engine m_engine;
@@ -38,12 +42,19 @@ private:
 };
 
 // A test run once per engine. SetUp creates a fresh database, connects the
-// data module and (unless the suite says otherwise) creates the schema.
+// data module and (unless the suite says otherwise) starts from the schema
+// and default rows: a copy of this program's template, built once per run by
+// the program's own schema upgrade.
 class EngineTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override;
     void TearDown() override;
     virtual bool withSchema() const { return true; }
+    // What the fresh database is copied from; nothing leaves it empty.
+    virtual SchemaTemplate* startingTemplate() const
+    {
+        return withSchema() ? &SchemaTemplate::schemaOnly() : nullptr;
+    }
     Engine engine() const { return GetParam(); }
     Database& db() { return dm->DBConnect(); }
 
