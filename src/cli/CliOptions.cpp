@@ -41,7 +41,10 @@ bool CliOptions::parse(const QStringList& args)
         return true;
     const QStringList unknown = m_parser.unknownOptionNames();
     if (!unknown.isEmpty())
-        m_error = QStringLiteral("--%1 is not an option of %2 (see %2 --help)").arg(unknown.first(), m_name);
+        m_error =
+            m_name.isEmpty()
+                ? QStringLiteral("--%1 is not an option (see --help)").arg(unknown.first())
+                : QStringLiteral("--%1 is not an option of %2 (see --help)").arg(unknown.first(), m_name);
     else
         m_error = m_parser.errorText().remove(QRegularExpression(QStringLiteral("\\.$")));
     return false;

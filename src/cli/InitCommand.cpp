@@ -28,6 +28,7 @@ int initCommand(CliContext& ctx)
         const QVariant n = db.scalar(QStringLiteral("select count(*) from ") + t.name);
         ctx.out << qSetFieldWidth(16) << Qt::left << t.name << qSetFieldWidth(0) << n.toLongLong() << "\n";
     }
+    ctx.out << "database ready: " << url->toString() << "\n";
     ctx.out.flush();
     return CliExit::Done;
 }

@@ -1,9 +1,11 @@
 #include "cli/Cli.h"
 #include "cli/CliOptions.h"
+#include "data/Notifier.h"
 #include "data/TDM.h"
 #include "data/Values.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportExport.h"
+#include "reports/SelectionLogic.h"
 
 #include <optional>
 #include <QFile>
@@ -74,8 +76,6 @@ QString readPeriod(const CliOptions& o, ReportSelection& s)
             return QStringLiteral("--%1: %2 is not a valid value (dates yyyy-MM-dd, times HH:mm)")
                 .arg(QString::fromLatin1(f.name), *v);
     }
-    s.RangeFrom = s.FilterFrom;
-    s.RangeTo = s.FilterTo;
     return {};
 }
 
@@ -104,6 +104,41 @@ QString readFilters(const CliOptions& o, const ReportEntry& entry, ReportRequest
         if (const auto v = given(o, account))
             r.account = *v;
     return {};
+}
+
+// Keeps the last message instead of printing it.
+class LastMessage : public Notifier {
+public:
+    bool ShowNotify(const QString& message, NotifyKind, int, bool) override
+    {
+        text = QString(message).replace(u'\r', u' ').simplified();
+        return false;
+    }
+    QString text;
+};
+
+// The selection dialog's rules over the command line's choices: the same
+// checks, in the same order, with the same texts. Returns the refusal, or empty.
+QString checkSelection(const ReportEntry& entry, const CliOptions& o, Database& db, ReportRequest& r)
+{
+    LastMessage notifier;
+    const auto form = selectionRules(entry.selection, entry.dialogName, db, notifier, r.sel);
+    if (!form)
+        return {};
+    form->from = r.sel.FilterFrom;
+    form->to = r.sel.FilterTo;
+    form->timeFrom = r.sel.FilterTimeFrom;
+    form->timeTo = r.sel.FilterTimeTo;
+    const std::pair<QString, const char*> choices[] = {{SelectionField::Departments, "department"},
+                                                       {SelectionField::Items, "item"},
+                                                       {SelectionField::Tills, "till"},
+                                                       {SelectionField::Waiters, "waiter"}};
+    for (const auto& [field, option] : choices)
+        if (AllOrOne* choice = form->choice(field); choice && given(o, option)) {
+            choice->setAll(false);
+            choice->choose(*given(o, option));
+        }
+    return form->accept() ? QString() : notifier.text;
 }
 
 void writeCsvTo(QTextStream& out, const ReportResult& result)
@@ -171,8 +206,8 @@ int reportCommand(CliContext& ctx)
     const ReportEntry* entry = ReportCatalog::find(name);
     if (!entry || entry->cliName != name)
         return ctx.fail(CliExit::Usage, QStringLiteral("unknown report %1 (see report --list)").arg(name));
-    CliOptions options(QStringLiteral("report ") + name, {},
-                       QStringLiteral("Prints \"%1\" (%2).").arg(entry->title, entry->form));
+    ctx.command = QStringLiteral("report ") + name;
+    CliOptions options(ctx.command, {}, QStringLiteral("Prints \"%1\" (%2).").arg(entry->title, entry->form));
     declareOptions(options, *entry);
     if (const auto code = ctx.parse(options))
         return *code;
@@ -188,9 +223,13 @@ int reportCommand(CliContext& ctx)
     Database& db = dm.DBConnect();
     const QDate period = tradingDate(db);
     ReportSelection& s = request.sel;
-    for (QDate* d : {&s.FilterFrom, &s.FilterTo, &s.RangeFrom, &s.RangeTo})
+    for (QDate* d : {&s.FilterFrom, &s.FilterTo})
         if (!d->isValid())
             *d = period;
+    s.RangeFrom = s.FilterFrom;
+    s.RangeTo = s.FilterTo;
+    if (const QString refused = checkSelection(*entry, options, db, request); !refused.isEmpty())
+        return ctx.fail(CliExit::Usage, refused);
     request.businessName = ReportCatalog::businessName(db);
     ReportState state;
     writeOutputs(ctx, options, prepareReport(entry->build(request), state, db));

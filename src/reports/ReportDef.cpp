@@ -21,6 +21,32 @@ QString ReportRow::text(const QString& name) const
     return Values::toString(value(name));
 }
 
+ReportColumn ReportColumn::named(const QString& name) const
+{
+    ReportColumn c = *this;
+    c.exportHeading = name;
+    return c;
+}
+
+QString ReportColumn::headingForExport() const
+{
+    if (!heading.trimmed().isEmpty())
+        return heading.trimmed();
+    return exportHeading.isEmpty() ? key : exportHeading;
+}
+
+QString ReportColumn::plainNumber(const QVariant& v) const
+{
+    const double d = Values::toDouble(v);
+    if (mask.isEmpty())
+        return QString::number(d, 'g', 15);
+    const int point = int(mask.indexOf(u'.'));
+    int decimals = 0;
+    for (int i = point + 1; point >= 0 && i < mask.size(); ++i)
+        decimals += mask[i] == u'0' || mask[i] == u'#';
+    return QString::number(d, 'f', decimals);
+}
+
 ReportColumn ReportColumn::text(const QString& key, const QString& heading, double width)
 {
     ReportColumn c;

@@ -71,8 +71,16 @@ struct ReportColumn {
                              const QString& mask = QStringLiteral("dd/MM/yyyy"));
     static ReportColumn calculated(const QString& key, const QString& heading, double width,
                                    const QString& mask, std::function<QVariant(const ReportRow&)> calc);
+    QString exportHeading; // the heading of a workbook or CSV column whose printed heading is empty
+
     // The value as printed with the mask.
     QString format(const QVariant& v) const;
+    // The same column with a heading for the exports (its printed heading stays).
+    ReportColumn named(const QString& name) const;
+    // The heading every exported column has: the printed one, else the export name, else the key.
+    QString headingForExport() const;
+    // A number as a spreadsheet reads it: the mask's decimals, a point, no grouping ("7106.00").
+    QString plainNumber(const QVariant& v) const;
 };
 
 // A total printed under a column of a group footer or of the summary: the sum

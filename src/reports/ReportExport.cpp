@@ -147,7 +147,7 @@ void ReportExport::writeXlsx(const ReportDef& def, const ReportResult& result, c
     }
     ++row;
     for (int c = 0; c < result.columns.size(); ++c) {
-        s.text(row, c, result.columns.at(c).heading, true);
+        s.text(row, c, result.columns.at(c).headingForExport(), true);
         s.width(c, qMax(10.0, result.columns.at(c).width * 12));
     }
     ++row;
@@ -187,6 +187,20 @@ QString csvField(const QString& t)
     return u'"' + q + u'"';
 }
 
+// A line's cells: numbers as plain numbers, everything else as printed.
+QStringList csvCells(const ReportLine& line, const QList<ReportColumn>& cols)
+{
+    QStringList cells = line.texts;
+    if (line.block || line.kind == BandKind::GroupHeader)
+        return cells;
+    for (int c = 0; c < cells.size() && c < cols.size() && c < line.values.size(); ++c) {
+        const bool number = cols.at(c).kind == ReportColumn::Kind::Number;
+        if (number && !cells.at(c).isEmpty() && !line.values.at(c).isNull())
+            cells[c] = cols.at(c).plainNumber(line.values.at(c));
+    }
+    return cells;
+}
+
 QString csvLine(const QStringList& cells)
 {
     QStringList out;
@@ -204,10 +218,11 @@ void ReportExport::writeCsv(const ReportResult& result, const QString& fileName)
     QString out;
     QStringList headings;
     for (const auto& c : result.columns)
-        headings << c.heading;
+        headings << c.headingForExport();
     out += csvLine(headings);
     for (const ReportLine& line : result.lines) {
-        QStringList cells = line.texts;
+        QStringList cells =
+            csvCells(line, line.kind == BandKind::SubDetail ? result.subColumns : result.columns);
         if (line.kind == BandKind::GroupHeader)
             cells = QStringList{line.caption};
         else if (!line.caption.isEmpty()) {

@@ -59,7 +59,7 @@ ReportDef SalesReports::itemTurnoverList(const ReportRequest& request)
     if (sel.FilterTill != kAll)
         def.params.insert(QStringLiteral("till"), sel.FilterTill);
     def.columns = {
-        ReportColumn::text(QStringLiteral("InvDetDesc"), QString(), 3.2),
+        ReportColumn::text(QStringLiteral("InvDetDesc"), QString(), 3.2).named(QStringLiteral("Item")),
         ReportColumn::number(QStringLiteral("NoSold"), QStringLiteral("Qty Sold"), 1),
         ReportColumn::number(QStringLiteral("Turnover"), QStringLiteral("Turnover"), 1.3, kAmount),
         ReportColumn::number(QStringLiteral("Cost"), QStringLiteral("Cost"), 1.3, kAmount),

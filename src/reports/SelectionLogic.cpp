@@ -137,3 +137,35 @@ void StockFilterSelection::store()
 {
     m_result = m_department->all() ? QStringLiteral("All") : m_department->chosen();
 }
+
+std::unique_ptr<SelectionForm> selectionRules(SelectionKind kind, const QString& dialogName, Database& db,
+                                              Notifier& notifier, ReportSelection& sel)
+{
+    switch (kind) {
+    case SelectionKind::DateRange:
+    case SelectionKind::DateRangeWithDepartment: {
+        auto f = std::make_unique<DateRangeSelection>(db, notifier, sel);
+        f->show(dialogName, kind == SelectionKind::DateRangeWithDepartment);
+        return f;
+    }
+    case SelectionKind::SalesFilters: {
+        auto f = std::make_unique<ReportFilterSelection>(db, notifier, sel);
+        f->show(dialogName);
+        return f;
+    }
+    case SelectionKind::WaiterFilter: {
+        auto f = std::make_unique<WaiterFilterSelection>(db, notifier, sel);
+        f->show(dialogName);
+        return f;
+    }
+    case SelectionKind::StockDepartment: {
+        auto f = std::make_unique<StockFilterSelection>(db, notifier);
+        f->show(dialogName);
+        return f;
+    }
+    case SelectionKind::None:
+    case SelectionKind::Account:
+        break;
+    }
+    return nullptr;
+}

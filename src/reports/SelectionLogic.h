@@ -1,7 +1,10 @@
 #pragma once
 
+#include "reports/ReportRequest.h"
 #include "reports/ReportSelection.h"
 #include "reports/SelectionForm.h"
+
+#include <memory>
 
 class Database;
 
@@ -76,3 +79,10 @@ private:
     AllOrOne* m_department;
     QString m_result;
 };
+
+// The rules of the dialog a selection kind shows, started as the dialog
+// starts, for a selection made without a window (the command-line tool): the
+// same checks in the same order with the same texts. Null for the kinds that
+// show no dialog.
+std::unique_ptr<SelectionForm> selectionRules(SelectionKind kind, const QString& dialogName, Database& db,
+                                              Notifier& notifier, ReportSelection& sel);

@@ -169,6 +169,36 @@ TEST_P(CliDatabaseTest, ExitCodesTellDoneFailedAndRefused)
     EXPECT_EQ(unwritable.err.trimmed().count('\n'), 0) << unwritable.err.toStdString();
 }
 
+// The dialogs' own checks and texts refuse a period or a time window that ends before it starts.
+TEST_P(CliDatabaseTest, APeriodEndingBeforeItStartsIsRefusedWithTheDialogsText)
+{
+    struct Case {
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {{"invoice-summary", "--from", "2026-11-05", "--to", "2026-11-01"},
+         "Invalid date range chosen FROM date cannot be greater that TO date"},
+        {{"item-turnover", "--from", "2026-11-05", "--to=2026-11-01"}, "Incorrect date sequence"},
+        {{"item-turnover", "--time-from", "14:00", "--time-to", "13:59"}, "Incorrect time sequence"},
+        // The dates are checked before the times, as the dialog does.
+        {{"item-turnover", "--from=2026-11-05", "--to=2026-11-01", "--time-from=14:00", "--time-to=13:00"},
+         "Incorrect date sequence"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun r = onDb(QStringList{"report"} + c.args);
+        EXPECT_EQ(r.code, CliExit::Usage);
+        EXPECT_EQ(r.err.trimmed(),
+                  "brinvolt-cli: report " + c.args.first() + ": " + QString::fromUtf8(c.says));
+        EXPECT_TRUE(r.out.isEmpty()) << "nothing is printed";
+    }
+    // Equal dates and times are a period of their own.
+    EXPECT_EQ(onDb({"report", "item-turnover", "--from=2026-11-05", "--to=2026-11-05", "--time-from=12:00",
+                    "--time-to=12:00"})
+                  .code,
+              CliExit::Done);
+}
+
 BRINVOLT_ENGINES(CliDatabaseTest);
 
 // The tool runs on a server without a display: no window system, no Qt Widgets.
@@ -181,14 +211,18 @@ TEST(CliProcess, ReportsWithoutADisplayAndWithoutQtWidgets)
         CliExit::Done);
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
         env.remove(QString::fromLatin1(name));
     tool.setProcessEnvironment(env);
     const QString pdf = dir.filePath("x.pdf");
     tool.start(QStringLiteral(BRINVOLT_CLI_BINARY),
                {"--db", db, "report", "item-turnover", "--from=2026-11-28", "--to=2026-11-30", "--pdf", pdf});
     ASSERT_TRUE(tool.waitForFinished(60000));
-    EXPECT_EQ(tool.exitCode(), CliExit::Done) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(tool.exitCode(), CliExit::Done);
+    // Nothing but its own line: no runtime-folder warning, no library noise.
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_TRUE(QRegularExpression("^\\d+ pages?, [1-9]\\d* lines\n$").match(err).hasMatch())
+        << err.toStdString();
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");

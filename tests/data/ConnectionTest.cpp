@@ -172,7 +172,9 @@ TEST_P(CliInitTest, InitCreatesTheSchemaAndListsTheTablesTwiceTheSame)
     const CliRun first = cli({"--db", url, "init"});
     ASSERT_EQ(first.code, 0) << first.err.toStdString();
     const QStringList lines = first.out.trimmed().split('\n');
-    EXPECT_EQ(lines.size(), 45);
+    ASSERT_EQ(lines.size(), 46);
+    EXPECT_EQ(lines.last(), "database ready: " + testDb->url().toString())
+        << "the last line names the database";
     EXPECT_TRUE(first.out.contains(QRegularExpression("^Users +1$", QRegularExpression::MultilineOption)));
     EXPECT_TRUE(
         first.out.contains(QRegularExpression("^QTDSelect +96$", QRegularExpression::MultilineOption)));

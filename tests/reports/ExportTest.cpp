@@ -109,7 +109,8 @@ TEST(ReportExport, WorkbookHoldsHeadingsAndRealNumbers)
     EXPECT_FALSE(sheet.contains(QStringLiteral("t=\"s\"><v>30000")));
 }
 
-TEST(ReportExport, CsvHoldsRowsAndTotalsAsPrinted)
+// A spreadsheet reads every column under a heading and every number as a number.
+TEST(ReportExport, CsvHasAHeadingInEveryColumnAndPlainNumbers)
 {
     QTemporaryDir dir;
     ReportDef def = fixtureReport();
@@ -117,10 +118,16 @@ TEST(ReportExport, CsvHoldsRowsAndTotalsAsPrinted)
     ReportExport::writeCsv(fixtureRows(def), file);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral(",Qty Sold,Turnover\r\n"
-                                                             "\"Coffee, large\",1200,\"30,000.50\"\r\n"
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("Desc,Qty Sold,Turnover\r\n"
+                                                             "\"Coffee, large\",1200,30000.50\r\n"
                                                              "Tea,3,45.25\r\n"
-                                                             "TOTAL FOR PERIOD,\"1,203\",\"30,045.75\"\r\n"));
+                                                             "TOTAL FOR PERIOD,1203,30045.75\r\n"));
+    // A column without a printed heading exports the name it is given, else its key.
+    f.close();
+    def.columns[0] = def.columns[0].named(QStringLiteral("Item"));
+    ReportExport::writeCsv(fixtureRows(def), file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readLine().startsWith("Item,Qty Sold,Turnover"));
 }
 
 TEST(ReportExport, FailureGivesTheErrorNotice)

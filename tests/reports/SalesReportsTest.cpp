@@ -310,7 +310,7 @@ TEST_P(SalesReportsTest, CommandLinePrintsTheReport)
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(text.startsWith(QStringLiteral(",Qty Sold,Turnover,Cost,Avg Each,Profit,Food Cost%\r\n")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Item,Qty Sold,Turnover,Cost,Avg Each,Profit,Food Cost%\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Coffee,2,25.00,16.00,12.50,9.00,64.00\r\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("TOTAL FOR PERIOD,")));
