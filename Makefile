@@ -20,11 +20,12 @@ run: build
 	@bash scripts/run.sh "$(BUILD)" "$(DB_FILE)"
 
 # `make run` on a demo shop: fills the embedded default database with a shop
-# and 90 days of trading when it holds no data yet (never touches one that
-# does), then starts as `make run`.
+# and 90 days of trading up to today when it holds no data yet (never touches
+# one that does), stores it as the program's connection when none is stored
+# (a stored one is kept), then starts as `make run`.
 DEMO_OPTS ?= --days 90 --invoices-per-day 150
 run-demo: build
-	@"$(BUILD)/bin/brinvolt-cli" --db "sqlite:$(DB_FILE)" demo $(DEMO_OPTS) || echo "The database is kept as it is."
+	@"$(BUILD)/bin/brinvolt-cli" --db "sqlite:$(DB_FILE)" demo $(DEMO_OPTS) --store-connection || echo "The database is kept as it is."
 	@bash scripts/run.sh "$(BUILD)" "$(DB_FILE)"
 
 test: build

@@ -58,8 +58,9 @@ int helpCommand(CliContext& ctx)
     }
     if (!c)
         return ctx.fail(CliExit::Usage, QStringLiteral("unknown command ") + ctx.args.first());
-    CliContext sub{c->name,     ctx.args.mid(1) << QStringLiteral("--help"), ctx.url, ctx.out, ctx.err,
-                   ctx.notifier};
+    CliContext sub{
+        c->name,  ctx.args.mid(1) << QStringLiteral("--help"), ctx.url, ctx.out, ctx.err, ctx.notifier,
+        ctx.store};
     return c->run(sub);
 }
 
@@ -156,6 +157,6 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err, Connecti
             return *code;
     }
     ConsoleNotifier notifier(err);
-    CliContext ctx{command->name, rest.mid(1), url, out, err, notifier};
+    CliContext ctx{command->name, rest.mid(1), url, out, err, notifier, store};
     return runCommand(*command, ctx);
 }

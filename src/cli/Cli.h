@@ -29,6 +29,7 @@ struct CliContext {
     QTextStream& out;
     QTextStream& err;
     Notifier& notifier;
+    ConnectionStore* store = nullptr; // where the program keeps its connection; null: the user's settings
 
     // The database to work on; says how to give one and returns nullopt when none is known.
     std::optional<DbUrl> requireUrl();

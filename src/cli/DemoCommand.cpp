@@ -15,7 +15,7 @@ struct IntOption {
 };
 
 const IntOption kIntOptions[] = {
-    {"days", &DemoOptions::days, 1, 3660, "trading days of history, ending on the end date (90)"},
+    {"days", &DemoOptions::days, 1, 3660, "trading days, the last one on the end date (90)"},
     {"invoices-per-day", &DemoOptions::invoicesPerDay, 1, 5000, "sales invoices of an average day"},
     {"items", &DemoOptions::items, DemoOptions::kMinItems, DemoOptions::kMaxItems, "items on file"},
     {"logged-in", &DemoOptions::stationsLoggedIn, 0, 4,
@@ -30,8 +30,20 @@ void declareOptions(CliOptions& o)
     for (const IntOption& i : kIntOptions)
         o.add(QString::fromLatin1(i.name), QStringLiteral("N"), QString::fromLatin1(i.description));
     o.add(QStringLiteral("end-date"), QStringLiteral("yyyy-MM-dd"),
-          QStringLiteral("the last trading day (yesterday)"));
+          QStringLiteral("the last closed trading day, from 2000-01-01 to a year from today (none: today, "
+                         "open)"));
     o.flag(QStringLiteral("force"), QStringLiteral("replace the data of a database in use"));
+    o.flag(QStringLiteral("store-connection"),
+           QStringLiteral("when the program has no connection stored, store this database as its "
+                          "connection (a stored one is kept)"));
+    for (const char* line :
+         {"Without --end-date the period ends today, the current trading date, not closed yet: it holds",
+          "the day's sales up to the time of generation, its waiters cashed up, so that today's reports",
+          "and the day end have something to show (early in the morning, when fewer than ten of the day's",
+          "sales would be there, its first ten are stamped up to that time). The rows then depend on the",
+          "date, and on the time only through which of today's sales are included. With --end-date every",
+          "day is closed and the current trading date is the day after it."})
+        o.note(QString::fromLatin1(line));
 }
 
 // The options' values; returns the problem as one line, or empty.
@@ -67,6 +79,25 @@ QString readDemoOptions(const CliOptions& o, DemoOptions& d)
     d.force = o.isSet(QStringLiteral("force"));
     return d.problem();
 }
+
+// Lets the program open the demo without asking for a server: stored as the
+// program stores a chosen server, and only when it has none (a stored
+// connection is the user's choice and stays).
+void storeConnection(CliContext& ctx, const DbUrl& url)
+{
+    ConnectionStore userStore;
+    ConnectionStore& store = ctx.store ? *ctx.store : userStore;
+    store.ReadConnectionString();
+    if (!store.connectionString().isEmpty()) {
+        const auto stored = DbUrl::parse(store.connectionString());
+        ctx.out << "the program's stored connection is kept: "
+                << (stored ? stored->display() : QStringLiteral("(not readable)")) << Qt::endl;
+        return;
+    }
+    store.setConnectionString(url.toString(true));
+    store.WriteConnectionString();
+    ctx.out << "connection stored: the program opens " << url.display() << Qt::endl;
+}
 } // namespace
 
 int demoCommand(CliContext& ctx)
@@ -74,8 +105,8 @@ int demoCommand(CliContext& ctx)
     CliOptions options(
         QStringLiteral("demo"), {},
         QStringLiteral("Creates and upgrades the database like init, then writes a demo shop and "
-                       "its trading history. The same seed and options give the same rows on "
-                       "every engine."));
+                       "its trading history. With --end-date the same seed and options give the "
+                       "same rows on every engine."));
     declareOptions(options);
     if (const auto code = ctx.parse(options))
         return *code;
@@ -96,10 +127,16 @@ int demoCommand(CliContext& ctx)
         // A database in use is kept unless --force says otherwise.
         return ctx.fail(CliExit::Refused, e.text());
     }
-    const QDate last = demo.lastTradingDay();
+    const DemoPeriod period = generator.period();
+    const QDate last = period.salesUntil.isValid() ? period.trading : period.lastClosed;
     ctx.out << "demo shop written: " << demo.days << " trading days from "
-            << last.addDays(1 - demo.days).toString(u"yyyy-MM-dd") << " to " << last.toString(u"yyyy-MM-dd")
-            << ", " << generator.rowsWritten() << " rows in "
+            << period.first.toString(u"yyyy-MM-dd") << " to " << last.toString(u"yyyy-MM-dd");
+    if (period.salesUntil.isValid())
+        ctx.out << " (the current trading date, with its sales up to " << period.salesUntil.toString(u"HH:mm")
+                << ")";
+    ctx.out << ", " << generator.rowsWritten() << " rows in "
             << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
+    if (options.isSet(QStringLiteral("store-connection")))
+        storeConnection(ctx, *url);
     return CliExit::Done;
 }

@@ -12,8 +12,14 @@ QString DemoOptions::problem() const
         return QStringLiteral("the invoices per day must be between 1 and 5000");
     if (items < kMinItems || items > kMaxItems)
         return QStringLiteral("the number of items must be between %1 and %2").arg(kMinItems).arg(kMaxItems);
-    if (endDate.isValid() && endDate.addDays(1) > QDate::currentDate().addDays(3660))
-        return QStringLiteral("the end date lies too far ahead");
+    // A typing slip (0001-01-01, 2206 for 2026) would build a shop no report
+    // period ever finds; a year ahead still tries out dates to come.
+    const QDate latest = QDate::currentDate().addDays(kMaxDaysAhead);
+    const QDate end = endDate.isValid() ? endDate : now.date();
+    if (end.isValid() && (end < earliestEndDate() || end > latest))
+        return QStringLiteral("the end date must lie between %1 and %2 (a year from today), not %3")
+            .arg(earliestEndDate().toString(u"yyyy-MM-dd"), latest.toString(u"yyyy-MM-dd"),
+                 end.toString(u"yyyy-MM-dd"));
     if (stationsLoggedIn < 0 || stationsLoggedIn > int(DemoCatalog::stations().size()))
         return QStringLiteral("the stations left logged in must be between 0 and %1")
             .arg(DemoCatalog::stations().size());
@@ -23,6 +29,23 @@ QString DemoOptions::problem() const
         return QStringLiteral("the waiters not cashed up must be between 0 and %1")
             .arg(DemoCatalog::waiterNames().size());
     return {};
+}
+
+DemoPeriod DemoOptions::period() const
+{
+    DemoPeriod p;
+    if (endDate.isValid()) {
+        p.lastClosed = endDate;
+        p.trading = endDate.addDays(1);
+        p.first = endDate.addDays(1 - days);
+        return p;
+    }
+    const QDateTime at = now.isValid() ? now : QDateTime::currentDateTime();
+    p.trading = at.date();
+    p.lastClosed = p.trading.addDays(-1);
+    p.first = p.trading.addDays(1 - days);
+    p.salesUntil = at.time();
+    return p;
 }
 
 DemoGenerator::DemoGenerator(Database& db, DemoOptions options) : m_db(db), m_options(std::move(options)) {}
@@ -82,6 +105,9 @@ struct BulkMode {
 
 void DemoGenerator::run()
 {
+    // The clock is read once: the period and the cut of today's sales agree.
+    if (!m_options.endDate.isValid() && !m_options.now.isValid())
+        m_options.now = QDateTime::currentDateTime();
     const QString why = m_options.problem();
     if (!why.isEmpty())
         throw DemoError(why);
@@ -99,6 +125,7 @@ void DemoGenerator::run()
     m_shop->writeMaster();
     m_shop->trade();
     finishTillState();
+    m_shop->cashUpOpenDay();
     m_shop->flushAll();
     m_shop->writeStock();
     m_shop->writeDebtorBalances();
@@ -128,8 +155,10 @@ void DemoGenerator::finishTillState()
 {
     if (m_options.waitersNotCashedUp > 0) {
         std::vector<int> chosen;
-        for (int i = 0; i < m_options.waitersNotCashedUp; ++i)
+        for (int i = 0; i < m_options.waitersNotCashedUp; ++i) {
             chosen.push_back(m_shop->waiters[std::size_t(i)]);
+            m_shop->notCashedUp.insert(chosen.back());
+        }
         const int count = std::max(2, m_options.invoicesPerDay / 8) * int(chosen.size());
         m_shop->tradeDay(m_shop->lastDay.addDays(1), count, false, chosen);
         m_shop->flushAll();

@@ -339,7 +339,9 @@ qint64 planDebtorPayments(Ring& r, qint64 total)
 void startRing(Ring& r)
 {
     DemoShop& shop = r.shop;
-    r.waiter = r.day.waiters[std::size_t(shop.rnd.below(qint64(r.day.waiters.size())))];
+    const qint64 waiters = qint64(r.day.waiters.size());
+    r.waiter = r.day.waiters[std::size_t(r.day.inTurn ? r.day.rung % waiters : shop.rnd.below(waiters))];
+    ++r.day.rung;
     r.station =
         shop.rnd.chance(850) ? r.day.stationOf[r.waiter] : int(shop.rnd.below(qint64(stations().size())));
     r.till = QStringLiteral("TILL") + QString::fromLatin1(stations()[std::size_t(r.station)].stn);
@@ -369,6 +371,10 @@ void DemoShop::invoice(DemoDay& day, const QTime& time)
     const qint64 total = r.sale.total();
     const auto [numItems, vat] = writeLines(r);
     writeTenders(r, total);
+    DemoTotals& sold = day.byWaiter[r.waiter];
+    if (!sold.first.isValid())
+        sold.first = time;
+    sold.last = time;
     qint64 invPaid = total;
     QVariant debtorAcc = QStringLiteral("CASH"), invoiceTo = kNull;
     if (r.debtor >= 0) {

@@ -44,8 +44,10 @@ int deptWeight(int dept)
 DemoShop::DemoShop(Database& database, const DemoOptions& options)
     : db(database), opt(options), rnd(options.seed ^ 0xB217F0C5A3D1E9ull)
 {
-    lastDay = opt.lastTradingDay();
-    firstDay = lastDay.addDays(-(opt.days - 1));
+    const DemoPeriod period = opt.period();
+    firstDay = period.first;
+    lastDay = period.lastClosed;
+    salesUntil = period.salesUntil;
 }
 
 BulkInsert& DemoShop::writer(const QString& table, const QStringList& columns)

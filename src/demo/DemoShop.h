@@ -50,10 +50,21 @@ struct DemoTotals {
     int invoices = 0;
     qint64 total = 0, change = 0, removed = 0;
     std::map<QString, qint64> modes;
+    QTime first, last; // the first and the last sale
+
+    void add(const DemoTotals& other);
+};
+
+// A waiter's sales on the current trading date so far, what a cash-up declares.
+struct DemoOpenWaiter {
+    DemoTotals totals;
+    int station = 0;
 };
 
 struct DemoDay {
     QDate date;
+    bool inTurn = false;                 // the waiters take the sales in turn (else at random)
+    int rung = 0;                        // sales rung so far
     std::vector<int> waiters;            // user indices working
     std::map<int, int> stationOf;        // waiter -> station index
     std::map<int, DemoTotals> byWaiter;  // waiter -> totals
@@ -74,7 +85,8 @@ struct DemoShop {
     DemoRandom rnd;
     qint64 vatBp = 1500;        // VAT rate in hundredths of a percent
     qint64 floatCents = 100000; // till float
-    QDate firstDay, lastDay;
+    QDate firstDay, lastDay;    // the first trading day and the last one closed
+    QTime salesUntil;           // valid: the current trading date has the day's sales up to then
 
     std::vector<DemoItem> items;
     std::vector<int> sellable;
@@ -88,7 +100,9 @@ struct DemoShop {
     std::map<QDate, std::vector<DemoPayment>> payments;
     std::vector<qint64> debtorBalance;
     std::map<std::pair<int, int>, std::pair<qint64, qint64>> usage; // (item, raw) -> used, cost
-    std::set<int> touched; // items whose level changed since Stock was written
+    std::set<int> touched;                 // items whose level changed since Stock was written
+    std::map<int, DemoOpenWaiter> openDay; // waiter -> sales on the current trading date
+    std::set<int> notCashedUp;             // waiters left without a cash-up on that date
     bool stockWritten = false;
 
     int invoiceNo = 0, receiptNo = 1, cuSerial = 0, grvNo = 0, trackNo = 0;
@@ -113,6 +127,8 @@ struct DemoShop {
     // Trading (DemoTrading.cpp, DemoTills.cpp).
     void trade();
     void tradeDay(const QDate& date, int invoiceCount, bool closeDay, std::vector<int> onlyWaiters = {});
+    std::vector<QTime> saleTimes(int invoiceCount, bool closeDay);
+    void keepOpenDay(const DemoDay& day);
     void deliveries(const QDate& date, int dayIndex);
     void payRuns(const QDate& date);
     void invoice(DemoDay& day, const QTime& time);
@@ -120,6 +136,8 @@ struct DemoShop {
     void cashRemovals(DemoDay& day);
     void clockings(const DemoDay& day, bool shiftEnded);
     void cashUps(DemoDay& day);
+    void cashUp(int waiter, const DemoTotals& t, int station, const QDateTime& when);
+    void cashUpOpenDay();
     void xReadings(const DemoDay& day);
     void dayEnd(const DemoDay& day);
     void updateLevels();

@@ -90,40 +90,79 @@ void DemoShop::cashRemovals(DemoDay& day)
     }
 }
 
+void DemoTotals::add(const DemoTotals& other)
+{
+    invoices += other.invoices;
+    total += other.total;
+    change += other.change;
+    removed += other.removed;
+    for (const auto& [mode, amount] : other.modes)
+        modes[mode] += amount;
+    if (other.first.isValid() && (!first.isValid() || other.first < first))
+        first = other.first;
+    if (other.last.isValid() && (!last.isValid() || other.last > last))
+        last = other.last;
+}
+
+// On a day still open only the waiters who sold have clocked in, once, and no
+// later than their first sale.
 void DemoShop::clockings(const DemoDay& day, bool shiftEnded)
 {
     BulkInsert& w = writer("Clockings", {"ClkWtr", "ClkName", "ClkIn", "ClkOut"});
     int i = 0;
     for (int waiter : day.waiters) {
-        const QDateTime in(day.date, QTime(6, 30).addSecs(qint64(i++ % 4) * 1800 + rnd.below(600)));
+        QDateTime in(day.date, QTime(6, 30).addSecs(qint64(i++ % 4) * 1800 + rnd.below(600)));
         const QDateTime out(day.date, QTime(22, 35).addSecs(rnd.below(1500)));
+        if (!shiftEnded) {
+            const auto sold = day.byWaiter.find(waiter);
+            if (sold == day.byWaiter.end() || openDay.count(waiter))
+                continue;
+            in.setTime(std::min(in.time(), sold->second.first));
+        }
         w.add({QString::number(users[std::size_t(waiter)].uid), users[std::size_t(waiter)].name, in,
                shiftEnded ? QVariant(out) : kNull});
     }
 }
 
-void DemoShop::cashUps(DemoDay& day)
+void DemoShop::cashUp(int waiter, const DemoTotals& t, int station, const QDateTime& when)
 {
     BulkInsert& cu = writer("CUReport", {"CUDateTime", "CUDesc", "CUFld1", "CUFld2", "CUFld3", "CUSerial"});
     BulkInsert& pr = writer("DOPrint", {"PrType", "PrDate", "PrMemo", "PrTill", "PrSerial", "PRWaiter"});
+    const int serial = ++cuSerial;
+    const QString till = tillOf(station);
+    std::vector<std::array<QString, 4>> lines{
+        {QStringLiteral("CASHUP REPORT"), {}, {}, {}},
+        {QStringLiteral("Waiter"), users[std::size_t(waiter)].name.left(12), {}, {}},
+        {QStringLiteral("Station"), till, {}, {}},
+        {QStringLiteral("Date"), when.date().toString(u"dd/MM/yyyy"), {}, when.time().toString(u"HH:mm")},
+        {QStringLiteral("Serial"), QString::number(serial), {}, {}}};
+    for (const auto& l : totalsLines(t))
+        lines.push_back(l);
+    for (const auto& l : lines)
+        cu.add({when, l[0], l[1], l[2], l[3], serial});
+    pr.add({QStringLiteral("C"), when, memo(lines), till, serial, users[std::size_t(waiter)].name.left(10)});
+}
+
+void DemoShop::cashUps(DemoDay& day)
+{
     int i = 0;
-    for (int waiter : day.waiters) {
-        const DemoTotals& t = day.byWaiter[waiter];
-        const int serial = ++cuSerial;
-        const QDateTime when(day.date, QTime(22, 40).addSecs(qint64(i++) * 60));
-        const QString till = tillOf(day.stationOf[waiter]);
-        std::vector<std::array<QString, 4>> lines{
-            {QStringLiteral("CASHUP REPORT"), {}, {}, {}},
-            {QStringLiteral("Waiter"), users[std::size_t(waiter)].name.left(12), {}, {}},
-            {QStringLiteral("Station"), till, {}, {}},
-            {QStringLiteral("Date"), day.date.toString(u"dd/MM/yyyy"), {}, when.time().toString(u"HH:mm")},
-            {QStringLiteral("Serial"), QString::number(serial), {}, {}}};
-        for (const auto& l : totalsLines(t))
-            lines.push_back(l);
-        for (const auto& l : lines)
-            cu.add({when, l[0], l[1], l[2], l[3], serial});
-        pr.add(
-            {QStringLiteral("C"), when, memo(lines), till, serial, users[std::size_t(waiter)].name.left(10)});
+    for (int waiter : day.waiters)
+        cashUp(waiter, day.byWaiter[waiter], day.stationOf[waiter],
+               QDateTime(day.date, QTime(22, 40).addSecs(qint64(i++) * 60)));
+}
+
+// On the current trading date the waiters who sold have cashed up with their
+// last sale, except those left without a cash-up, so that the day end finds
+// the day ready.
+void DemoShop::cashUpOpenDay()
+{
+    const QDate date = lastDay.addDays(1);
+    for (const auto& [waiter, w] : openDay) {
+        if (notCashedUp.count(waiter) || w.totals.invoices == 0)
+            continue;
+        cashUp(waiter, w.totals, w.station, QDateTime(date, w.totals.last));
+        db.exec(QStringLiteral("update Users set Cashup = 2 where Name = :n"),
+                {{"n", users[std::size_t(waiter)].name}});
     }
 }
 

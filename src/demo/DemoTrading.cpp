@@ -4,6 +4,8 @@
 #include "demo/DemoMoney.h"
 #include "demo/DemoShop.h"
 
+#include <optional>
+
 using namespace DemoCatalog;
 using DemoMoney::money;
 using DemoMoney::mulDiv;
@@ -51,9 +53,61 @@ void DemoShop::trade()
         const qint64 base = qint64(opt.invoicesPerDay) * weekday[d.dayOfWeek()] / 100;
         const int count = int(std::max<qint64>(1, base + rnd.range(-base / 10, base / 10)));
         deliveries(d, k);
-        payRuns(d);
-        tradeDay(d, count, true);
+        // The payments due on a day still open are not made yet.
+        const bool closed = d <= lastDay;
+        if (closed)
+            payRuns(d);
+        tradeDay(d, count, closed);
     }
+}
+
+namespace {
+// Hands the shop's random numbers a stream of their own while it lives, so
+// that what is drawn after it does not depend on how much was drawn in it.
+class ForkedRandom {
+public:
+    explicit ForkedRandom(DemoRandom& rnd) : m_rnd(rnd), m_saved(rnd.next()) { std::swap(m_rnd, m_saved); }
+    ~ForkedRandom() { std::swap(m_rnd, m_saved); }
+    ForkedRandom(const ForkedRandom&) = delete;
+    ForkedRandom& operator=(const ForkedRandom&) = delete;
+
+private:
+    DemoRandom& m_rnd;
+    DemoRandom m_saved;
+};
+
+constexpr int kOpening = 7 * 60;       // the first sale of a day, minutes after midnight
+constexpr int kClosing = 22 * 60 + 15; // the last one
+constexpr int kLeastOpenDaySales = 10; // what the current trading date shows at the least
+} // namespace
+
+// The times of a day's sales, in order. On the current trading date with a
+// time of generation only those up to that time are kept; when that is before
+// the day's trade has begun, its first sales are stamped up to that time
+// instead, so that the day is never empty.
+std::vector<QTime> DemoShop::saleTimes(int invoiceCount, bool closeDay)
+{
+    std::vector<int> minutes;
+    for (int i = 0; i < invoiceCount; ++i)
+        minutes.push_back(int(rnd.range(kOpening, kClosing)));
+    std::sort(minutes.begin(), minutes.end());
+    if (!closeDay && salesUntil.isValid()) {
+        const int until = salesUntil.hour() * 60 + salesUntil.minute();
+        const auto kept = std::upper_bound(minutes.begin(), minutes.end(), until) - minutes.begin();
+        const int least = std::min(invoiceCount, kLeastOpenDaySales);
+        if (kept >= least) {
+            minutes.resize(std::size_t(kept));
+        } else {
+            const int from = until > kOpening ? kOpening : 0;
+            minutes.resize(std::size_t(least));
+            for (int i = 0; i < least; ++i)
+                minutes[std::size_t(i)] = from + (until - from) * (i + 1) / least;
+        }
+    }
+    std::vector<QTime> times;
+    for (int m : minutes)
+        times.push_back(QTime(m / 60, m % 60));
+    return times;
 }
 
 void DemoShop::tradeDay(const QDate& date, int invoiceCount, bool closeDay, std::vector<int> onlyWaiters)
@@ -66,24 +120,39 @@ void DemoShop::tradeDay(const QDate& date, int invoiceCount, bool closeDay, std:
         for (int i = 0; i < m; ++i)
             day.waiters.push_back(waiters[std::size_t((start + i) % int(waiters.size()))]);
     } else {
+        // Waiters named for the day each get sales.
         day.waiters = onlyWaiters;
+        day.inTurn = true;
     }
     for (std::size_t i = 0; i < day.waiters.size(); ++i)
         day.stationOf[day.waiters[i]] = int(i % stations().size());
-    std::vector<int> minutes;
-    for (int i = 0; i < invoiceCount; ++i)
-        minutes.push_back(int(rnd.range(7 * 60, 22 * 60 + 15)));
-    std::sort(minutes.begin(), minutes.end());
-    for (int m : minutes)
-        invoice(day, QTime(m / 60, m % 60));
+    {
+        std::optional<ForkedRandom> fork;
+        if (!closeDay)
+            fork.emplace(rnd);
+        for (const QTime& t : saleTimes(invoiceCount, closeDay))
+            invoice(day, t);
+    }
     clockings(day, closeDay);
     writeUsage(date);
-    if (!closeDay)
+    if (!closeDay) {
+        keepOpenDay(day);
         return;
+    }
     cashRemovals(day);
     cashUps(day);
     xReadings(day);
     dayEnd(day);
+}
+
+void DemoShop::keepOpenDay(const DemoDay& day)
+{
+    for (const auto& [waiter, totals] : day.byWaiter) {
+        DemoOpenWaiter& w = openDay[waiter];
+        if (w.totals.invoices == 0)
+            w.station = day.stationOf.at(waiter);
+        w.totals.add(totals);
+    }
 }
 
 void DemoShop::deliveries(const QDate& date, int dayIndex)

@@ -22,6 +22,8 @@ protected:
     void expectConsistent();
     void expectStockFollowsMovements();
     void expectPaymentsMatchHistory();
+    // Builds the shop with stations, tables and waiters left for the day end.
+    void expectTillStateBlocksTheDayEnd(DemoOptions o);
 
     std::unique_ptr<DemoGenerator> generator;
 };
@@ -262,11 +264,15 @@ TEST_P(DemoConsistencyTest, MasterDataIsThatOfAWorkingShop)
     EXPECT_GT(count("select count(*) from Stock where StkPrice2 < StkPrice1 and StkPrice3 < StkPrice2"), 0);
 }
 
-// Till state for the day end: stations logged in, open tables, waiters who
-// sold on the current trading date and did not cash up.
-TEST_P(DemoConsistencyTest, TillStateBlocksTheDayEnd)
+// Waiters with sales on the current trading date who have not cashed up: what
+// stops the day end.
+const char* const kWaitersNotCashedUp =
+    "select count(*) from (select H.InvCashier from InvHead H join Users U on H.InvCashier = "
+    "U.Name where H.InvDate = (select TradeDate from System) and coalesce(U.Cashup, 0) <> 2 "
+    "group by H.InvCashier) T";
+
+void DemoConsistencyTest::expectTillStateBlocksTheDayEnd(DemoOptions o)
 {
-    DemoOptions o = smallShop();
     o.stationsLoggedIn = 2;
     o.openTables = 3;
     o.waitersNotCashedUp = 2;
@@ -274,11 +280,7 @@ TEST_P(DemoConsistencyTest, TillStateBlocksTheDayEnd)
     expectConsistent();
     EXPECT_EQ(count("select count(*) from PosCfg where LoggedIn = 1"), 2);
     EXPECT_EQ(count("select count(*) from OpenTables"), 3);
-    const QString waiters =
-        "select count(*) from (select H.InvCashier from InvHead H join Users U on H.InvCashier = "
-        "U.Name where H.InvDate = (select TradeDate from System) and coalesce(U.Cashup, 0) <> 2 "
-        "group by H.InvCashier) T";
-    EXPECT_EQ(count(waiters), 2);
+    EXPECT_EQ(count(kWaitersNotCashedUp), 2);
 
     // The interface calls add to what is there, on the same trading date.
     generator->leaveStationsLoggedIn(4);
@@ -286,8 +288,65 @@ TEST_P(DemoConsistencyTest, TillStateBlocksTheDayEnd)
     generator->leaveWaitersNotCashedUp(3);
     EXPECT_EQ(count("select count(*) from PosCfg where LoggedIn = 1"), 4);
     EXPECT_EQ(count("select count(*) from OpenTables"), 4);
-    EXPECT_EQ(count(waiters), 3);
+    EXPECT_EQ(count(kWaitersNotCashedUp), 3);
     expectConsistent();
+}
+
+// Till state for the day end: stations logged in, open tables, waiters who
+// sold on the current trading date and did not cash up.
+TEST_P(DemoConsistencyTest, TillStateBlocksTheDayEnd)
+{
+    expectTillStateBlocksTheDayEnd(smallShop());
+}
+
+// The same on a current trading date that holds the day's sales so far, also
+// when the shop is made before the day's trade has begun.
+TEST_P(DemoConsistencyTest, TillStateBlocksTheDayEndOfAnOpenDay)
+{
+    for (const QTime& at : {QTime(13, 37), QTime(0, 5)}) {
+        SCOPED_TRACE(at.toString().toStdString());
+        DemoOptions o = shopOpenAt(QDateTime(QDate(2026, 3, 11), at));
+        o.force = true;
+        expectTillStateBlocksTheDayEnd(o);
+    }
+}
+
+// Without an end date the last day is the current trading date, still open:
+// the day's sales up to the time of generation, their waiters cashed up, so
+// that the day end finds the day ready; the days before are closed.
+TEST_P(DemoConsistencyTest, WithoutEndDateTheLastDayHoldsTheSalesUpToTheTimeOfGeneration)
+{
+    const QDate day(2026, 3, 11);
+    for (const QTime& at :
+         {QTime(0, 0), QTime(3, 0, 59), QTime(7, 20), QTime(13, 37, 30), QTime(23, 59, 59)}) {
+        SCOPED_TRACE(at.toString().toStdString());
+        DemoOptions o = shopOpenAt(QDateTime(day, at));
+        o.force = true;
+        build(o);
+        expectConsistent();
+        EXPECT_EQ(Values::toDate(db().scalar("select TradeDate from System")), day);
+        EXPECT_EQ(generator->period().trading, day);
+        EXPECT_EQ(Values::toDate(db().scalar("select min(InvDate) from InvHead")), day.addDays(-4));
+        EXPECT_EQ(Values::toDate(db().scalar("select max(InvDate) from InvHead")), day);
+        const QString today = "from InvHead where InvDate = (select TradeDate from System)";
+        EXPECT_GE(count("select count(*) " + today), 10) << "the day is never empty";
+        EXPECT_EQ(count("select count(*) " + today + " and InvTime > :t", {{"t", at.toString("HH:mm")}}), 0);
+        EXPECT_EQ(count(kWaitersNotCashedUp), 0);
+        EXPECT_EQ(count("select count(distinct InvCashier) " + today),
+                  count("select count(*) from Users where Cashup = 2"));
+        EXPECT_EQ(
+            count("select count(*) from DOPrint where PrType = 'C' and PrDate >= (select TradeDate from "
+                  "System)"),
+            count("select count(*) from Users where Cashup = 2"));
+        // Four closed days, each with its day end; none for the open one.
+        EXPECT_EQ(count("select count(*) from DOPrint where PrType = 'D'"), 4);
+        EXPECT_EQ(count("select count(*) from DOPrint where PrDate >= (select TradeDate from System) and "
+                        "PrType <> 'C'"),
+                  0);
+        EXPECT_EQ(count("select count(*) from Clockings where ClkOut is null and ClkIn > :t",
+                        {{"t", QDateTime(day, at)}}),
+                  0);
+    }
 }
 
 TEST_P(DemoConsistencyTest, ACleanShopPassesTheDayEndAudit)

@@ -1,6 +1,8 @@
 // The same seed and options give the same rows; a database in use is left alone.
 #include "demo/DemoTestSupport.h"
 
+#include <QRegularExpression>
+
 namespace {
 class DemoDeterminismTest : public EngineTest {
 protected:
@@ -110,6 +112,37 @@ TEST_P(DemoDeterminismTest, GeneratorOutlivesItsConnection)
     dm->disconnect();
     EXPECT_EQ(g->rowsWritten(), rows);
     g.reset();
+}
+
+// Without an end date the time of generation only decides which of the
+// current trading date's sales are in: a shop made later holds the same sales
+// and more; what does not follow from the day's sales is the same.
+TEST_P(DemoDeterminismTest, TimeOfGenerationOnlyCutsTheDaysSales)
+{
+    const QDate day(2026, 3, 11);
+    const DemoOptions early = shopOpenAt(QDateTime(day, QTime(13, 37, 40)), 61, 5, 40);
+    const DemoOptions late = shopOpenAt(QDateTime(day, QTime(20, 5)), 61, 5, 40);
+    QStringList earlyRows, lateRows;
+    VERIFY_SQL(earlyRows = generate(db(), early));
+    Other other(engine(), notifier);
+    Database& later = other.dm.DBConnect();
+    VERIFY_SQL(lateRows = generate(later, late));
+
+    const QString sales = "select H.InvNo, H.InvDate, H.InvTime, H.InvTotal, H.InvCashier, D.InvDetPLU, "
+                          "D.InvDetQty, D.InvDetTotal from InvHead H join InvDetails D on D.InvDetInvNo = "
+                          "H.InvNo %1 order by H.InvNo, D.InvLineNo";
+    const QString upToEarly = "where H.InvDate < (select TradeDate from System) or H.InvTime <= '13:37'";
+    expectSameRows(rowsOf(db(), sales.arg(QString())), rowsOf(later, sales.arg(upToEarly)));
+    EXPECT_GT(rowsOf(later, sales.arg(QString())).size(), rowsOf(later, sales.arg(upToEarly)).size());
+    EXPECT_GT(rowsOf(db(), sales.arg("where H.InvDate = (select TradeDate from System)")).size(), 0);
+
+    auto untouched = [](const QStringList& all) {
+        static const QStringList tables{"PurHead", "PurDets",  "PayHistory", "DbtHistory", "CashRemove",
+                                        "SysLog",  "Specials", "ModDets",    "Supplier"};
+        return all.filter(QRegularExpression("^(" + tables.join('|') + "):"));
+    };
+    expectSameRows(untouched(earlyRows), untouched(lateRows));
+    EXPECT_GT(untouched(earlyRows).size(), 100);
 }
 
 BRINVOLT_ENGINES(DemoDeterminismTest);

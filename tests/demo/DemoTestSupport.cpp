@@ -14,6 +14,27 @@ DemoOptions smallShop(quint64 seed, int days, int perDay)
     return o;
 }
 
+DemoOptions shopOpenAt(const QDateTime& now, quint64 seed, int days, int perDay)
+{
+    DemoOptions o = smallShop(seed, days, perDay);
+    o.endDate = QDate();
+    o.now = now;
+    return o;
+}
+
+QStringList rowsOf(Database& db, const QString& sql)
+{
+    QStringList out;
+    auto rows = db.select(sql);
+    while (rows.next()) {
+        QStringList row;
+        for (int i = 0; i < rows.columnCount(); ++i)
+            row << Values::toString(rows.value(i));
+        out << row.join(u'|');
+    }
+    return out;
+}
+
 namespace {
 QString cell(const QVariant& v, const ColumnDef& c)
 {
