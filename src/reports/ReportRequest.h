@@ -7,14 +7,14 @@
 // What one run of a report is asked for: the selection dialog's values and
 // what its launcher adds. Builders read only what their report honours.
 struct ReportRequest {
-    ReportSelection sel;
-    QString businessName;
+    ReportSelection sel = {};
+    QString businessName = {};
     // The form's mode letter where one form prints two reports ("D" discounts, "V" voids).
-    QString mode;
+    QString mode = {};
     // The stock department dialog's choice: "All" or a department name.
     QString department = QStringLiteral("All");
     // One debtor or supplier account.
-    QString account;
+    QString account = {};
 };
 
 // The selection dialog a report's launcher shows before it runs.

@@ -16,13 +16,13 @@ class Notifier;
 class AllOrOne {
 public:
     struct Spec {
-        QString field;   // the object name of its list, where a refusal puts the focus
-        QString label;   // "Department"; empty for the radio form
-        QString missing; // the refusal when unticked with nothing chosen; empty when that is allowed
+        QString field = {};   // the object name of its list, where a refusal puts the focus
+        QString label = {};   // "Department"; empty for the radio form
+        QString missing = {}; // the refusal when unticked with nothing chosen; empty when that is allowed
         bool sorted = false;
         // The radio form ("All Departments" / "Select Department") instead of an "All" check box.
         QString allText = QStringLiteral("All");
-        QString oneText;
+        QString oneText = {};
     };
     using Source = std::function<QStringList()>;
 

@@ -280,8 +280,9 @@ TEST_F(MainWindowTest, EveryReportChosenInADialogHasAMenuEntryThatLaunchesIt)
     for (const ReportEntry& e : ReportCatalog::all()) {
         const QString id = Navigation::Cmd::report(e.id());
         EXPECT_TRUE(handlers.contains(id)) << id.toStdString();
-        if (e.selection != SelectionKind::None && e.selection != SelectionKind::Account)
+        if (e.selection != SelectionKind::None && e.selection != SelectionKind::Account) {
             EXPECT_TRUE(commands.contains(id)) << id.toStdString() << " has no menu entry";
+        }
     }
 
     // Sales > Summary: the date-range dialog of the invoice summary; Cancel prints nothing.

@@ -148,11 +148,13 @@ TEST_F(ServerFormTest, TestAndOkSayHowTheConnectionWent)
         EXPECT_EQ(notifier.messages[0].kind, c.kind);
         EXPECT_TRUE(notifier.messages[0].stay);
         EXPECT_EQ(form->isVisible(), !c.closes);
-        if (c.closes)
+        if (c.closes) {
             EXPECT_EQ(form->result(), QDialog::Accepted);
+        }
         // The test connects to the maintenance database, not to ours.
-        if (!c.server.trimmed().isEmpty())
+        if (!c.server.trimmed().isEmpty()) {
             EXPECT_EQ(tested, QStringList{"postgresql://" + c.server + ":5432/postgres"});
+        }
     }
 }
 

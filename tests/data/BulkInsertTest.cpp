@@ -30,8 +30,9 @@ TEST_P(BulkInsertTest, WritesEveryKindAcrossStatementBoundaries)
         SCOPED_TRACE(i);
         EXPECT_EQ(ds.field("StkCode").asString(), QStringLiteral("C%1").arg(i, 3, 10, QChar(u'0')));
         EXPECT_EQ(ds.field("StkDesc").isNull(), i % 2 == 0); // a null text stays NULL
-        if (i % 2)
+        if (i % 2) {
             EXPECT_EQ(ds.field("StkDesc").asString(), QStringLiteral("O'Brien «%1» \\ 日本").arg(i));
+        }
         EXPECT_DOUBLE_EQ(ds.field("StkCost").asFloat(), i + 0.13); // rounded to the column's 2 places
         EXPECT_EQ(ds.field("StkVAT").asBool(), i % 3 == 0);
         EXPECT_EQ(ds.field("StkLowLevel").asInt(), i - 65);

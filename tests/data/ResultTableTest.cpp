@@ -73,8 +73,9 @@ protected:
                 EXPECT_EQ(got.typeId(), want.typeId()) << got.typeName() << " vs " << want.typeName();
                 EXPECT_EQ(got, want) << got.toString().toStdString() << " vs "
                                      << want.toString().toStdString();
-                if (want.typeId() == QMetaType::QDateTime)
+                if (want.typeId() == QMetaType::QDateTime) {
                     EXPECT_EQ(got.toDateTime().timeSpec(), want.toDateTime().timeSpec());
+                }
             }
         EXPECT_EQ(table.rowCount(), row);
         EXPECT_FALSE(table.value(row, 0).isValid()); // past the end reads as nothing

@@ -119,7 +119,7 @@ protected:
         if (engine() == Engine::Postgres) {
             Database master(TestDb::serverUrl());
             master.open();
-            for (const QString& build : {"0a", "0b"})
+            for (const char* build : {"0a", "0b"})
                 master.execDirect(QStringLiteral("drop database if exists %1 with (force)")
                                       .arg(master.dialect().quoteIdentifier(key(build).name())));
         }
@@ -180,8 +180,9 @@ TEST_P(TemplateBuildTest, TwoAskingAtOnceBuildItOnceAndBothGetIt)
     EXPECT_EQ(errors[0] + errors[1], "");
     EXPECT_EQ(builds.load(), 1);
     for (auto& c : copies)
-        if (c)
+        if (c) {
             EXPECT_TRUE(hasEveryTable(c->url()));
+        }
 }
 
 BRINVOLT_ENGINES(TemplateBuildTest);

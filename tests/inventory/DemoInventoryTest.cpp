@@ -199,8 +199,9 @@ TEST_P(DemoInventoryTest, ComboMastersShowTheirLinksAndNeverOfferThemAgain)
                 EXPECT_NE(code, master);
                 EXPECT_FALSE(links.count(code)) << code.toStdString() << " offered again";
             }
-            if (text.isEmpty())
+            if (text.isEmpty()) {
                 EXPECT_EQ(a.recordCount(), int(m_stock.size() - 1 - links.size()));
+            }
         }
     }
 

@@ -61,8 +61,9 @@ TEST(ReportCatalog, EveryEntryHasItsUniqueNameAndIsFoundByIt)
         // It honours at least what its dialog lets the user choose, and requires only what it honours.
         EXPECT_EQ(e.filters & filtersOf(e.selection), filtersOf(e.selection));
         EXPECT_EQ(e.required & e.filters, e.required);
-        if (e.selection != SelectionKind::None && e.selection != SelectionKind::Account)
+        if (e.selection != SelectionKind::None && e.selection != SelectionKind::Account) {
             EXPECT_FALSE(e.dialogName.isEmpty());
+        }
     }
     EXPECT_EQ(ReportCatalog::find(QStringLiteral("no-such-report")), nullptr);
 }
