@@ -3,7 +3,9 @@
 # Starts it under Xvfb on a new, demo-free embedded database with settings of
 # its own (the user's settings and data stay untouched), logs in with the
 # default PIN and saves PNGs of the server dialog, the login, the home page
-# with the side bar, the menus and every page built so far. A second run on a
+# with the side bar, the menus, every page built so far, the notice of an entry
+# not built yet, the About box and the invoice summary's preview at the
+# screen's size (30-report-preview.png, by default 1366x768). A second run on a
 # second database holding a small demo shop saves the inventory pages with
 # data (the "Stock" list, each tab of the item editor, combos, departments and
 # kitchen instructions), so the first pictures stay demo-free.

@@ -1,6 +1,10 @@
 #include "app/MenuBuilder.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QHoverEvent>
 #include <QIcon>
+#include <QTimer>
 
 void fillMenu(QMenu* menu, const std::vector<NavEntry>& entries,
               const std::function<void(const NavAction&)>& chosen,
@@ -30,6 +34,28 @@ void fillMenu(QMenu* menu, const std::vector<NavEntry>& entries,
         if (onEntry)
             onEntry(e, action);
     }
+}
+
+void leaveWhenMenuCloses(QMenu* menu, QWidget* button)
+{
+    QObject::connect(menu, &QMenu::aboutToHide, button, [button] {
+        // Queued: the entry chosen runs after the menu hides.
+        QTimer::singleShot(0, button, [button] {
+            if (button->rect().contains(button->mapFromGlobal(QCursor::pos())))
+                return;
+            if (button->underMouse()) {
+                QEvent leave(QEvent::Leave);
+                QCoreApplication::sendEvent(button, &leave);
+            }
+            // A Leave that came while the menu was open brought no HoverLeave,
+            // so the style's hover look was not painted away either.
+            if (button->testAttribute(Qt::WA_Hover)) {
+                QHoverEvent hoverLeave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), QPointF(-1, -1));
+                QCoreApplication::sendEvent(button, &hoverLeave);
+            }
+            button->update();
+        });
+    });
 }
 
 QIcon navigationIcon(const QString& name)

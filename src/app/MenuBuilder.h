@@ -12,5 +12,11 @@ void fillMenu(QMenu* menu, const std::vector<NavEntry>& entries,
               const std::function<void(const NavAction&)>& chosen,
               const std::function<void(const NavEntry&, QAction*)>& onEntry = {});
 
+// A button whose menu had the mouse is not told (or not repainted) when the
+// mouse leaves it while the menu is open, and would stay highlighted. Once
+// the menu has closed (and the chosen entry has run), the button is told the
+// mouse left when it is no longer over it.
+void leaveWhenMenuCloses(QMenu* menu, QWidget* button);
+
 // The icon of a navigation entry: from the desktop's icon theme, else none.
 QIcon navigationIcon(const QString& name);

@@ -10,7 +10,7 @@
 class QWidget;
 
 // A page of the main window: its caption and how to make it. A page without a
-// factory is not built yet; the main window shows its heading and an "Exit".
+// factory is not built yet; asking for it gives the "Not available" notice.
 using PageFactory = std::function<Page*(PageContext&, QWidget*)>;
 struct PageRegistration {
     QString caption;
@@ -33,5 +33,5 @@ struct CommandContext {
 };
 using CommandHandler = std::function<void(CommandContext&)>;
 // The entries that act without showing a page, by command id (Navigation::Cmd).
-// Ids without a handler belong to later parts and do nothing yet.
+// An id without a handler is not built yet and gives the "Not available" notice.
 QHash<QString, CommandHandler> commandRegistry();

@@ -1,7 +1,8 @@
 // brinvolt-screenshots [--db URL] [--tour inventory] OUTDIR: starts the
 // program as `brinvolt` starts it, logs in with the default PIN and saves
 // pictures of the server dialog, the login, the home page with the side bar,
-// the menus and every page built so far. "--tour inventory" instead saves the
+// the menus, every page built so far, the notice of an entry not built yet,
+// the About box and the preview of a report. "--tour inventory" instead saves the
 // inventory pages with their data: the "Stock" list, each tab of the item
 // editor, the combos, departments and kitchen instructions (run it on a
 // database with a demo shop). A tool for the documentation, not part of the program.
@@ -21,6 +22,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QIcon>
@@ -142,29 +144,59 @@ private:
                                  main->returnHome();
                              }});
         }
-        const QString placeholder = QStringLiteral("%1-page-not-built-yet").arg(n++, 2, 10, QChar(u'0'));
+        const QString notice = QStringLiteral("%1-not-available").arg(n++, 2, 10, QChar(u'0'));
         const QString about = QStringLiteral("%1-about").arg(n++, 2, 10, QChar(u'0'));
-        steps.push_back({100, [main] { main->showPage(QStringLiteral("Specials")); }});
-        steps.push_back({500, [this, main, placeholder] {
-                             shot(placeholder, main);
-                             main->returnHome();
+        // The notice and the About box are modal: they are photographed and
+        // closed from their own loop.
+        steps.push_back({100, [this, main, notice] {
+                             onModal(700, [this, notice](QWidget* box) {
+                                 shot(notice, box);
+                                 box->close();
+                             });
+                             main->runAction(NavAction::page(QStringLiteral("SuppInvList"))); // not built yet
                          }});
         steps.push_back({100, [this, main, about] {
-                             // The About box is modal: it is photographed and closed from its own loop.
-                             QTimer::singleShot(700, this, [this, about] {
-                                 if (QWidget* box = QApplication::activeModalWidget()) {
-                                     shot(about, box);
-                                     box->close();
-                                 }
+                             onModal(700, [this, about](QWidget* box) {
+                                 shot(about, box);
+                                 box->close();
                              });
                              main->runAction(NavAction::command(Navigation::Cmd::About));
                          }});
+        steps.push_back({100, [this, main] { showReportPreview(main); }});
         steps.push_back({100, [this] { m_program.serverForm()->open(); }});
         steps.push_back({600, [this] {
                              shot(QStringLiteral("00-server-dialog"), m_program.serverForm());
                              m_program.serverForm()->reject();
                          }});
         return steps;
+    }
+
+    // The invoice summary of today as a user opens it: the date dialog's Ok,
+    // then the preview filling the screen (as maximised by a window manager).
+    void showReportPreview(TfrmMain* main)
+    {
+        onModal(700, [this](QWidget* dialog) {
+            if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+                buttons->button(QDialogButtonBox::Ok)->click();
+            onModal(1000, [this](QWidget* preview) {
+                if (QScreen* screen = preview->screen())
+                    preview->setGeometry(screen->availableGeometry());
+                later(800, [this, preview] {
+                    shot(QStringLiteral("30-report-preview"), preview);
+                    preview->close();
+                });
+            });
+        });
+        main->runAction(NavAction::command(Navigation::Cmd::report(QStringLiteral("TfrmInvSummary"))));
+    }
+
+    // Runs f on the modal window open after ms milliseconds, if there is one.
+    void onModal(int ms, std::function<void(QWidget*)> f)
+    {
+        later(ms, [f = std::move(f)] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                f(modal);
+        });
     }
 
     // The inventory pages as the user reaches them, with the demo shop's data.

@@ -49,20 +49,72 @@ std::optional<DbUrl> ServerSetupLogic::url(const ServerChoice& choice, const QSt
     return u;
 }
 
+void ServerSetupLogic::checkFolderCanBeMade(const QString& folder)
+{
+    // The missing folders are made on Ok from the nearest one that exists,
+    // as on a new account, which has no ~/.local/share yet.
+    QString existing = QDir::cleanPath(folder);
+    while (!QFileInfo::exists(existing)) {
+        const QString up = QFileInfo(existing).path();
+        if (up == existing)
+            break;
+        existing = up;
+    }
+    const QFileInfo found(existing);
+    if (!found.isDir())
+        throw DbError(
+            QStringLiteral("The folder %1 cannot be made: %2 is not a folder").arg(folder, existing));
+    if (!found.isWritable())
+        throw DbError(QStringLiteral("The folder %1 cannot be written").arg(existing));
+}
+
 void ServerSetupLogic::openAndClose(const DbUrl& url)
 {
     if (url.engine == Engine::Sqlite && !QFileInfo::exists(url.path)) {
         // A new file is made on Ok; the test only checks that it can be.
-        QDir dir = QFileInfo(url.path).absoluteDir();
-        while (!dir.exists() && dir.cdUp()) {
-        }
-        if (!QFileInfo(dir.absolutePath()).isWritable())
-            throw DbError(QStringLiteral("The folder %1 cannot be written").arg(dir.absolutePath()));
+        checkFolderCanBeMade(QFileInfo(url.path).absolutePath());
         return;
     }
     Database db(url);
     db.open();
     db.close();
+}
+
+namespace {
+// What the user can do about a server that refused the test; empty when the
+// driver's text says nothing we know.
+QString serverAdvice(const ServerChoice& choice, const DbUrl& url, const QString& raw)
+{
+    const auto says = [&raw](const char* words) {
+        return raw.contains(QLatin1String(words), Qt::CaseInsensitive);
+    };
+    const QString needsLogin = QStringLiteral("This server needs a user name and password");
+    if (says("no password supplied"))
+        return needsLogin;
+    if (says("password authentication failed"))
+        return choice.integratedLogin || choice.password.isEmpty()
+                   ? needsLogin
+                   : QStringLiteral("The server did not accept this user name and password");
+    for (const char* unreachable : {"Connection refused", "could not translate host name", "No route to host",
+                                    "Network is unreachable", "timeout expired", "timed out"})
+        if (says(unreachable))
+            return QStringLiteral("The server is not running or cannot be reached at %1:%2")
+                .arg(url.host.contains(u':') ? u'[' + url.host + u']' : url.host)
+                .arg(url.port);
+    return {};
+}
+} // namespace
+
+QString ServerSetupLogic::connectionError(const ServerChoice& choice, const DbUrl& url,
+                                          const QString& driverText)
+{
+    // The driver's words stay, on one line of their own, for whoever helps.
+    const QString raw = driverText.simplified();
+    const QString advice =
+        choice.kind == ServerChoice::Kind::Server ? serverAdvice(choice, url, raw) : QString();
+    if (advice.isEmpty())
+        return QStringLiteral("Database Connection Error: ") + raw;
+    return advice + u'\n' + raw;
 }
 
 bool ServerSetupLogic::hasTarget(const ServerChoice& choice) const
@@ -83,7 +135,7 @@ bool ServerSetupLogic::Test(const ServerChoice& choice)
     try {
         m_test(*target);
     } catch (const DbError& e) {
-        m_notifier.errorStays(QStringLiteral("Database Connection Error: ") + e.message());
+        m_notifier.errorStays(connectionError(choice, *target, e.message()));
         return false;
     }
     m_notifier.infoStays(QStringLiteral("Connection successful"));

@@ -46,6 +46,13 @@ public:
     bool Ok(const ServerChoice& choice);
 
     static void openAndClose(const DbUrl& url);
+    // The message of a failed test: what to do about a server that needs a
+    // login or cannot be reached, then the driver's text on a line of its own.
+    static QString connectionError(const ServerChoice& choice, const DbUrl& url, const QString& driverText);
+    // Throws DbError unless the folder exists or can be made: the nearest
+    // folder that exists on the way up is a folder this user can write.
+    // Makes nothing.
+    static void checkFolderCanBeMade(const QString& folder);
 
 private:
     bool hasTarget(const ServerChoice& choice) const;

@@ -79,6 +79,7 @@ QToolButton* SideBar::makeEntry(const NavEntry& e, QWidget* parent)
         auto* menu = new QMenu(button);
         menu->setObjectName(QStringLiteral("popup:") + e.text);
         fillMenu(menu, e.children, [this](const NavAction& a) { Q_EMIT actionChosen(a); });
+        leaveWhenMenuCloses(menu, button);
         // The pop-up opens beside the side bar, level with the entry.
         connect(button, &QToolButton::clicked, this,
                 [this, button, menu] { menu->popup(button->mapToGlobal(QPoint(width() - button->x(), 0))); });

@@ -2,9 +2,9 @@
 
 #include "app/HomePage.h"
 #include "app/MenuBuilder.h"
-#include "app/PlaceholderPage.h"
 #include "app/SideBar.h"
 #include "data/TDM.h"
+#include "ui/kit/NotAvailable.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -81,6 +81,7 @@ QWidget* TfrmMain::makeTopBar()
         // Opening a drop-down opens the side-bar group of the same place.
         connect(menu, &QMenu::aboutToShow, this, [this, i] { m_sideBar->setOpenGroup(i); });
         button->setMenu(menu);
+        leaveWhenMenuCloses(menu, button);
         layout->addWidget(button);
         m_dropDowns << button;
     }
@@ -92,8 +93,11 @@ void TfrmMain::makePages()
 {
     m_home = new HomePage(m_pages);
     m_pages->addWidget(m_home);
+    // A page without a factory is not built yet: asking for it gives the notice.
     for (const PageRegistration& reg : pageRegistry()) {
-        Page* p = reg.factory ? reg.factory(m_ctx, m_pages) : new PlaceholderPage(reg.caption, m_pages);
+        if (!reg.factory)
+            continue;
+        Page* p = reg.factory(m_ctx, m_pages);
         p->setObjectName(reg.caption);
         connect(p, &Page::exitRequested, this, &TfrmMain::returnHome);
         connect(p, &Page::pageRequested, this, &TfrmMain::openRequested);
@@ -206,8 +210,10 @@ QWidget* TfrmMain::currentPage() const
 void TfrmMain::showPage(const QString& caption)
 {
     Page* p = page(caption);
-    if (!p)
+    if (!p) {
+        kit::notAvailable(m_ctx.notifier);
         return;
+    }
     EnDisButtons(false);
     m_pages->setCurrentWidget(p);
     try {
@@ -223,7 +229,11 @@ void TfrmMain::showPage(const QString& caption)
 void TfrmMain::openRequested(const PageRequest& request)
 {
     Page* target = page(request.page);
-    if (!target || !target->openFor(request))
+    if (!target) {
+        kit::notAvailable(m_ctx.notifier);
+        return;
+    }
+    if (!target->openFor(request))
         return;
     EnDisButtons(false);
     m_pages->setCurrentWidget(target);
@@ -241,7 +251,7 @@ void TfrmMain::runAction(const NavAction& action)
 {
     switch (action.kind) {
     case NavAction::Kind::None:
-        return;
+        break;
     case NavAction::Kind::Page:
         showPage(action.target);
         return;
@@ -249,9 +259,12 @@ void TfrmMain::runAction(const NavAction& action)
         if (auto it = m_commands.constFind(action.target); it != m_commands.constEnd() && *it) {
             CommandContext ctx{m_ctx, this};
             (*it)(ctx);
+            return;
         }
-        return;
+        break;
     }
+    // An entry or command whose work is not built yet.
+    kit::notAvailable(m_ctx.notifier);
 }
 
 void TfrmMain::setCommand(const QString& id, CommandHandler handler)

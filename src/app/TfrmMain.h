@@ -37,6 +37,8 @@ public:
     void showLogo(const QImage& logo) override;
 
     // Showing a page disables the navigation; the page's "Exit" returns home.
+    // A page, entry or command that is not built yet gives the "Not available"
+    // notice and leaves the window as it was.
     void showPage(const QString& caption);
     void returnHome();
     // A page asked for another (Page::pageRequested).
@@ -47,6 +49,7 @@ public:
     // Ends the program without the closing question (start-up failed or was abandoned).
     void endProgram();
 
+    // The built page with that caption; nullptr for one not built yet.
     Page* page(const QString& caption) const { return m_pageByCaption.value(caption); }
     QWidget* currentPage() const;
     HomePage* homePage() const { return m_home; }

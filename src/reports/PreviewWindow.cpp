@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,7 +21,6 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -68,8 +68,7 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, PreviewContext contex
     m_printer.setDocName(report.def.title);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QToolBar(this);
-    layout->addWidget(bar);
+    buildToolBars(layout);
     auto* split = new QSplitter(this);
     m_tabs = new QTabWidget(split);
     m_thumbs = new QListWidget(m_tabs);
@@ -95,7 +94,6 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, PreviewContext contex
     status->addWidget(m_progress);
     status->addWidget(m_pageLabel);
     layout->addWidget(status);
-    buildToolBar(bar);
     connect(m_thumbs, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             goToPage(row + 1);
@@ -109,44 +107,90 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, PreviewContext contex
 
 PreviewWindow::~PreviewWindow() = default;
 
-void PreviewWindow::buildToolBar(QToolBar* bar)
+namespace {
+// A tool-bar action with the theme's icon beside its text; the text is also
+// its tool tip and its name in menus.
+QAction* addTool(QToolBar* bar, const QString& text, const char* icon)
 {
-    bar->addAction(QStringLiteral("Zoom to fit"), this, &PreviewWindow::zoomToFit);
-    bar->addAction(QStringLiteral("Zoom to width"), this, &PreviewWindow::zoomToWidth);
-    bar->addAction(QStringLiteral("100 %"), this, [this] { setZoom(1.0); });
-    bar->addSeparator();
-    bar->addAction(QStringLiteral("First page"), this, [this] { goToPage(1); });
-    bar->addAction(QStringLiteral("Previous page"), this, [this] { goToPage(m_page - 1); });
-    bar->addAction(QStringLiteral("Next page"), this, [this] { goToPage(m_page + 1); });
-    bar->addAction(QStringLiteral("Last page"), this, [this] { goToPage(pageCount()); });
-    m_goTo = new QSpinBox(bar);
+    QAction* action = bar->addAction(QIcon::fromTheme(QString::fromLatin1(icon)), text);
+    action->setToolTip(text);
+    return action;
+}
+
+QToolBar* toolRow(QWidget* parent, const QString& name)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(name);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(QSize(18, 18));
+    return bar;
+}
+} // namespace
+
+// Two rows, so that every action is seen on a 1366 x 768 screen: zoom and
+// pages above; search, printer, mail, export and close below.
+void PreviewWindow::buildToolBars(QVBoxLayout* layout)
+{
+    QToolBar* view = toolRow(this, QStringLiteral("viewTools"));
+    QToolBar* output = toolRow(this, QStringLiteral("outputTools"));
+    layout->addWidget(view);
+    layout->addWidget(output);
+    connect(addTool(view, QStringLiteral("Zoom to fit"), "zoom-fit-best-symbolic"), &QAction::triggered, this,
+            &PreviewWindow::zoomToFit);
+    connect(addTool(view, QStringLiteral("Zoom to width"), "zoom-in-symbolic"), &QAction::triggered, this,
+            &PreviewWindow::zoomToWidth);
+    connect(addTool(view, QStringLiteral("100 %"), "zoom-original-symbolic"), &QAction::triggered, this,
+            [this] { setZoom(1.0); });
+    view->addSeparator();
+    connect(addTool(view, QStringLiteral("First page"), "go-first-symbolic"), &QAction::triggered, this,
+            [this] { goToPage(1); });
+    connect(addTool(view, QStringLiteral("Previous page"), "go-previous-symbolic"), &QAction::triggered, this,
+            [this] { goToPage(m_page - 1); });
+    connect(addTool(view, QStringLiteral("Next page"), "go-next-symbolic"), &QAction::triggered, this,
+            [this] { goToPage(m_page + 1); });
+    connect(addTool(view, QStringLiteral("Last page"), "go-last-symbolic"), &QAction::triggered, this,
+            [this] { goToPage(pageCount()); });
+    m_goTo = new QSpinBox(view);
     m_goTo->setRange(1, qMax(1, pageCount()));
-    bar->addWidget(m_goTo);
-    bar->addAction(QStringLiteral("Go to page"), this, [this] { goToPage(m_goTo->value()); });
-    bar->addSeparator();
+    m_goTo->setMinimumWidth(70);
+    view->addWidget(m_goTo);
+    connect(addTool(view, QStringLiteral("Go to page"), "go-jump-symbolic"), &QAction::triggered, this,
+            [this] { goToPage(m_goTo->value()); });
+    buildOutputTools(output);
+}
+
+void PreviewWindow::buildOutputTools(QToolBar* bar)
+{
     m_searchText = new QLineEdit(bar);
     m_searchText->setPlaceholderText(QStringLiteral("Search text"));
     m_searchText->setMaximumWidth(200);
     bar->addWidget(m_searchText);
-    bar->addAction(QStringLiteral("Search"), this, [this] { search(m_searchText->text()); });
+    connect(addTool(bar, QStringLiteral("Search"), "edit-find-symbolic"), &QAction::triggered, this,
+            [this] { search(m_searchText->text()); });
     connect(m_searchText, &QLineEdit::returnPressed, this, [this] { search(m_searchText->text()); });
     bar->addSeparator();
-    bar->addAction(QStringLiteral("Printer setup"), this, [this] {
-        QPageSetupDialog d(&m_printer, this);
-        d.exec();
-    });
-    bar->addAction(QStringLiteral("Print"), this, [this] {
-        QPrintDialog d(&m_printer, this);
-        d.setMinMax(1, pageCount());
-        if (d.exec() == QDialog::Accepted)
-            print(m_printer);
-    });
-    QAction* mailAction = bar->addAction(style()->standardIcon(QStyle::SP_DialogYesButton), QString(), this,
-                                         &PreviewWindow::mail);
-    mailAction->setToolTip(QStringLiteral("E-mail"));
-    bar->addAction(QStringLiteral("Export to XL"), this, [this] { exportTo(ExportKind::Spreadsheet); });
-    bar->addAction(QStringLiteral("Export to PDF"), this, [this] { exportTo(ExportKind::Pdf); });
-    bar->addAction(QStringLiteral("Close"), this, &QDialog::accept);
+    connect(addTool(bar, QStringLiteral("Printer setup"), "document-page-setup-symbolic"),
+            &QAction::triggered, this, [this] {
+                QPageSetupDialog d(&m_printer, this);
+                d.exec();
+            });
+    connect(addTool(bar, QStringLiteral("Print"), "document-print-symbolic"), &QAction::triggered, this,
+            [this] {
+                QPrintDialog d(&m_printer, this);
+                d.setMinMax(1, pageCount());
+                if (d.exec() == QDialog::Accepted)
+                    print(m_printer);
+            });
+    connect(addTool(bar, QStringLiteral("E-mail"), "mail-send-symbolic"), &QAction::triggered, this,
+            &PreviewWindow::mail);
+    bar->addSeparator();
+    connect(addTool(bar, QStringLiteral("Export to XL"), "x-office-spreadsheet-symbolic"),
+            &QAction::triggered, this, [this] { exportTo(ExportKind::Spreadsheet); });
+    connect(addTool(bar, QStringLiteral("Export to PDF"), "document-save-as-symbolic"), &QAction::triggered,
+            this, [this] { exportTo(ExportKind::Pdf); });
+    bar->addSeparator();
+    connect(addTool(bar, QStringLiteral("Close"), "window-close-symbolic"), &QAction::triggered, this,
+            &QDialog::accept);
 }
 
 // Thumbnails are drawn in small batches so that a long report opens at once;

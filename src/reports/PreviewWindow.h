@@ -17,6 +17,7 @@ class QProgressBar;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
+class QToolBar;
 class PageView;
 
 // What the preview needs besides the report: the message notices, the mail
@@ -60,7 +61,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    void buildToolBar(class QToolBar* bar);
+    void buildToolBars(class QVBoxLayout* layout);
+    void buildOutputTools(QToolBar* bar);
     void buildThumbnails();
     void updateStatus();
 

@@ -34,6 +34,24 @@ LoginLogic::LoginLogic(TDM& dm, Notifier& notifier, RunValues& run)
 {
 }
 
+QString LoginLogic::firstStartHint() const
+{
+    try {
+        Database::Rows users = m_dm.DBConnect().select(
+            QStringLiteral("select count(*), coalesce(sum(case when Name = :name and "
+                           "Pin = :pin and UProfile = :profile then 1 else 0 end), 0) "
+                           "from Users"),
+            {{QStringLiteral("name"), QStringLiteral("Super")},
+             {QStringLiteral("pin"), QStringLiteral("742")},
+             {QStringLiteral("profile"), QStringLiteral("SUPERVISOR")}});
+        if (users.next() && users.value(0).toInt() == 1 && users.value(1).toInt() == 1)
+            return kFirstStartHint;
+    } catch (const DbError&) {
+        // Only a help: a database that cannot say leaves it out, the login itself will tell.
+    }
+    return {};
+}
+
 bool LoginLogic::addDigit(QChar digit)
 {
     if (!m_allowPin || !digit.isDigit() || digit.unicode() > '9' || m_display.size() >= kMaxPinDigits)

@@ -13,6 +13,9 @@ struct RunValues;
 class LoginLogic {
 public:
     static constexpr int kMaxPinDigits = 10;
+    // The login's help while the only user is the one a new database starts with.
+    static inline const QString kFirstStartHint =
+        QStringLiteral("First start: the supervisor PIN is 742 — change it under Users");
 
     LoginLogic(TDM& dm, Notifier& notifier, RunValues& run);
 
@@ -35,6 +38,9 @@ public:
     // that user, and only that user, is checked and logged in.
     bool fingerprintLogin(qint64 userId);
     bool loggedIn() const { return m_loggedIn; }
+    // kFirstStartHint while Users holds exactly the default user with its
+    // PIN; empty once another user exists or that PIN was changed.
+    QString firstStartHint() const;
 
 private:
     bool admitCurrentUser();

@@ -43,6 +43,14 @@ TLoginFP::TLoginFP(LoginLogic& logic, Notifier& notifier, FingerprintReader& rea
     heading->setObjectName(QStringLiteral("pageHeading"));
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("firstStartHint"));
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setWordWrap(true);
+    m_hint->setStyleSheet(QStringLiteral("background:#fff6d5; border:1px solid #e0c46c; border-radius:6px;"
+                                         "padding:8px; font-size:12pt;"));
+    m_hint->hide();
+    layout->addWidget(m_hint);
     auto* row = new QHBoxLayout;
     row->setSpacing(Style::kSpacing * 2);
     row->addWidget(buildPad());
@@ -122,6 +130,9 @@ void TLoginFP::showEvent(QShowEvent* event)
         move(screen->availableGeometry().center() - rect().center());
     m_logic.clear();
     refreshDisplay();
+    const QString hint = m_logic.firstStartHint();
+    m_hint->setText(hint);
+    m_hint->setVisible(!hint.isEmpty());
     for (QPushButton* b : m_pad)
         b->setEnabled(m_logic.allowPin());
     m_display->setFocus();

@@ -24,6 +24,8 @@ public:
 
     Pictures::Reader readerPicture() const { return m_picture; }
     QString displayText() const;
+    // The first-start help; visible while only the default user exists.
+    QLabel* firstStartHint() const { return m_hint; }
     QList<QPushButton*> padButtons() const { return m_pad; }
 
 protected:
@@ -49,6 +51,7 @@ private:
     bool m_readerNoted = false;
     Pictures::Reader m_picture = Pictures::Reader::NoReader;
     QLabel* m_display = nullptr;
+    QLabel* m_hint = nullptr;
     QLabel* m_fingerPicture = nullptr;
     QList<QPushButton*> m_pad; // "0" to "9", "Clear", "Enter"
 };

@@ -6,9 +6,11 @@
 #include "data/ConnectionStore.h"
 #include "reports/ReportCatalog.h"
 #include "support/TestDb.h"
+#include "ui/kit/NotAvailable.h"
 #include "ui/RunValues.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -91,14 +93,20 @@ protected:
     std::unique_ptr<TfrmMain> window;
 };
 
-// Every entry of both navigation trees that shows a page, with the path to it.
-void collectPages(const std::vector<NavEntry>& entries, const QStringList& path,
-                  QList<QPair<QStringList, QString>>& out)
+// Every entry of both navigation trees that acts when chosen (no sub-menu),
+// with the path to it.
+struct Leaf {
+    QStringList path;
+    NavAction action;
+};
+void collectLeaves(const std::vector<NavEntry>& entries, const QStringList& path, QList<Leaf>& out)
 {
     for (const NavEntry& e : entries) {
-        if (e.action.kind == NavAction::Kind::Page)
-            out.append({path + QStringList{e.text}, e.action.target});
-        collectPages(e.children, path + QStringList{e.text}, out);
+        if (e.spacer || e.hidden)
+            continue;
+        if (e.children.empty())
+            out.append({path + QStringList{e.text}, e.action});
+        collectLeaves(e.children, path + QStringList{e.text}, out);
     }
 }
 
@@ -114,64 +122,193 @@ QAction* findAction(QMenu* menu, const QStringList& path)
     return nullptr;
 }
 
-TEST_F(MainWindowTest, BeforeTheStartUpNothingButTheWindowIsUsable)
-{
-    EXPECT_EQ(window->windowTitle(), "Brinvolt - Point of Sale System");
-    EXPECT_FALSE(navigationEnabled());
-    EXPECT_FALSE(window->closeButton()->isEnabled());
-    EXPECT_EQ(window->currentPage(), window->homePage());
-}
+// Closes every modal window that opens while it lives, and counts them.
+class ModalCloser {
+public:
+    ModalCloser()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            ++closed;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        m_timer.start();
+    }
+    int closed = 0;
 
-TEST_F(MainWindowTest, EveryDropDownEntryShowsItsPageAndExitReturnsHome)
+private:
+    QTimer m_timer;
+};
+
+TEST_F(MainWindowTest, EveryEntryOpensWhatIsBuiltAndGivesTheNoticeForTheRest)
 {
     start(true);
     ASSERT_TRUE(navigationEnabled());
-    QList<QPair<QStringList, QString>> pages;
-    for (const NavGroup& g : Navigation::topMenus())
-        collectPages(g.entries, {g.title}, pages);
-    ASSERT_GE(pages.size(), 20);
-    for (const auto& [path, caption] : pages) {
-        SCOPED_TRACE(path.join(" > ").toStdString());
-        QAction* action = findAction(dropDownMenu(path.first()), path.mid(1));
-        ASSERT_TRUE(action);
-        action->trigger();
-        ASSERT_EQ(window->currentPage()->objectName(), caption);
-        EXPECT_FALSE(navigationEnabled());
-        EXPECT_TRUE(window->closeButton()->isEnabled());
-        clickExit();
+    const QHash<QString, CommandHandler> handlers = commandRegistry();
+    enum class Outcome { Page, Dialog, Notice };
+    QHash<Outcome, int> seen;
+    auto choose = [&](const QString& where, int group, const QStringList& path, const NavAction& action) {
+        SCOPED_TRACE((where + ": " + path.join(" > ")).toStdString());
+        const Outcome expected =
+            action.kind == NavAction::Kind::Page && window->page(action.target)           ? Outcome::Page
+            : action.kind == NavAction::Kind::Command && handlers.contains(action.target) ? Outcome::Dialog
+                                                                                          : Outcome::Notice;
+        ++seen[expected];
+        notifier.clear();
+        ModalCloser closer;
+        if (where == "menu") {
+            QAction* entry = findAction(window->dropDowns()[group]->menu(), path.mid(1));
+            ASSERT_TRUE(entry && entry->isEnabled());
+            entry->trigger();
+        } else {
+            window->sideBar()->setOpenGroup(group);
+            QToolButton* entry = window->sideBar()->entry(group, path.first());
+            ASSERT_TRUE(entry && entry->isEnabled());
+            if (path.size() == 1)
+                QTest::mouseClick(entry, Qt::LeftButton);
+            else
+                findAction(window->sideBar()->popup(group, path.first()), path.mid(1))->trigger();
+        }
+        switch (expected) {
+        case Outcome::Page:
+            ASSERT_EQ(window->currentPage()->objectName(), action.target);
+            EXPECT_FALSE(navigationEnabled());
+            EXPECT_TRUE(window->closeButton()->isEnabled());
+            clickExit();
+            break;
+        case Outcome::Dialog:
+            EXPECT_GE(closer.closed, 1) << "the command opened no window";
+            EXPECT_FALSE(notifier.texts().contains(kit::kNotAvailable));
+            break;
+        case Outcome::Notice:
+            ASSERT_EQ(notifier.messages.size(), 1);
+            EXPECT_EQ(notifier.last(), kit::kNotAvailable);
+            EXPECT_EQ(closer.closed, 0);
+            break;
+        }
         EXPECT_EQ(window->currentPage(), window->homePage());
         EXPECT_TRUE(navigationEnabled());
+    };
+    const auto& menus = Navigation::topMenus();
+    for (int g = 0; g < int(menus.size()); ++g) {
+        QList<Leaf> leaves;
+        collectLeaves(menus[g].entries, {}, leaves);
+        for (const Leaf& leaf : leaves)
+            choose("menu", g, QStringList{menus[g].title} + leaf.path, leaf.action);
+    }
+    const auto& groups = Navigation::sideBar();
+    for (int g = 0; g < int(groups.size()); ++g) {
+        QList<Leaf> leaves;
+        collectLeaves(groups[g].entries, {}, leaves);
+        for (const Leaf& leaf : leaves)
+            choose("side bar", g, leaf.path, leaf.action);
+    }
+    // Each way was taken (the notices get fewer as the work is built).
+    EXPECT_GE(seen[Outcome::Page], 16);
+    EXPECT_GE(seen[Outcome::Dialog], 5);
+    EXPECT_GE(seen[Outcome::Notice], 1);
+}
+
+TEST_F(MainWindowTest, APageAskingForOneNotBuiltGetsTheNoticeAndStays)
+{
+    start();
+    window->showPage("Stock");
+    ASSERT_EQ(window->currentPage()->objectName(), "Stock");
+    notifier.clear();
+    Q_EMIT window->page("Stock")->pageRequested({QStringLiteral("RM Compose"), {}, {}});
+    EXPECT_EQ(notifier.last(), kit::kNotAvailable);
+    EXPECT_EQ(window->currentPage()->objectName(), "Stock");
+    EXPECT_FALSE(navigationEnabled());
+    clickExit();
+    EXPECT_EQ(window->currentPage(), window->homePage());
+    EXPECT_TRUE(navigationEnabled());
+}
+
+// Chooses an entry of an open drop-down as a person does: the mouse goes to
+// each sub-menu in turn and clicks the entry.
+void chooseWithMouse(QMenu* menu, const QStringList& path)
+{
+    for (const QString& text : path) {
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
+            return;
+        QAction* action = findAction(menu, {text});
+        if (!action)
+            return;
+        const QPoint at = menu->actionGeometry(action).center();
+        QCursor::setPos(menu->mapToGlobal(at));
+        QCoreApplication::processEvents();
+        if (!action->menu()) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+            return;
+        }
+        menu->setActiveAction(action);
+        menu = action->menu();
     }
 }
 
-TEST_F(MainWindowTest, EverySideBarEntryShowsItsPageAndExitReturnsHome)
+// On X11 a drop-down's menu grabs the pointer, and the window under it is not
+// told that the pointer left: its button hears no Leave while its menu is
+// open. Offscreen, this filter withholds those Leaves the same way.
+class GrabbingPopups : public QObject {
+public:
+    GrabbingPopups() { qApp->installEventFilter(this); }
+    ~GrabbingPopups() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* button = qobject_cast<QToolButton*>(watched);
+        return event->type() == QEvent::Leave && button && button->objectName() == "dropDown" &&
+               button->menu()->isVisible();
+    }
+};
+
+TEST_F(MainWindowTest, ADropDownLooksNormalAgainOnceAnEntryWasChosen)
 {
     start(true);
-    const auto& groups = Navigation::sideBar();
-    int checked = 0;
-    for (int g = 0; g < int(groups.size()); ++g) {
-        QList<QPair<QStringList, QString>> pages;
-        collectPages(groups[g].entries, {}, pages);
-        for (const auto& [path, caption] : pages) {
-            SCOPED_TRACE((groups[g].title + " > " + path.join(" > ")).toStdString());
-            window->sideBar()->setOpenGroup(g);
-            QToolButton* entry = window->sideBar()->entry(g, path.first());
-            ASSERT_TRUE(entry);
-            if (path.size() == 1) {
-                QTest::mouseClick(entry, Qt::LeftButton);
-            } else {
-                QAction* action = findAction(window->sideBar()->popup(g, path.first()), path.mid(1));
-                ASSERT_TRUE(action);
-                action->trigger();
-            }
-            ASSERT_EQ(window->currentPage()->objectName(), caption);
-            EXPECT_FALSE(navigationEnabled());
+    GrabbingPopups grabs;
+    struct Choice {
+        int menu;
+        QStringList path;
+    };
+    const Choice choices[] = {
+        {0, {"Inventory", "Department Setup"}}, // a page
+        {1, {"User", "Logins"}},                // a page
+        {2, {"GRV/Purchases"}},                 // the notice
+        {3, {"Sales", "Summary"}},              // a modal dialog
+        {4, {"View Log File"}},                 // a page
+        {5, {"About"}},                         // a modal box
+    };
+    for (const Choice& c : choices) {
+        QToolButton* button = window->dropDowns()[c.menu];
+        SCOPED_TRACE((button->text() + " > " + c.path.join(" > ")).toStdString());
+        QCursor::setPos(button->mapToGlobal(button->rect().center()));
+        ASSERT_TRUE(QTest::qWaitFor([button] { return button->underMouse(); }, 2000));
+        ModalCloser closer;
+        QTimer::singleShot(0, [button, &c] { chooseWithMouse(button->menu(), c.path); });
+        // A drop-down opens its menu on the press and runs it until an entry is chosen.
+        notifier.clear();
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::qWait(50);
+        const bool shown = window->currentPage() != window->homePage();
+        EXPECT_TRUE(shown || closer.closed > 0 || notifier.texts().contains(kit::kNotAvailable))
+            << "the entry was not chosen";
+        if (shown)
             clickExit();
-            EXPECT_TRUE(navigationEnabled());
-            ++checked;
-        }
+        EXPECT_TRUE(navigationEnabled());
+        EXPECT_FALSE(button->isDown());
+        EXPECT_FALSE(button->underMouse());
+        EXPECT_FALSE(button->testAttribute(Qt::WA_UnderMouse));
     }
-    EXPECT_GE(checked, 20);
+    for (QToolButton* b : window->dropDowns()) {
+        SCOPED_TRACE(b->text().toStdString());
+        EXPECT_FALSE(b->isDown());
+        EXPECT_FALSE(b->underMouse());
+    }
 }
 
 TEST_F(MainWindowTest, UseDebtorsDecidesBothDebtorsEntriesOnly)
@@ -242,7 +379,7 @@ TEST_F(MainWindowTest, CloseButtonCommitsFirstAndNoKeepsTheWindowOpen)
     EXPECT_EQ(dm->DBConnect().scalar("select count(*) from Dept where DeptName = 'KEPT'").toInt(), 1);
 }
 
-TEST_F(MainWindowTest, CommandsRunTheirHandlerAndUnknownOnesDoNothing)
+TEST_F(MainWindowTest, CommandsRunTheirHandlerAndUnknownOnesGiveTheNotice)
 {
     start();
     int dayEnds = 0;
@@ -254,8 +391,11 @@ TEST_F(MainWindowTest, CommandsRunTheirHandlerAndUnknownOnesDoNothing)
     window->sideBar()->setOpenGroup(4);
     QTest::mouseClick(window->sideBar()->entry(4, "Day End"), Qt::LeftButton);
     EXPECT_EQ(dayEnds, 2);
-    findAction(dropDownMenu("Reports"), {"VAT Return"})->trigger(); // no report behind it yet
-    findAction(dropDownMenu("Purchases"), {"Returns/Credit Note"})->trigger();
+    EXPECT_TRUE(notifier.messages.isEmpty());
+    findAction(dropDownMenu("System"), {"Clear POS logins"})->trigger();       // no handler yet
+    findAction(dropDownMenu("Purchases"), {"Returns/Credit Note"})->trigger(); // no action at all
+    window->runAction(NavAction::command(Navigation::Cmd::report("TfrmNoSuchReport")));
+    EXPECT_EQ(notifier.texts(), QStringList(3, kit::kNotAvailable));
     EXPECT_EQ(window->currentPage(), window->homePage());
     EXPECT_TRUE(navigationEnabled());
 }

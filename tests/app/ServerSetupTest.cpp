@@ -128,11 +128,20 @@ TEST_F(ServerFormTest, TestAndOkSayHowTheConnectionWent)
         {"Test", "", "", "Please select a SQL Server from the list", NotifyKind::Error, false},
         {"Ok", "  ", "", "Please select a SQL Server from the list", NotifyKind::Error, false},
         {"Test", "tills-server", "", "Connection successful", NotifyKind::Information, false},
-        {"Test", "tills-server", "no route to host", "Database Connection Error: no route to host",
+        {"Test", "tills-server", "no route to host",
+         "The server is not running or cannot be reached at tills-server:5432\nno route to host",
          NotifyKind::Error, false},
+        {"Test", "tills-server", "connection to server failed: fe_sendauth: no password supplied\n",
+         "This server needs a user name and password\nconnection to server failed: fe_sendauth: no password "
+         "supplied",
+         NotifyKind::Error, false},
+        // Text the dialog knows nothing of is shown as the driver gave it.
+        {"Test", "tills-server", "database \"postgres\" does not exist",
+         "Database Connection Error: database \"postgres\" does not exist", NotifyKind::Error, false},
         {"Ok", "tills-server", "", "Connection successful", NotifyKind::Information, true},
         // Ok closes whatever the test showed.
-        {"Ok", "tills-server", "timeout expired", "Database Connection Error: timeout expired",
+        {"Ok", "tills-server", "timeout expired",
+         "The server is not running or cannot be reached at tills-server:5432\ntimeout expired",
          NotifyKind::Error, true},
     };
     for (const Case& c : cases) {
@@ -263,7 +272,11 @@ TEST(ServerSetupLogicLive, TestsARealServerAndAClosedPort)
     ScriptedNotifier notifier;
     ServerSetupLogic logic(notifier);
     EXPECT_FALSE(logic.Test(serverChoice("127.0.0.1:1")));
-    EXPECT_TRUE(notifier.last().startsWith("Database Connection Error: ")) << notifier.last().toStdString();
+    // What to do first, then the driver's own text on a second line.
+    const QStringList lines = notifier.last().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << notifier.last().toStdString();
+    EXPECT_EQ(lines[0], "The server is not running or cannot be reached at 127.0.0.1:1");
+    EXPECT_TRUE(lines[1].contains("refused", Qt::CaseInsensitive)) << lines[1].toStdString();
     QString why;
     if (!TestDb::postgresAvailable(&why))
         GTEST_SKIP() << why.toStdString();
@@ -271,6 +284,100 @@ TEST(ServerSetupLogicLive, TestsARealServerAndAClosedPort)
     EXPECT_TRUE(
         logic.Test(serverChoice(QString("%1:%2").arg(server.host).arg(server.port), false, server.user)));
     EXPECT_EQ(notifier.last(), "Connection successful");
+}
+
+// The test server asks the role brinvolt_pw_ui for a password on 127.0.0.1
+// (scripts/pg-test-server.sh) and trusts every other role.
+TEST(ServerSetupLogicLive, AServerThatNeedsAPasswordSaysSo)
+{
+    QString why;
+    if (!TestDb::postgresAvailable(&why))
+        GTEST_SKIP() << why.toStdString();
+    const DbUrl server = *DbUrl::parse(qEnvironmentVariable("BRINVOLT_TEST_PG"));
+    Database admin(server);
+    admin.open();
+    if (admin.scalar("select count(*) from pg_hba_file_rules where 'brinvolt_pw_ui' = any(user_name)")
+            .toInt() == 0)
+        GTEST_SKIP() << "the test server does not ask brinvolt_pw_ui for a password";
+    try {
+        admin.execDirect("create role brinvolt_pw_ui login");
+    } catch (const DbError&) {
+        // made by an earlier run
+    }
+    admin.execDirect("alter role brinvolt_pw_ui login password 'Ui-Secret1'");
+    // No stored password may answer for the dialog.
+    QTemporaryDir dir;
+    struct PassFile {
+        QByteArray old = qgetenv("PGPASSFILE");
+        ~PassFile() { qputenv("PGPASSFILE", old); }
+    } restore;
+    qputenv("PGPASSFILE", dir.filePath("none").toUtf8());
+    const QString name = QString("127.0.0.1:%1").arg(server.port);
+    struct Case {
+        QString password;
+        QString firstLine;
+    };
+    const Case cases[] = {
+        {"", "This server needs a user name and password"},
+        {"wrong", "The server did not accept this user name and password"},
+        {"Ui-Secret1", "Connection successful"},
+    };
+    ScriptedNotifier notifier;
+    ServerSetupLogic logic(notifier);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password.toStdString());
+        EXPECT_EQ(logic.Test(serverChoice(name, false, "brinvolt_pw_ui", c.password)),
+                  c.password == "Ui-Secret1");
+        const QStringList lines = notifier.last().split(u'\n');
+        EXPECT_EQ(lines[0], c.firstLine);
+        EXPECT_EQ(lines.size(), c.password == "Ui-Secret1" ? 1 : 2) << notifier.last().toStdString();
+    }
+}
+
+TEST(ServerSetupLogic, AFolderThatCanBeMadeIsNoErrorAndNothingIsMadeByTheTest)
+{
+    QTemporaryDir home;
+    QFile file(home.filePath("plain-file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case {
+        const char* what;
+        QString databaseFile;
+        QString message; // empty: the test succeeds
+    };
+    const Case cases[] = {
+        // A new account: no ~/.local/share yet, so .local, share and Brinvolt are missing.
+        {"missing folders", home.filePath(".local/share/Brinvolt/Dravik.sqlite"), ""},
+        {"an existing folder", home.filePath("Dravik.sqlite"), ""},
+        {"a file in the way", home.filePath("plain-file/Brinvolt/Dravik.sqlite"),
+         "Database Connection Error: The folder " + home.filePath("plain-file/Brinvolt") +
+             " cannot be made: " + home.filePath("plain-file") + " is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedNotifier notifier;
+        ServerSetupLogic logic(notifier);
+        ServerChoice embedded;
+        embedded.file = c.databaseFile;
+        EXPECT_TRUE(logic.Ok(embedded));
+        EXPECT_EQ(notifier.last(), c.message.isEmpty() ? "Connection successful" : c.message);
+        EXPECT_FALSE(QFileInfo::exists(home.filePath(".local")));
+        EXPECT_FALSE(QFileInfo::exists(c.databaseFile));
+    }
+    // A folder this user cannot write (root can write anywhere).
+    QDir(home.path()).mkdir("locked");
+    QFile::setPermissions(home.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (!QFileInfo(home.filePath("locked")).isWritable()) {
+        ScriptedNotifier notifier;
+        ServerSetupLogic logic(notifier);
+        ServerChoice embedded;
+        embedded.file = home.filePath("locked/a/b/Dravik.sqlite");
+        EXPECT_FALSE(logic.Test(embedded));
+        EXPECT_EQ(notifier.last(),
+                  "Database Connection Error: The folder " + home.filePath("locked") + " cannot be written");
+    }
+    QFile::setPermissions(home.filePath("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST(KnownServers, RemembersMostRecentFirstWithoutRepeats)

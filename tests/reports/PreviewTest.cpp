@@ -2,6 +2,7 @@
 #include "reports/SelectionDialogs.h"
 #include "support/TestDb.h"
 
+#include "ui/Style.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,9 +13,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 PreparedReport longReport()
@@ -91,6 +95,69 @@ TEST(PreviewWindow, NavigatesSearchesAndExports)
     ASSERT_TRUE(w.action(QStringLiteral("Print")));
     w.action(QStringLiteral("Close"))->trigger();
     EXPECT_FALSE(w.isVisible());
+}
+
+// The program's look (font, padding, touch-sized buttons) for one test; the
+// other tests keep the plain one.
+class ProgramLook {
+public:
+    ProgramLook() { Style::apply(*qApp); }
+    ~ProgramLook()
+    {
+        qApp->setStyleSheet(m_sheet);
+        qApp->setFont(m_font);
+        qApp->setPalette(m_palette);
+        qApp->setStyle(m_style);
+    }
+
+private:
+    QString m_sheet = qApp->styleSheet();
+    QFont m_font = qApp->font();
+    QPalette m_palette = qApp->palette();
+    QString m_style = qApp->style()->name();
+};
+
+// On the smallest screen the program is used on, every tool is on view: none
+// is left in a tool bar's overflow, none is cut, and the e-mail tool says
+// what it is.
+TEST(PreviewWindow, EveryToolIsSeenAt1366x768)
+{
+    ProgramLook look;
+    const PreparedReport report = longReport();
+    ScriptedNotifier notifier;
+    PreviewWindow w(report, PreviewContext{notifier, QStringLiteral("Corner Cafe"), {}, {}, {}, {}});
+    w.resize(1366, 768);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.width(), 1366);
+    const QList<QToolBar*> bars = w.findChildren<QToolBar*>();
+    ASSERT_FALSE(bars.isEmpty());
+    QStringList seen;
+    for (QToolBar* bar : bars) {
+        QRect previous;
+        if (auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+            EXPECT_FALSE(overflow->isVisible()) << "a tool bar overflows";
+        }
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator())
+                continue;
+            SCOPED_TRACE(a->text().isEmpty() ? a->toolTip().toStdString() : a->text().toStdString());
+            QWidget* tool = bar->widgetForAction(a);
+            ASSERT_TRUE(tool);
+            EXPECT_TRUE(tool->isVisible());
+            EXPECT_TRUE(bar->rect().contains(tool->geometry()));
+            EXPECT_FALSE(tool->geometry().intersects(previous)) << "cut by the one before";
+            previous = tool->geometry();
+            if (qobject_cast<QToolButton*>(tool)) {
+                EXPECT_FALSE(a->text().isEmpty()) << "a tool without a name in menus";
+            }
+            seen << a->text();
+        }
+    }
+    for (const char* tool : {"Zoom to fit", "Zoom to width", "100 %", "First page", "Previous page",
+                             "Next page", "Last page", "Go to page", "Search", "Printer setup", "Print",
+                             "E-mail", "Export to XL", "Export to PDF", "Close"})
+        EXPECT_TRUE(seen.contains(QString::fromLatin1(tool))) << tool;
 }
 
 class SelectionDialogTest : public EngineTest {};

@@ -272,7 +272,62 @@ TEST_P(LoginDialogTest, RunLoginExitAndSuccess)
     EXPECT_GE(reader.stops, 2);
 }
 
+// A new database: only the default user, whose PIN the login says until
+// someone changes it or adds another user.
+class FirstStartTest : public EngineTest {};
+
+TEST_P(FirstStartTest, TheDefaultPinIsShownOnlyWhileTheDefaultUserIsAlone)
+{
+    struct Case {
+        const char* change;
+        const char* sql;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a new database", "", true},
+        {"the PIN changed", "update Users set Pin = '1234'", false},
+        {"the name changed", "update Users set Name = 'Boss'", false},
+        {"the profile changed", "update Users set UProfile = 'MANAGER'", false},
+        {"another user",
+         "insert into Users (Pin, Name, UProfile, Cashup) values ('55', 'Ann', 'SUPERVISOR', 0)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        VERIFY_SQL(db().exec("delete from Users"));
+        VERIFY_SQL(db().exec("insert into Users (Pin, Name, UProfile, Cashup) values ('742', 'Super', "
+                             "'SUPERVISOR', 0)"));
+        if (*c.sql)
+            VERIFY_SQL(db().exec(c.sql));
+        RunValues run;
+        LoginLogic login(*dm, notifier, run);
+        EXPECT_EQ(login.firstStartHint(), c.shown ? LoginLogic::kFirstStartHint : QString());
+    }
+    EXPECT_EQ(LoginLogic::kFirstStartHint,
+              QString::fromUtf8("First start: the supervisor PIN is 742 — change it under Users"));
+}
+
+TEST_P(FirstStartTest, TheDialogShowsTheHintUntilAnotherUserExists)
+{
+    RunValues run;
+    LoginLogic login(*dm, notifier, run);
+    NoReader reader;
+    {
+        TLoginFP dialog(login, notifier, reader, "FPRDAT.DAT");
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(dialog.firstStartHint()->isVisible());
+        EXPECT_EQ(dialog.firstStartHint()->text(), LoginLogic::kFirstStartHint);
+    }
+    VERIFY_SQL(
+        db().exec("insert into Users (Pin, Name, UProfile, Cashup) values ('55', 'Ann', 'SUPERVISOR', 0)"));
+    TLoginFP dialog(login, notifier, reader, "FPRDAT.DAT");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_FALSE(dialog.firstStartHint()->isVisible());
+}
+
 BRINVOLT_ENGINES(LoginTest);
 BRINVOLT_ENGINES(LoginDialogTest);
+BRINVOLT_ENGINES(FirstStartTest);
 
 } // namespace
