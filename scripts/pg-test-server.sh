@@ -33,7 +33,10 @@ start)
   chmod 700 "$DIR"
   as_postgres "$BIN/initdb" -D "$DIR/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$DIR/initdb.log" 2>&1 \
     || { cat "$DIR/initdb.log" >&2; exit 1; }
-  as_postgres sed -i '1i host all brinvolt_pw_ui 127.0.0.1/32 scram-sha-256' "$DIR/data/pg_hba.conf" # the server dialog's login test
+  # Every login is trusted except the roles brinvolt_pw (the stored password's
+  # tests) and brinvolt_pw_ui (the server dialog's login test), which must give
+  # their passwords. The first matching line wins: they go first.
+  as_postgres sh -c "{ echo 'host all brinvolt_pw 127.0.0.1/32 scram-sha-256'; echo 'host all brinvolt_pw_ui 127.0.0.1/32 scram-sha-256'; cat '$DIR/data/pg_hba.conf'; } >'$DIR/data/pg_hba.new' && chmod 600 '$DIR/data/pg_hba.new' && mv '$DIR/data/pg_hba.new' '$DIR/data/pg_hba.conf'"
   as_postgres "$BIN/pg_ctl" -D "$DIR/data" -l "$DIR/server.log" -w -t 60 \
     -o "-p $PORT -k $DIR -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
     start >/dev/null || { cat "$DIR/server.log" >&2; exit 1; }

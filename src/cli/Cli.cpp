@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 
 #include <exception>
+#include <QtGlobal>
 
 namespace {
 int helpCommand(CliContext& ctx);
@@ -80,6 +81,26 @@ std::optional<int> readStoredUrl(ConnectionStore* store, std::optional<DbUrl>& u
     return CliExit::Usage;
 }
 
+// Qt's PostgreSQL driver warns on stderr about every prepared statement it
+// cannot free once the server has gone, while the command's own line already
+// says that the connection was lost. Other messages go where they went.
+class DriverNoiseFilter {
+public:
+    DriverNoiseFilter() { s_previous = qInstallMessageHandler(&filter); }
+    ~DriverNoiseFilter() { qInstallMessageHandler(s_previous); }
+    DriverNoiseFilter(const DriverNoiseFilter&) = delete;
+    DriverNoiseFilter& operator=(const DriverNoiseFilter&) = delete;
+
+private:
+    static void filter(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg && message.startsWith(u"Unable to free statement"))
+            return;
+        s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 int runCommand(const CliCommand& command, CliContext& ctx)
 {
     try {
@@ -101,9 +122,19 @@ std::optional<DbUrl> CliContext::requireUrl()
     return url;
 }
 
+ConnectOptions toolConnectOptions()
+{
+    ConnectOptions o;
+    bool ok = false;
+    const int secs = qEnvironmentVariableIntValue("BRINVOLT_STATEMENT_TIMEOUT", &ok);
+    o.statementTimeoutSecs = ok && secs >= 0 ? secs : 600;
+    o.keepaliveIdleSecs = 60;
+    return o;
+}
+
 int CliContext::fail(int code, const QString& text)
 {
-    err << "brinvolt-cli: " << command << ": " << text << Qt::endl;
+    err << "brinvolt-cli: " << command << ": " << DbUrl::redacted(text) << Qt::endl;
     return code;
 }
 
@@ -156,7 +187,10 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err, Connecti
         if (const auto code = readStoredUrl(store, url, err))
             return *code;
     }
+    if (url)
+        url->options = toolConnectOptions();
     ConsoleNotifier notifier(err);
     CliContext ctx{command->name, rest.mid(1), url, out, err, notifier, store};
+    const DriverNoiseFilter quiet;
     return runCommand(*command, ctx);
 }

@@ -41,6 +41,11 @@ struct CliContext {
     std::optional<int> parse(CliOptions& options, int maxPositional = 0);
 };
 
+// How the tool connects: a PostgreSQL server that stops answering is noticed
+// (TCP probes after a minute of silence) and a statement ends after 10
+// minutes, or the seconds BRINVOLT_STATEMENT_TIMEOUT gives (0: no limit).
+ConnectOptions toolConnectOptions();
+
 // Creates the database when missing, connects a data module to it and brings
 // the schema up to date, as every start of the program does.
 void openUpToDate(TDM& dm, const DbUrl& url);

@@ -218,8 +218,11 @@ int reportCommand(CliContext& ctx)
     const auto url = ctx.requireUrl();
     if (!url)
         return CliExit::Usage;
+    // A report only reads: a copy on a read-only share or a backup opens as it is.
+    DbUrl source = *url;
+    source.options.readOnly = true;
     TDM dm(ctx.notifier);
-    dm.connectTo(*url);
+    dm.connectTo(source);
     Database& db = dm.DBConnect();
     const QDate period = tradingDate(db);
     ReportSelection& s = request.sel;

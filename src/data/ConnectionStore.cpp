@@ -70,20 +70,51 @@ QString escapeField(QString s)
     s.replace(u':', QStringLiteral("\\:"));
     return s;
 }
+
+// The fields of a password file line as libpq reads them: separated by ':',
+// a backslash taking the next character as it is ("\:", "\\").
+QStringList fields(const QString& line)
+{
+    QStringList out{QString()};
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'\\' && i + 1 < line.size())
+            out.back() += line[++i];
+        else if (line[i] == u':')
+            out << QString();
+        else
+            out.back() += line[i];
+    }
+    return out;
+}
+
+// A line libpq would use for this host, port and user, whatever database it names.
+bool sameLogin(const QString& line, const DbUrl& url)
+{
+    if (line.startsWith(u'#'))
+        return false;
+    const QStringList f = fields(line);
+    return f.size() >= 5 && f[0] == url.host && f[1] == QString::number(url.port) && f[3] == url.user;
+}
 } // namespace
 
 void PgPass::store(const DbUrl& url)
 {
     const QString path = filePath();
-    const QString prefix =
-        QStringLiteral("%1:%2:*:%3:").arg(escapeField(url.host)).arg(url.port).arg(escapeField(url.user));
-    QStringList lines;
+    // libpq takes the first line that matches: ours goes first, and no older
+    // line for the same login (one for a single database included) is left.
+    QStringList lines{QStringLiteral("%1:%2:*:%3:%4")
+                          .arg(escapeField(url.host))
+                          .arg(url.port)
+                          .arg(escapeField(url.user), escapeField(url.password))};
     QFile in(path);
-    if (in.open(QIODevice::ReadOnly | QIODevice::Text))
-        for (const QString& line : QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts))
-            if (!line.startsWith(prefix))
+    if (in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QStringList old = QString::fromUtf8(in.readAll()).split(u'\n');
+        if (!old.isEmpty() && old.back().isEmpty())
+            old.removeLast();
+        for (const QString& line : old)
+            if (!sameLogin(line, url))
                 lines << line;
-    lines << prefix + escapeField(url.password);
+    }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
         throw std::runtime_error("Cannot write the password file " + path.toStdString());

@@ -33,7 +33,8 @@ private:
 // libpq's password file ($PGPASSFILE or ~/.pgpass).
 namespace PgPass {
 QString filePath();
-// Adds or replaces the line for this host, port and user (any database).
+// Puts the line for this host, port and user (any database) first, in place
+// of every line for that login; other lines and comments stay as they were.
 void store(const DbUrl& url);
 } // namespace PgPass
 

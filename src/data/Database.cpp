@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 
 namespace {
 constexpr std::size_t kCacheSize = 100;
@@ -42,6 +43,50 @@ QSqlDatabase Database::handle() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
+namespace {
+// libpq's connection options: the timeouts, the probes of a silent server and
+// the session's settings (Qt's driver turns ';' into blanks).
+QString postgresOptions(const ConnectOptions& o)
+{
+    QStringList opts{QStringLiteral("application_name=brinvolt")};
+    // PGCONNECT_TIMEOUT is libpq's own way to choose; without it, 10 s.
+    if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
+        opts << QStringLiteral("connect_timeout=10");
+    if (o.keepaliveIdleSecs > 0)
+        opts << QStringLiteral("keepalives=1")
+             << QStringLiteral("keepalives_idle=%1").arg(o.keepaliveIdleSecs)
+             << QStringLiteral("keepalives_interval=10") << QStringLiteral("keepalives_count=3");
+    QStringList session;
+    if (o.readOnly)
+        session << QStringLiteral("-c default_transaction_read_only=on");
+    if (o.statementTimeoutSecs > 0)
+        session << QStringLiteral("-c statement_timeout=%1s").arg(o.statementTimeoutSecs);
+    if (!session.isEmpty())
+        opts << QStringLiteral("options='%1'").arg(session.join(u' '));
+    return opts.join(u';');
+}
+
+// SQLite's URI for a file nobody can be writing: read as it is, without the
+// shared-memory file a WAL database otherwise needs beside it.
+QString immutableUri(const QString& path)
+{
+    QUrl uri = QUrl::fromLocalFile(path);
+    uri.setQuery(QStringLiteral("immutable=1"));
+    return uri.toString(QUrl::FullyEncoded);
+}
+
+// A read-only WAL database needs its -shm file, made by the first reader, in
+// the folder. Where the folder cannot be written and no connection has the
+// file open (no -shm, no -wal with content), no writer is at work: the file
+// can be read as immutable.
+bool readableAsImmutable(const QString& path)
+{
+    return !QFileInfo(QFileInfo(path).absolutePath()).isWritable() &&
+           !QFileInfo::exists(path + QStringLiteral("-shm")) &&
+           QFileInfo(path + QStringLiteral("-wal")).size() == 0;
+}
+} // namespace
+
 void Database::open()
 {
     if (isOpen())
@@ -55,14 +100,16 @@ void Database::open()
         if (!QFileInfo::exists(m_url.path))
             throw DbError(QStringLiteral("Database file not found: %1").arg(m_url.path));
         db.setDatabaseName(m_url.path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(m_url.options.readOnly
+                                 ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY")
+                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     } else {
         db.setHostName(m_url.host);
         db.setPort(m_url.port);
         db.setDatabaseName(m_url.database);
         db.setUserName(m_url.user);
         db.setPassword(m_url.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=brinvolt"));
+        db.setConnectOptions(postgresOptions(m_url.options));
     }
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!db.open()) {
@@ -70,16 +117,44 @@ void Database::open()
         fail(e, {});
     }
     try {
-        if (m_url.engine == Engine::Sqlite) {
-            execDirect(QStringLiteral("pragma journal_mode = wal"));
-            execDirect(QStringLiteral("pragma synchronous = normal"));
-            scalar(QStringLiteral("select count(*) from sqlite_master"));
-        } else {
-            execDirect(QStringLiteral("set client_min_messages = warning"));
-        }
+        if (m_url.engine == Engine::Sqlite)
+            prepareSqlite();
+        else
+            preparePostgres();
     } catch (...) {
         close();
         throw;
+    }
+}
+
+void Database::preparePostgres()
+{
+    m_farewell.clear();
+    NativeSql::setNoticeReceiver(NativeSql::postgresHandle(handle()), &Database::onNotice, this);
+    execDirect(QStringLiteral("set client_min_messages = warning"));
+}
+
+void Database::prepareSqlite()
+{
+    const QString check = QStringLiteral("select count(*) from sqlite_master");
+    if (!m_url.options.readOnly) {
+        execDirect(QStringLiteral("pragma journal_mode = wal"));
+        execDirect(QStringLiteral("pragma synchronous = normal"));
+        scalar(check);
+        return;
+    }
+    try {
+        scalar(check);
+    } catch (const DbError&) {
+        if (!readableAsImmutable(m_url.path))
+            throw;
+        close();
+        QSqlDatabase db = handle();
+        db.setDatabaseName(immutableUri(m_url.path));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        if (!db.open())
+            fail(db.lastError(), {});
+        scalar(check);
     }
 }
 
@@ -98,7 +173,7 @@ bool Database::isOpen() const
     return handle().isOpen();
 }
 
-void Database::fail(const QSqlError& e, const QString& sql) const
+void Database::fail(const QSqlError& e, const QString& sql)
 {
     QString text = e.databaseText().trimmed();
     if (text.startsWith(u"ERROR:"))
@@ -107,7 +182,47 @@ void Database::fail(const QSqlError& e, const QString& sql) const
         text = e.driverText().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("Database error");
-    throw DbError(text, sql);
+    if (NativeSql::connectionLost(NativeSql::postgresHandle(handle())))
+        lost(e.databaseText());
+    throw DbError(DbUrl::redacted(text), sql);
+}
+
+void Database::lost(const QString& errorText) const
+{
+    throw DbError(NativeSql::lostConnection(m_farewell.isEmpty() ? errorText : m_farewell));
+}
+
+void Database::ensureOpen()
+{
+    if (isOpen())
+        return;
+    // Reconnecting inside a transaction would run the rest of it outside,
+    // with its first part gone: every statement fails until the caller ends it.
+    if (m_depth > 0)
+        lost({});
+    close(); // the statements prepared on a lost connection went with it
+    open();
+}
+
+void Database::endLostTransaction()
+{
+    if (isOpen())
+        return;
+    // The server ended the transaction with the connection; its commit fails
+    // and its rollback has nothing left to do, but both say what happened.
+    m_depth = 0;
+    lost({});
+}
+
+void Database::onNotice(void* self, const char* message)
+{
+    const QString text = QString::fromUtf8(message).trimmed();
+    // A server that ends an idle connection says why in a notice; the error
+    // of the next statement only says that the connection is gone.
+    if (text.startsWith(u"FATAL:"))
+        static_cast<Database*>(self)->m_farewell = text;
+    else
+        qWarning("%s", qUtf8Printable(text));
 }
 
 QVariant Database::toSql(const QVariant& v)
@@ -129,8 +244,7 @@ QVariant Database::toSql(const QVariant& v)
 
 QSqlQuery* Database::prepared(const QString& sql, bool* cached)
 {
-    if (!isOpen())
-        open();
+    ensureOpen();
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
         if (it->sql == sql && !it->inUse) {
             m_cache.splice(m_cache.begin(), m_cache, it);
@@ -199,8 +313,7 @@ void Database::run(QSqlQuery& q, const QString& sql, const Params& params)
 
 std::unique_ptr<ResultTable> Database::fetchAll(const QString& sql, const Params& params)
 {
-    if (!isOpen())
-        open();
+    ensureOpen();
     Params bound;
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         bound.insert(it.key(), toSql(it.value()));
@@ -208,7 +321,13 @@ std::unique_ptr<ResultTable> Database::fetchAll(const QString& sql, const Params
     if (sqlite3* lite = NativeSql::sqliteHandle(handle())) {
         out = ResultTables::fetchSqlite(lite, sql, bound);
     } else if (pg_conn* pg = NativeSql::postgresHandle(handle())) {
-        guarded([&] { out = ResultTables::fetchPostgres(pg, sql, bound); });
+        try {
+            guarded([&] { out = ResultTables::fetchPostgres(pg, sql, bound); });
+        } catch (const DbError& e) {
+            if (NativeSql::connectionLost(pg))
+                lost(e.message());
+            throw;
+        }
     } else {
         Rows rows = select(sql, params);
         out = ResultTables::fromRows(rows);
@@ -235,8 +354,7 @@ int Database::exec(const QString& sql, const Params& params)
 
 void Database::execDirect(const QString& sql)
 {
-    if (!isOpen())
-        open();
+    ensureOpen();
     QSqlQuery q(handle());
     if (!q.exec(sql))
         fail(q.lastError(), sql);
@@ -272,6 +390,7 @@ void Database::commit()
 {
     if (m_depth == 0)
         throw DbError(QStringLiteral("No transaction is open"));
+    endLostTransaction();
     --m_depth;
     if (m_depth == 0)
         execDirect(QStringLiteral("commit"));
@@ -283,6 +402,7 @@ void Database::rollback()
 {
     if (m_depth == 0)
         throw DbError(QStringLiteral("No transaction is open"));
+    endLostTransaction();
     --m_depth;
     if (m_depth == 0)
         execDirect(QStringLiteral("rollback"));

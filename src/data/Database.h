@@ -99,7 +99,17 @@ private:
     void run(QSqlQuery& q, const QString& sql, const Params& params);
     // Runs a statement under the per-statement savepoint when one is due.
     void guarded(const std::function<void()>& statement);
-    [[noreturn]] void fail(const QSqlError& e, const QString& sql) const;
+    [[noreturn]] void fail(const QSqlError& e, const QString& sql);
+    // The connection is gone: says so in one line.
+    [[noreturn]] void lost(const QString& errorText) const;
+    // Opens on first use and after the server dropped an idle connection.
+    void ensureOpen();
+    // At a commit or rollback: a transaction whose connection is gone ends here.
+    void endLostTransaction();
+    // The connection's own settings and the check that the file is a database.
+    void prepareSqlite();
+    void preparePostgres();
+    static void onNotice(void* self, const char* message);
 
     DbUrl m_url;
     std::unique_ptr<Dialect> m_dialect;
@@ -107,6 +117,7 @@ private:
     std::list<Cached> m_cache; // most recently used first
     int m_depth = 0;
     bool m_statementSavepoints = true;
+    QString m_farewell; // the server's last word before it closed the connection
 };
 
 class Database::Rows {

@@ -1,7 +1,34 @@
 #include "data/DbUrl.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QUrl>
+
+namespace {
+// One URL with its password (from the first ':' of the user part to the last
+// '@') replaced. A password may hold '@' or '/' when it was typed unencoded;
+// more is hidden then rather than less.
+QString redactOne(QString url)
+{
+    const qsizetype start = url.indexOf(u"://");
+    if (start < 0)
+        return url;
+    const qsizetype firstAt = url.indexOf(u'@', start + 3);
+    const qsizetype colon = url.indexOf(u':', start + 3);
+    if (firstAt < 0 || colon < 0 || colon > firstAt)
+        return url;
+    const qsizetype lastAt = url.lastIndexOf(u'@');
+    return url.replace(colon + 1, lastAt - colon - 1, QStringLiteral("***"));
+}
+
+// QUrl's reason without the rest of its text, which repeats the whole URL.
+QString urlProblem(const QUrl& url)
+{
+    const QString why = url.errorString();
+    const qsizetype source = why.indexOf(u"; source was");
+    return source < 0 ? QStringLiteral("not a valid URL") : why.left(source);
+}
+} // namespace
 
 std::optional<DbUrl> DbUrl::parse(const QString& text, QString* error)
 {
@@ -26,7 +53,7 @@ std::optional<DbUrl> DbUrl::parse(const QString& text, QString* error)
         t.startsWith(u"postgres://", Qt::CaseInsensitive)) {
         const QUrl url(t, QUrl::StrictMode);
         if (!url.isValid())
-            return fail(QStringLiteral("not a valid URL: %1").arg(url.errorString()));
+            return fail(QStringLiteral("not a valid URL (%1): %2").arg(urlProblem(url), redactOne(t)));
         DbUrl u;
         u.engine = Engine::Postgres;
         u.host = url.host();
@@ -72,4 +99,17 @@ QString DbUrl::display() const
     if (engine == Engine::Sqlite)
         return path;
     return QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(database);
+}
+
+QString DbUrl::redacted(const QString& text)
+{
+    static const QRegularExpression url(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://\\S+"));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = url.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(done, m.capturedStart() - done) + redactOne(m.captured());
+        done = m.capturedEnd();
+    }
+    return out + text.mid(done);
 }

@@ -104,7 +104,34 @@ void NativeSql::PostgresValues::clear()
 QString NativeSql::postgresError(pg_conn* conn, const pg_result* res)
 {
     QString text = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed();
+    if (connectionLost(conn))
+        return lostConnection(text);
     if (text.startsWith(u"ERROR:"))
         text = text.mid(6).trimmed();
     return text.isEmpty() ? QStringLiteral("Database error") : text;
+}
+
+void NativeSql::setNoticeReceiver(pg_conn* conn, NoticeReceiver receiver, void* context)
+{
+    if (conn)
+        PQsetNoticeProcessor(conn, receiver, context);
+}
+
+bool NativeSql::connectionLost(pg_conn* conn)
+{
+    return conn && PQstatus(conn) == CONNECTION_BAD;
+}
+
+QString NativeSql::lostConnection(const QString& errorText)
+{
+    // The server's own reason is its FATAL line; libpq's lines around it only
+    // repeat that the connection is gone.
+    QString why;
+    for (const QString& line : errorText.split(u'\n'))
+        if (line.trimmed().startsWith(u"FATAL:")) {
+            why = line.trimmed().mid(6).trimmed();
+            break;
+        }
+    const QString line = QStringLiteral("The connection to the database server was lost");
+    return why.isEmpty() ? line : QStringLiteral("%1 (%2)").arg(line, why);
 }

@@ -45,6 +45,19 @@ private:
 };
 
 // The server's message of a failed result (or of the connection when there
-// is no result), without the "ERROR:" prefix.
+// is no result), without the "ERROR:" prefix; lostConnection's line when the
+// connection is gone.
 QString postgresError(pg_conn* conn, const pg_result* res);
+
+// Hands the server's notices to the receiver instead of libpq printing them
+// on stderr. Does nothing without a connection.
+using NoticeReceiver = void (*)(void* context, const char* message);
+void setNoticeReceiver(pg_conn* conn, NoticeReceiver receiver, void* context);
+
+// True when the connection to the server is gone (closed by the server, the
+// network or the administrator); nothing more can run on it.
+bool connectionLost(pg_conn* conn);
+// One line for a lost connection, with the first line of the error text when
+// it says why (the server's "terminating connection due to ...").
+QString lostConnection(const QString& errorText);
 } // namespace NativeSql

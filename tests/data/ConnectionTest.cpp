@@ -75,6 +75,45 @@ TEST(DbUrl, ParsesBothEnginesAndRefusesTheRest)
         EXPECT_FALSE(DbUrl::parse(bad)) << bad;
 }
 
+TEST(DbUrl, AnUnreadableUrlIsShownWithoutItsPassword)
+{
+    const char* cases[] = {
+        "postgresql://user:TopSecret@host:badport/Dravik", "postgres://user:TopSecret@host:99999/Dravik",
+        "postgresql://user:TopSecret%zz@host/Dravik",      "postgresql://user:TopSecret x@host/Dravik",
+        "postgresql://user:TopSecret@[bad/Dravik",         "postgresql://us er:TopSecret@host/Dravik",
+        "postgresql://user:Top@Secret@host:x/Dravik",      "postgresql://user:TopSecret@host:5432",
+        "postgresql://user:TopSecret@:5432/Dravik",        "postgresql://user:TopSecret@host/Dra/vik",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        QString why;
+        EXPECT_FALSE(DbUrl::parse(QString::fromUtf8(text), &why));
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_FALSE(why.contains("Secret")) << why.toStdString();
+    }
+    QString why;
+    DbUrl::parse("postgresql://user:TopSecret@host:badport/Dravik", &why);
+    EXPECT_EQ(why.toStdString(), "not a valid URL (Invalid port or port number out of range): "
+                                 "postgresql://user:***@host:badport/Dravik");
+}
+
+TEST(DbUrl, RedactedHidesThePasswordOfEveryUrlInAText)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"source was \"postgresql://bo:TopSecret@db:5432/Dravik\"; and postgres://a:b@c/d",
+         "source was \"postgresql://bo:***@db:5432/Dravik\"; and postgres://a:***@c/d"},
+        {"postgresql://bo@db:5432/Dravik@x", "postgresql://bo@db:5432/Dravik@x"},
+        {"postgresql://db:5432/Dravik", "postgresql://db:5432/Dravik"},
+        {"sqlite:/srv/a:b@c.sqlite", "sqlite:/srv/a:b@c.sqlite"},
+        {"no URL: a:b@c", "no URL: a:b@c"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DbUrl::redacted(QString::fromUtf8(c.text)).toStdString(), c.shown);
+}
+
 class ConnectionStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -136,6 +175,88 @@ TEST_F(ConnectionStoreTest, PasswordGoesToAnOwnerOnlyPasswordFileNotTheSettings)
     pass.close();
     ASSERT_TRUE(pass.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(pass.readAll()), "db.local:5433:*:manager:new\n");
+}
+
+// libpq uses the first line that matches the login: an older line for the
+// same host, port and user must not win over the password just saved.
+TEST_F(ConnectionStoreTest, ANewPasswordReplacesEveryLineOfThatLoginAndComesFirst)
+{
+    const QString ours = "db.local:5433:*:manager:new\\:pw\n";
+    const struct {
+        const char* name;
+        const char* before;
+        const char* kept; // after our line
+    } cases[] = {
+        {"no file", nullptr, ""},
+        {"a line for one database", "db.local:5433:Dravik:manager:old\n", ""},
+        {"a wildcard line, comments and others",
+         "# shop server\n*:*:*:manager:any\ndb.local:5433:*:manager:old\n\nother:5433:*:manager:x\n"
+         "db.local:5432:*:manager:y\ndb.local:5433:*:clerk:z\n",
+         "# shop server\n*:*:*:manager:any\n\nother:5433:*:manager:x\ndb.local:5432:*:manager:y\n"
+         "db.local:5433:*:clerk:z\n"},
+        {"escaped fields", "db.local:5433:Dra\\:vik:manager:o\\:ld\ndb.local:5433:*:mana\\:ger:k\n",
+         "db.local:5433:*:mana\\:ger:k\n"},
+        {"no newline at the end", "# only a comment", "# only a comment\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(PgPass::filePath());
+        if (c.before) {
+            QFile f(PgPass::filePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.before);
+            f.close();
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        }
+        PgPass::store(*DbUrl::parse("postgresql://manager:new%3Apw@db.local:5433/Dravik"));
+        QFile f(PgPass::filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().toStdString(), (ours + QString::fromUtf8(c.kept)).toStdString());
+        EXPECT_EQ(f.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+// The test server asks the role brinvolt_pw for its password (see
+// scripts/pg-test-server.sh); every other login is trusted.
+TEST_F(ConnectionStoreTest, SavingANewPasswordOverAnOldLineLogsIn)
+{
+    QString why;
+    if (!TestDb::postgresAvailable(&why))
+        GTEST_SKIP() << why.toStdString();
+    Database admin(TestDb::serverUrl());
+    admin.open();
+    VERIFY_SQL(admin.execDirect("do $$ begin if not exists (select 1 from pg_roles where rolname = "
+                                "'brinvolt_pw') then create role brinvolt_pw login; end if; end $$"));
+    VERIFY_SQL(admin.execDirect("alter role brinvolt_pw password 'n3w:pa\\ss'"));
+    DbUrl url = TestDb::serverUrl();
+    url.user = "brinvolt_pw";
+    url.password.clear();
+    try {
+        Database probe(url);
+        probe.open();
+        GTEST_SKIP() << "the test server lets brinvolt_pw in without a password: start it with "
+                        "scripts/pg-test-server.sh";
+    } catch (const DbError&) {
+    }
+    const QString old =
+        QStringLiteral("%1:%2:%3:brinvolt_pw:old\n").arg(url.host).arg(url.port).arg(url.database);
+    QFile f(PgPass::filePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old.toUtf8());
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_THROW(Database(url).open(), DbError) << "the old line is used";
+
+    DbUrl withPassword = url;
+    withPassword.password = "n3w:pa\\ss";
+    ConnectionStore store(settings());
+    store.setConnectionString(withPassword.toString(true));
+    store.WriteConnectionString();
+    EXPECT_EQ(store.connectionString(), url.toString());
+    Database db(url);
+    VERIFY_SQL(db.open());
+    EXPECT_EQ(db.scalar("select current_user").toString(), "brinvolt_pw");
 }
 
 TEST_F(ConnectionStoreTest, CliRefusesBadInputWithOneClearLine)
