@@ -4,7 +4,9 @@
 #include "cli/ConsoleNotifier.h"
 #include "data/ConnectionStore.h"
 #include "data/DbError.h"
+#include "data/TDM.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -22,6 +24,10 @@ const std::vector<CliCommand>& commands()
         {QStringLiteral("demo"),
          QStringLiteral("fill a database that holds no data with a demo shop and its trading history"),
          demoCommand},
+        {QStringLiteral("dayreports"),
+         QStringLiteral(
+             "list the stored cash-ups, X-reports and day ends, show one's text or write its reprint"),
+         dayReportsCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
          helpCommand},
     };
@@ -42,8 +48,11 @@ void usage(QTextStream& s)
          "  URL: sqlite:PATH or postgresql://user[:password]@host:port/Dravik\n"
          "  without --db the connection stored by the program is used\n"
          "commands:\n";
+    int width = 0;
     for (const auto& c : commands())
-        s << "  " << c.name.leftJustified(8) << c.summary << "\n";
+        width = std::max(width, int(c.name.size()));
+    for (const auto& c : commands())
+        s << "  " << c.name.leftJustified(width + 2) << c.summary << "\n";
     s << "brinvolt-cli COMMAND --help prints the options of a command.\n";
     s.flush();
 }
@@ -99,6 +108,14 @@ std::optional<DbUrl> CliContext::requireUrl()
                "postgresql://user@host:port/Dravik, or choose one in the program first"
             << Qt::endl;
     return url;
+}
+
+bool CliContext::connect(TDM& dm)
+{
+    const auto database = requireUrl();
+    if (database)
+        dm.connectTo(*database);
+    return bool(database);
 }
 
 int CliContext::fail(int code, const QString& text)

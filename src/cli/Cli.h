@@ -33,6 +33,9 @@ struct CliContext {
 
     // The database to work on; says how to give one and returns nullopt when none is known.
     std::optional<DbUrl> requireUrl();
+    // Connects the data module to that database (without changing its schema);
+    // false when none is known.
+    bool connect(TDM& dm);
     // The one line of a failure on stderr ("brinvolt-cli: COMMAND: text"); returns the exit code.
     int fail(int code, const QString& text);
     // Parses the command's options. Returns nullopt when the command should go
@@ -58,3 +61,4 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err, Connecti
 int initCommand(CliContext& ctx);
 int reportCommand(CliContext& ctx);
 int demoCommand(CliContext& ctx);
+int dayReportsCommand(CliContext& ctx);

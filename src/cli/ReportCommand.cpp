@@ -215,11 +215,9 @@ int reportCommand(CliContext& ctx)
     request.mode = entry->mode;
     if (const QString problem = readFilters(options, *entry, request); !problem.isEmpty())
         return ctx.fail(CliExit::Usage, problem);
-    const auto url = ctx.requireUrl();
-    if (!url)
-        return CliExit::Usage;
     TDM dm(ctx.notifier);
-    dm.connectTo(*url);
+    if (!ctx.connect(dm))
+        return CliExit::Usage;
     Database& db = dm.DBConnect();
     const QDate period = tradingDate(db);
     ReportSelection& s = request.sel;
