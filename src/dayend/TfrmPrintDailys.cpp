@@ -37,7 +37,6 @@ TfrmPrintDailys::TfrmPrintDailys(PageContext& ctx, QWidget* parent)
     layout->addLayout(buttons);
     connect(m_print, &QPushButton::clicked, this, &TfrmPrintDailys::printClicked);
     connect(m_cancel, &QPushButton::clicked, this, &TfrmPrintDailys::cancelClicked);
-    connect(m_grid, &kit::DataGrid::rowActivated, this, &TfrmPrintDailys::printClicked);
     resize(640, 480);
 }
 
