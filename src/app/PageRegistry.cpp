@@ -5,6 +5,7 @@
 #include "app/AboutBox.h"
 #include "app/AppWiring.h"
 #include "app/Navigation.h"
+#include "dayend/TfrmPrintDailys.h"
 #include "inventory/DepartmentPage.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/ModifiersPage.h"
@@ -66,6 +67,12 @@ QHash<QString, CommandHandler> commandRegistry()
     QHash<QString, CommandHandler> commands{
         {Navigation::Cmd::About, [](CommandContext& c) { showAboutBox(c.page.dm, c.window); }},
     };
+    // The reprints of the stored day reports: cash-ups, POS X-readings, day ends.
+    const std::pair<QString, QString> reprints[] = {{Navigation::Cmd::ReprintCashup, QStringLiteral("C")},
+                                                    {Navigation::Cmd::ReprintXReading, QStringLiteral("X")},
+                                                    {Navigation::Cmd::ReprintDayEnd, QStringLiteral("D")}};
+    for (const auto& [id, type] : reprints)
+        commands.insert(id, [type](CommandContext& c) { ReprintDailyReports(c.page, c.window, type); });
     // Every report of the catalog, under the id its menu entries name.
     for (const ReportEntry& entry : ReportCatalog::all())
         commands.insert(Navigation::Cmd::report(entry.id()),

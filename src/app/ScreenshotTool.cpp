@@ -5,7 +5,9 @@
 // the About box and the preview of a report. "--tour inventory" instead saves the
 // inventory pages with their data: the "Stock" list, each tab of the item
 // editor, the combos, departments and kitchen instructions (run it on a
-// database with a demo shop). A tool for the documentation, not part of the program.
+// database with a demo shop); "--tour reprints" saves the reprint dialog of
+// each kind of stored day report with its preview (on a demo shop too).
+// A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
 #include "app/PageRegistry.h"
@@ -42,8 +44,8 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    Driver(Program& program, const QString& outDir, bool inventoryTour)
-        : m_program(program), m_out(outDir), m_inventoryTour(inventoryTour)
+    Driver(Program& program, const QString& outDir, const QString& tour)
+        : m_program(program), m_out(outDir), m_tour(tour)
     {
         connect(&program, &Program::started, this, [this] {
             m_started = true;
@@ -79,7 +81,7 @@ private:
         if (isLogin(modal) && !m_loggedIn) {
             m_loggedIn = true;
             later(600, [this, modal] {
-                if (!m_inventoryTour) // the first run has it already
+                if (m_tour.isEmpty()) // the first run has it already
                     shot(QStringLiteral("01-login"), modal);
                 QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
                 QTest::keyClicks(target, QStringLiteral("742"));
@@ -100,7 +102,9 @@ private:
         TfrmMain* main = m_program.mainWindow();
         if (QScreen* screen = main->screen())
             main->setGeometry(screen->availableGeometry()); // no window manager maximises it
-        Steps steps = m_inventoryTour ? inventorySteps(main) : mainSteps(main);
+        Steps steps = m_tour == u"inventory"  ? inventorySteps(main)
+                      : m_tour == u"reprints" ? reprintSteps(main)
+                                              : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
                              QCoreApplication::exit(0);
@@ -176,16 +180,9 @@ private:
     void showReportPreview(TfrmMain* main)
     {
         onModal(700, [this](QWidget* dialog) {
+            showPreview(QStringLiteral("30-report-preview"));
             if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
                 buttons->button(QDialogButtonBox::Ok)->click();
-            onModal(1000, [this](QWidget* preview) {
-                if (QScreen* screen = preview->screen())
-                    preview->setGeometry(screen->availableGeometry());
-                later(800, [this, preview] {
-                    shot(QStringLiteral("30-report-preview"), preview);
-                    preview->close();
-                });
-            });
         });
         main->runAction(NavAction::command(Navigation::Cmd::report(QStringLiteral("TfrmInvSummary"))));
     }
@@ -250,6 +247,48 @@ private:
                              }});
         }
         return steps;
+    }
+
+    // The reprints of the stored day reports, from the Report menu's End of
+    // Day entries: each kind's list, then the preview of its newest report.
+    Steps reprintSteps(TfrmMain* main)
+    {
+        Steps steps;
+        const struct {
+            QString command, name;
+        } kinds[] = {{Navigation::Cmd::ReprintCashup, QStringLiteral("cashup")},
+                     {Navigation::Cmd::ReprintXReading, QStringLiteral("x-reading")},
+                     {Navigation::Cmd::ReprintDayEnd, QStringLiteral("day-end")}};
+        int n = 50;
+        for (const auto& kind : kinds) {
+            const QString list = QStringLiteral("%1-reprint-%2-list").arg(n++).arg(kind.name);
+            const QString preview = QStringLiteral("%1-reprint-%2-preview").arg(n++).arg(kind.name);
+            steps.push_back({300, [this, main, kind, list, preview] {
+                                 onModal(700, [this, list, preview](QWidget* dialog) {
+                                     shot(list, dialog);
+                                     showPreview(preview);
+                                     if (auto* print =
+                                             dialog->findChild<QPushButton*>(QStringLiteral("Print")))
+                                         print->click();
+                                 });
+                                 main->sideBar()->setOpenGroup(3); // as the Reports drop-down opens it
+                                 main->runAction(NavAction::command(kind.command));
+                             }});
+        }
+        return steps;
+    }
+
+    // The preview open after ms milliseconds, photographed at the screen's size and closed.
+    void showPreview(const QString& name, int ms = 1000)
+    {
+        onModal(ms, [this, name](QWidget* preview) {
+            if (QScreen* screen = preview->screen())
+                preview->setGeometry(screen->availableGeometry());
+            later(800, [this, name, preview] {
+                shot(name, preview);
+                preview->close();
+            });
+        });
     }
 
     // The first code a query gives on the program's database, or an empty text.
@@ -345,7 +384,7 @@ private:
 
     Program& m_program;
     QDir m_out;
-    bool m_inventoryTour = false;
+    QString m_tour; // empty: the main tour
     QTimer m_poll;
     QElapsedTimer m_clock;
     bool m_started = false;
@@ -365,13 +404,14 @@ int main(int argc, char** argv)
         db = args.at(1);
         args = args.mid(2);
     }
-    bool inventoryTour = false;
-    if (args.size() >= 2 && args.first() == u"--tour" && args.at(1) == u"inventory") {
-        inventoryTour = true;
+    QString tour;
+    if (args.size() >= 2 && args.first() == u"--tour" &&
+        (args.at(1) == u"inventory" || args.at(1) == u"reprints")) {
+        tour = args.at(1);
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour inventory] OUTDIR\n");
+        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour inventory|reprints] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());
@@ -382,7 +422,7 @@ int main(int argc, char** argv)
     }
     std::unique_ptr<Notifier> notifier = makeProgramNotifier();
     Program program(*notifier, programLogin());
-    Driver driver(program, args.first(), inventoryTour);
+    Driver driver(program, args.first(), tour);
     if (!program.start())
         return 1;
     // Without a window manager nothing maximises the window.

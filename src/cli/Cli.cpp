@@ -4,7 +4,9 @@
 #include "cli/ConsoleNotifier.h"
 #include "data/ConnectionStore.h"
 #include "data/DbError.h"
+#include "data/TDM.h"
 
+#include <algorithm>
 #include <exception>
 #include <QtGlobal>
 
@@ -23,6 +25,10 @@ const std::vector<CliCommand>& commands()
         {QStringLiteral("demo"),
          QStringLiteral("fill a database that holds no data with a demo shop and its trading history"),
          demoCommand},
+        {QStringLiteral("dayreports"),
+         QStringLiteral(
+             "list the stored cash-ups, X-reports and day ends, show one's text or write its reprint"),
+         dayReportsCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
          helpCommand},
     };
@@ -43,8 +49,11 @@ void usage(QTextStream& s)
          "  URL: sqlite:PATH or postgresql://user[:password]@host:port/Dravik\n"
          "  without --db the connection stored by the program is used\n"
          "commands:\n";
+    int width = 0;
     for (const auto& c : commands())
-        s << "  " << c.name.leftJustified(8) << c.summary << "\n";
+        width = std::max(width, int(c.name.size()));
+    for (const auto& c : commands())
+        s << "  " << c.name.leftJustified(width + 2) << c.summary << "\n";
     s << "brinvolt-cli COMMAND --help prints the options of a command.\n";
     s.flush();
 }
@@ -130,6 +139,17 @@ ConnectOptions toolConnectOptions()
     o.statementTimeoutSecs = ok && secs >= 0 ? secs : 600;
     o.keepaliveIdleSecs = 60;
     return o;
+}
+
+bool CliContext::connect(TDM& dm, Access access)
+{
+    auto database = requireUrl();
+    if (!database)
+        return false;
+    // A command that only reads opens a copy on a read-only share or a backup as it is.
+    database->options.readOnly = access == Access::ReadOnly;
+    dm.connectTo(*database);
+    return true;
 }
 
 int CliContext::fail(int code, const QString& text)

@@ -31,8 +31,13 @@ struct CliContext {
     Notifier& notifier;
     ConnectionStore* store = nullptr; // where the program keeps its connection; null: the user's settings
 
+    enum class Access { ReadWrite, ReadOnly };
+
     // The database to work on; says how to give one and returns nullopt when none is known.
     std::optional<DbUrl> requireUrl();
+    // Connects the data module to that database (without changing its schema);
+    // false when none is known. A read-only connection never writes.
+    bool connect(TDM& dm, Access access = Access::ReadWrite);
     // The one line of a failure on stderr ("brinvolt-cli: COMMAND: text"); returns the exit code.
     int fail(int code, const QString& text);
     // Parses the command's options. Returns nullopt when the command should go
@@ -63,3 +68,4 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err, Connecti
 int initCommand(CliContext& ctx);
 int reportCommand(CliContext& ctx);
 int demoCommand(CliContext& ctx);
+int dayReportsCommand(CliContext& ctx);

@@ -158,7 +158,10 @@ private:
             headings << c.heading;
         BandPrint ch = band(BandKind::ColumnHeader, line_, headings);
         fire(ch);
-        if (ch.visible && !m_result.columns.isEmpty()) {
+        if (ch.visible && !m_def.columnHeadings) { // only the rule under the title
+            line(left(), m_y + 20, right());
+            m_y += 60;
+        } else if (ch.visible && !m_result.columns.isEmpty()) {
             line(left(), m_y + 20, right());
             cells(m_result.columns, m_columns, ch.texts, m_y + 20, kHeadingsH - 40, Font::Heading);
             line(left(), m_y + kHeadingsH - 20, right());
