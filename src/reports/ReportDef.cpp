@@ -308,6 +308,8 @@ ReportResult ReportData::build(const ReportDef& def, const QStringList& fields,
 
 ReportResult ReportData::fetch(const ReportDef& def, Database& db)
 {
+    if (def.held)
+        return build(def, def.held->fields, def.held->rows, &db);
     auto rows = db.select(def.sql, def.params);
     QStringList fields;
     for (int i = 0; i < rows.columnCount(); ++i)

@@ -156,9 +156,17 @@ struct ReportDef {
     QStringList headerLabels; // extra header texts on a line of their own
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QColor zebra = QColor(0xEE, 0xEE, 0xEE); // an invalid colour: no striping
+    bool monospaced = false;                 // detail lines in a fixed-pitch font (text reports)
 
     QString sql;
     Params params;
+    // Rows the report holds itself, printed in place of the statement's
+    // (a text report, rows a builder computed).
+    struct HeldRows {
+        QStringList fields;
+        std::vector<QVector<QVariant>> rows;
+    };
+    std::optional<HeldRows> held;
     QList<ReportColumn> columns;
     std::optional<ReportGroup> group;
     std::optional<ReportSubDetail> subDetail;
@@ -197,8 +205,9 @@ struct ReportResult {
     const ReportLine* summary() const;
 };
 
-// The data pass: runs the statement and yields the lines with group
-// footers and the summary. Database errors reach the caller.
+// The data pass: runs the statement (or takes the rows the report holds)
+// and yields the lines with group footers and the summary. Database errors
+// reach the caller.
 class ReportData {
 public:
     static ReportResult fetch(const ReportDef& def, Database& db);

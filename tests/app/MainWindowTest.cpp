@@ -183,7 +183,12 @@ TEST_F(MainWindowTest, EveryEntryOpensWhatIsBuiltAndGivesTheNoticeForTheRest)
             clickExit();
             break;
         case Outcome::Dialog:
-            EXPECT_GE(closer.closed, 1) << "the command opened no window";
+            // The day end talks through the message dialog (here the scripted notifier) on its own page.
+            if (action.target == Navigation::Cmd::DayEnd) {
+                EXPECT_FALSE(notifier.messages.isEmpty()) << "the day end said nothing";
+            } else {
+                EXPECT_GE(closer.closed, 1) << "the command opened no window";
+            }
             EXPECT_FALSE(notifier.texts().contains(kit::kNotAvailable));
             break;
         case Outcome::Notice:
