@@ -23,71 +23,78 @@ QString shortDate(const QDate& d)
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+const QString kStationsLoggedIn =
+    QStringLiteral("select PosName from PosCfg where LoggedIn = 1 order by PosID");
+const QString kOpenTables = QStringLiteral("select TblTable, TblWName from OpenTables order by TblId");
+// Sales by a cashier without a Users row do not count (the join leaves them out).
+const QString kWaitersNotCashedUp =
+    QStringLiteral("select H.InvCashier, sum(H.InvTotal) as CTotal, U.Cashup from InvHead H join Users U on "
+                   "H.InvCashier = U.Name where (H.InvDate = :date) and (coalesce(U.Cashup, 0) <> 2) "
+                   "group by H.InvCashier, U.Cashup order by H.InvCashier");
+
 // One check of the audit: the line and log entry when it passes, the error
-// heading and log entry when it fails, and what it finds.
+// heading and log entry when it fails, and what it looks for. Its rows come
+// in the order they were written (or by name), the same on both engines.
 struct Check {
     QString passed;     // appended, and logged with three blanks in front
     QString heading;    // of the error text
     QString failureLog; // the log entry when it fails
+    QString sql;        // any row fails the check
+    bool dated;         // binds the trading date
+    // The name a row lists in the error; a null text lists nothing.
+    std::function<QString(Database::Rows&)> name;
+
+    Params params(const QDate& date) const
+    {
+        return dated ? Params{{QStringLiteral("date"), date}} : Params{};
+    }
     // nullopt when the check passes; otherwise the names the error lists (perhaps none).
-    std::function<std::optional<QStringList>(Database&, const QDate&)> find;
+    std::optional<QStringList> find(Database& db, const QDate& date) const
+    {
+        std::optional<QStringList> found;
+        auto rows = db.select(sql, params(date));
+        while (rows.next()) {
+            if (!found)
+                found = QStringList();
+            if (const QString n = name(rows); !n.isNull())
+                found->append(n);
+        }
+        return found;
+    }
 };
 
-std::optional<QStringList> namesOf(Database::Rows rows, const std::function<QString(Database::Rows&)>& name)
+QString text(const QVariant& v)
 {
-    std::optional<QStringList> found;
-    while (rows.next()) {
-        if (!found)
-            found = QStringList();
-        const QString n = name(rows);
-        if (!n.isNull())
-            found->append(n);
-    }
-    return found;
+    return Values::toString(v);
 }
 
-// The rows come in the order they were written (or by name), the same on both engines.
 const std::vector<Check>& checks()
 {
     static const std::vector<Check> all = {
         {QStringLiteral("All stations are logged out"), QStringLiteral("POS stations still logged in:"),
-         QStringLiteral("Day End Error: POS Stations still logged in"),
-         [](Database& db, const QDate&) {
-             return namesOf(
-                 db.select(QStringLiteral("select PosName from PosCfg where LoggedIn = 1 order by PosID")),
-                 [](Database::Rows& r) { return Values::toString(r.value(0)); });
-         }},
+         QStringLiteral("Day End Error: POS Stations still logged in"), kStationsLoggedIn, false,
+         [](Database::Rows& r) { return text(r.value(0)); }},
         {QStringLiteral("There are no open tables"), QStringLiteral("There are open tables"),
-         QStringLiteral("Day End Error: There are open tables"),
-         [](Database& db, const QDate&) {
-             return namesOf(
-                 db.select(QStringLiteral("select TblTable, TblWName from OpenTables order by TblId")),
-                 [](Database::Rows& r) {
-                     return Values::toString(r.value(0)) + u'(' + Values::toString(r.value(1)) + u')';
-                 });
-         }},
-        // Sales by a cashier without a Users row do not count (the join leaves them out);
-        // a waiter whose sales total nothing blocks the day end but is not named.
+         QStringLiteral("Day End Error: There are open tables"), kOpenTables, false,
+         [](Database::Rows& r) { return text(r.value(0)) + u'(' + text(r.value(1)) + u')'; }},
+        // A waiter whose sales total nothing blocks the day end but is not named.
         {QStringLiteral("All waiters have been cashed up"), QStringLiteral("Waiters not cashed up:"),
-         QStringLiteral("Day End Error: Waiters not cashed up"),
-         [](Database& db, const QDate& date) {
-             return namesOf(
-                 db.select(
-                     QStringLiteral("select H.InvCashier, sum(H.InvTotal) as CTotal, U.Cashup from InvHead H "
-                                    "join Users U on H.InvCashier = U.Name where (H.InvDate = :date) and "
-                                    "(coalesce(U.Cashup, 0) <> 2) group by H.InvCashier, U.Cashup "
-                                    "order by H.InvCashier"),
-                     {{QStringLiteral("date"), date}}),
-                 [](Database::Rows& r) {
-                     return std::llround(Values::toDouble(r.value(1)) * 100.0) != 0
-                                ? Values::toString(r.value(0))
-                                : QString();
-                 });
+         QStringLiteral("Day End Error: Waiters not cashed up"), kWaitersNotCashedUp, true,
+         [](Database::Rows& r) {
+             return std::llround(Values::toDouble(r.value(1)) * 100.0) != 0 ? text(r.value(0)) : QString();
          }},
     };
     return all;
 }
 } // namespace
+
+std::vector<ZReport::Query> DayEnd::auditQueries(const QDate& tradingDate)
+{
+    std::vector<ZReport::Query> out;
+    for (const Check& check : checks())
+        out.push_back({check.sql, check.params(tradingDate)});
+    return out;
+}
 
 DayEnd::DayEnd(TDM& dm, Notifier& notifier, QString userName)
     : m_dm(dm), m_notifier(notifier), m_user(std::move(userName))

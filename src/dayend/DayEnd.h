@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dayend/ZReport.h"
+
 #include <functional>
 #include <optional>
 #include <QDate>
@@ -45,6 +47,9 @@ public:
     std::function<void()> textChanged;
     // The trading date held for the run was set from System.TradeDate.
     std::function<void(const QDate&)> tradingDateSet;
+
+    // The audit's selects with their bound values: what the benchmark measures the day end against.
+    static std::vector<ZReport::Query> auditQueries(const QDate& tradingDate);
 
     // The texts of the day end.
     static const QString kConfirm, kPreAuditConfirm, kCompleted, kCannotContinue;
