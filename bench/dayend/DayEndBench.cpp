@@ -12,6 +12,7 @@
 #include "dayend/ZReport.h"
 #include "demo/DemoGenerator.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -33,54 +34,61 @@ int benchDays()
     return d > 0 ? d : 1826;
 }
 
-struct Shop {
-    DbUrl url;
-    YesNotifier yes;
-    std::unique_ptr<TDM> dm;
-    QDate trading;
+// Five years of the busy shop on one engine, written once and dropped at exit;
+// its current trading date holds the day's sales, its waiters cashed up.
+class Shop {
+public:
+    explicit Shop(int engine)
+    {
+        const auto made = benchDatabaseUrl(engine, m_dir, QStringLiteral("dayend"));
+        if (!made)
+            return;
+        m_url = *made;
+        dm = createBenchDatabase(m_url, yes);
+        DemoOptions o;
+        o.seed = 2026;
+        o.days = benchDays();
+        o.invoicesPerDay = 300;
+        o.items = 150;
+        o.now = QDateTime(QDate(2026, 6, 30), QTime(22, 0));
+        DemoGenerator(db(), o).run();
+        // PostgreSQL's autovacuum gathers statistics after a load like this; SQLite has none
+        // unless asked, and the program never asks, so its plans are measured without them.
+        if (engine == 1)
+            db().execDirect(QStringLiteral("analyze"));
+        trading = Values::toDate(db().scalar(QStringLiteral("select TradeDate from System")));
+    }
     ~Shop()
     {
         dm.reset();
-        dropBenchDatabase(url);
+        if (!m_url.database.isEmpty())
+            dropBenchDatabase(m_url);
     }
+    bool ok() const { return dm != nullptr; }
     Database& db() { return dm->DBConnect(); }
+
+    YesNotifier yes;
+    std::unique_ptr<TDM> dm;
+    QDate trading;
+
+private:
+    QTemporaryDir m_dir;
+    DbUrl m_url;
 };
 
-QTemporaryDir& tempDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-std::unique_ptr<Shop> shops[2];
+std::array<std::unique_ptr<Shop>, 2> shops;
 
 Shop* shop(int engine)
 {
-    if (shops[engine])
-        return shops[engine].get();
-    const auto url = benchDatabaseUrl(engine, tempDir(), QStringLiteral("dayend"));
-    if (!url)
-        return nullptr;
-    auto s = std::make_unique<Shop>();
-    s->url = *url;
-    s->dm = createBenchDatabase(s->url, s->yes);
-    DemoOptions o;
-    o.seed = 2026;
-    o.days = benchDays();
-    o.invoicesPerDay = 300;
-    o.items = 150;
-    o.now = QDateTime(QDate(2026, 6, 30), QTime(22, 0));
-    DemoGenerator(s->db(), o).run();
-    s->db().execDirect(QStringLiteral("analyze"));
-    s->trading = Values::toDate(s->db().scalar(QStringLiteral("select TradeDate from System")));
-    shops[engine] = std::move(s);
-    return shops[engine].get();
+    if (!shops[engine])
+        shops[engine] = std::make_unique<Shop>(engine);
+    return shops[engine]->ok() ? shops[engine].get() : nullptr;
 }
 
 void dropShops()
 {
-    shops[0].reset();
-    shops[1].reset();
+    for (auto& s : shops)
+        s.reset();
 }
 
 // The selects, prepared once, each run with its values and read to the end: one pass.

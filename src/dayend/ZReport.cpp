@@ -14,10 +14,14 @@ const QString kDepartments =
     QStringLiteral("select S.StkDept, sum(abs(D.InvDetQty)) as NoSold, sum(D.InvDetTotal) as Turnover "
                    "from InvDetails D join InvHead H on D.InvDetInvNo = H.InvNo "
                    "join Stock S on D.InvDetPLU = S.StkCode where H.InvDate = :date group by S.StkDept");
-// The modifier and instruction lines carry reserved item codes, so the join with Stock leaves them out.
-const QString kReservedLines = QStringLiteral("select sum(abs(D.InvDetQty)) as NoSold, "
-                                              "sum(D.InvDetTotal) as Turnover") +
-                               kDayLines + QStringLiteral(" and D.InvDetPLU = :plu group by D.InvDetPLU");
+// The modifier and instruction lines carry reserved item codes, so the join
+// with Stock leaves them out. The cross join (the same rows as the join) makes
+// SQLite read the day's invoices first: it otherwise prefers the item-code
+// index and reads every modifier line of all the years.
+const QString kReservedLines = QStringLiteral(
+    "select sum(abs(D.InvDetQty)) as NoSold, sum(D.InvDetTotal) as Turnover from InvHead H cross join "
+    "InvDetails D where D.InvDetInvNo = H.InvNo and H.InvDate = :date and D.InvDetPLU = :plu "
+    "group by D.InvDetPLU");
 const QString kOverrides =
     QStringLiteral(
         "select count(*) as NumPricOvr, sum(D.InvDetTotal) as Sale, sum(D.InvDetOrigPrice) as Orig") +
