@@ -9,7 +9,10 @@
 # second database holding a small demo shop saves the inventory pages with
 # data (the "Stock" list, each tab of the item editor, combos, departments and
 # kitchen instructions) and the reprint of each kind of stored day report in
-# preview, so the first pictures stay demo-free.
+# preview, so the first pictures stay demo-free. A third run on a
+# demo shop whose current trading date is today saves the trading-date dialog
+# with its warning and the day end: its questions over the Day End page and the
+# page with the report (40-45); that run ends with the day end.
 set -euo pipefail
 OUT="${1:?usage: scripts/screenshots.sh OUTDIR}"
 BUILD="${BUILD:-build}"
@@ -39,3 +42,10 @@ xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
 # The reprints of the demo shop's stored cash-ups, X-readings and day ends, each in preview.
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour reprints "$OUT"
+
+# The trading date and the day end, on a demo shop trading today.
+DAYEND="sqlite:$XDG_DATA_HOME/Brinvolt/DayEndShop.sqlite"
+"$BUILD/bin/brinvolt-cli" --db "$DAYEND" init >/dev/null
+"$BUILD/bin/brinvolt-cli" --db "$DAYEND" demo --days 3 --invoices-per-day 20 >/dev/null
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DAYEND" --tour dayend "$OUT"

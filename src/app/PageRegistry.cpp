@@ -5,7 +5,9 @@
 #include "app/AboutBox.h"
 #include "app/AppWiring.h"
 #include "app/Navigation.h"
+#include "dayend/DayEndPage.h"
 #include "dayend/TfrmPrintDailys.h"
+#include "dayend/TfrmTradDate.h"
 #include "inventory/DepartmentPage.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/ModifiersPage.h"
@@ -22,6 +24,21 @@ Page* makeUsersPage(PageContext& ctx, QWidget* parent)
     auto* page = new UsersPage(ctx, parent);
     page->setFingerprintReader(programFingerprintReader());
     return page;
+}
+
+// DayEnd1Click: the day end runs on its page; once it has completed the program ends.
+void dayEnd(CommandContext& c)
+{
+    auto* page = qobject_cast<DayEndPage*>(c.showPage(DayEndPage::kCaption));
+    if (page && page->runDayEnd() && c.endProgram)
+        c.endProgram();
+}
+
+// Update1Click: the trading-date dialog.
+void updateTradingDate(CommandContext& c)
+{
+    TfrmTradDate dialog(c.page, c.window);
+    dialog.run();
 }
 } // namespace
 
@@ -57,7 +74,7 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("Global Instructions"), makePage<GlobalInstructionsPage>},
         {QStringLiteral("DebtorPayment"), {}},
         {QStringLiteral("Dbt Pay History"), {}},
-        {QStringLiteral("Day End"), {}},
+        {DayEndPage::kCaption, makePage<DayEndPage>},
     };
     return pages;
 }
@@ -66,6 +83,8 @@ QHash<QString, CommandHandler> commandRegistry()
 {
     QHash<QString, CommandHandler> commands{
         {Navigation::Cmd::About, [](CommandContext& c) { showAboutBox(c.page.dm, c.window); }},
+        {Navigation::Cmd::DayEnd, dayEnd},
+        {Navigation::Cmd::UpdateTradingDate, updateTradingDate},
     };
     // The reprints of the stored day reports: cash-ups, POS X-readings, day ends.
     const std::pair<QString, QString> reprints[] = {{Navigation::Cmd::ReprintCashup, QStringLiteral("C")},

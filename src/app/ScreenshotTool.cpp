@@ -7,6 +7,10 @@
 // editor, the combos, departments and kitchen instructions (run it on a
 // database with a demo shop); "--tour reprints" saves the reprint dialog of
 // each kind of stored day report with its preview (on a demo shop too).
+// "--tour dayend" saves the trading-date dialog with its warning and the day
+// end as the operator sees it: both questions over the Day End page, and the
+// page with the report when the day end has completed (run it on a demo shop
+// whose current trading date is today; the program ends with the day end).
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -24,9 +28,11 @@
 
 #include <cstdio>
 #include <deque>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -44,7 +50,9 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    Driver(Program& program, const QString& outDir, const QString& tour)
+    enum class Tour { Main, Inventory, Reprints, DayEnd };
+
+    Driver(Program& program, const QString& outDir, Tour tour)
         : m_program(program), m_out(outDir), m_tour(tour)
     {
         connect(&program, &Program::started, this, [this] {
@@ -81,7 +89,7 @@ private:
         if (isLogin(modal) && !m_loggedIn) {
             m_loggedIn = true;
             later(600, [this, modal] {
-                if (m_tour.isEmpty()) // the first run has it already
+                if (m_tour == Tour::Main) // the first run has it already
                     shot(QStringLiteral("01-login"), modal);
                 QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
                 QTest::keyClicks(target, QStringLiteral("742"));
@@ -102,9 +110,10 @@ private:
         TfrmMain* main = m_program.mainWindow();
         if (QScreen* screen = main->screen())
             main->setGeometry(screen->availableGeometry()); // no window manager maximises it
-        Steps steps = m_tour == u"inventory"  ? inventorySteps(main)
-                      : m_tour == u"reprints" ? reprintSteps(main)
-                                              : mainSteps(main);
+        Steps steps = m_tour == Tour::Inventory  ? inventorySteps(main)
+                      : m_tour == Tour::Reprints ? reprintSteps(main)
+                      : m_tour == Tour::DayEnd   ? dayEndSteps(main)
+                                                 : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
                              QCoreApplication::exit(0);
@@ -291,6 +300,56 @@ private:
         });
     }
 
+    // The trading-date dialog and its warning, then the day end: each question
+    // over the Day End page, and the page with the report under the closing
+    // message. The program ends with the day end.
+    Steps dayEndSteps(TfrmMain* main)
+    {
+        Steps steps;
+        steps.push_back({300, [this, main] {
+                             onModal(800, [this](QWidget* dialog) {
+                                 shot(QStringLiteral("40-trading-date"), dialog);
+                                 dialog->findChild<QDateEdit*>(QStringLiteral("edtTradeDate"))
+                                     ->setDate(QDate::currentDate().addDays(-1));
+                                 onModal(800, [this, dialog](QWidget* warning) {
+                                     shot(QStringLiteral("41-trading-date-warning"), warning);
+                                     clickButton(warning, QStringLiteral("No"));
+                                     later(500, [dialog] { clickButton(dialog, QStringLiteral("Exit")); });
+                                 });
+                                 clickButton(dialog, QStringLiteral("Save"));
+                             });
+                             main->runAction(NavAction::command(Navigation::Cmd::UpdateTradingDate));
+                         }});
+        steps.push_back({300, [this, main] {
+                             main->sideBar()->setOpenGroup(4);
+                             onModal(1000, [this, main](QWidget* question) {
+                                 shot(QStringLiteral("42-day-end-question"), question);
+                                 onModal(1000, [this, main](QWidget* audited) {
+                                     shot(QStringLiteral("43-day-end-audit"), audited);
+                                     onModal(1500, [this, main](QWidget* completed) {
+                                         shot(QStringLiteral("44-day-end-completed"), completed);
+                                         shot(QStringLiteral("45-day-end-page"), main, false);
+                                         clickButton(completed, QStringLiteral("Ok"));
+                                     });
+                                     clickButton(audited, QStringLiteral("Yes"));
+                                 });
+                                 clickButton(question, QStringLiteral("Yes"));
+                             });
+                             main->runAction(NavAction::command(Navigation::Cmd::DayEnd));
+                         }});
+        return steps;
+    }
+
+    static void clickButton(QWidget* window, const QString& text)
+    {
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->text() == text) {
+                b->click();
+                return;
+            }
+        QTest::keyClick(window, text == u"Yes" ? Qt::Key_Return : Qt::Key_Escape);
+    }
+
     // The first code a query gives on the program's database, or an empty text.
     QString firstCode(const QString& sql) { return Values::toString(m_program.dm().DBConnect().scalar(sql)); }
 
@@ -347,10 +406,10 @@ private:
 
     // The whole screen on a real display (menus and dialogs included);
     // offscreen, the widget alone.
-    void shot(const QString& name, QWidget* w)
+    void shot(const QString& name, QWidget* w, bool wholeScreen = true)
     {
         QPixmap picture;
-        if (QGuiApplication::platformName() == u"xcb" && w->screen())
+        if (wholeScreen && QGuiApplication::platformName() == u"xcb" && w->screen())
             picture = w->screen()->grabWindow(0);
         if (picture.isNull())
             picture = w->grab();
@@ -384,7 +443,7 @@ private:
 
     Program& m_program;
     QDir m_out;
-    QString m_tour; // empty: the main tour
+    Tour m_tour = Tour::Main;
     QTimer m_poll;
     QElapsedTimer m_clock;
     bool m_started = false;
@@ -404,14 +463,17 @@ int main(int argc, char** argv)
         db = args.at(1);
         args = args.mid(2);
     }
-    QString tour;
-    if (args.size() >= 2 && args.first() == u"--tour" &&
-        (args.at(1) == u"inventory" || args.at(1) == u"reprints")) {
-        tour = args.at(1);
+    Driver::Tour tour = Driver::Tour::Main;
+    const QHash<QString, Driver::Tour> tours{{QStringLiteral("inventory"), Driver::Tour::Inventory},
+                                             {QStringLiteral("reprints"), Driver::Tour::Reprints},
+                                             {QStringLiteral("dayend"), Driver::Tour::DayEnd}};
+    if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
+        tour = tours.value(args.at(1));
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour inventory|reprints] OUTDIR\n");
+        std::fprintf(stderr,
+                     "usage: brinvolt-screenshots [--db URL] [--tour inventory|reprints|dayend] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());

@@ -29,6 +29,11 @@ const std::vector<CliCommand>& commands()
          QStringLiteral(
              "list the stored cash-ups, X-reports and day ends, show one's text or write its reprint"),
          dayReportsCommand},
+        {QStringLiteral("dayend"),
+         QStringLiteral("run the day end: audit, reset, roll-over and the day-end report (needs --yes)"),
+         dayEndCommand},
+        {QStringLiteral("trading-date"),
+         QStringLiteral("print the trading date, or set it: trading-date yyyy-MM-dd"), tradingDateCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
          helpCommand},
     };
@@ -121,6 +126,48 @@ int runCommand(const CliCommand& command, CliContext& ctx)
     }
 }
 } // namespace
+
+void addUserOption(CliOptions& options)
+{
+    options.add(QStringLiteral("user"), QStringLiteral("NAME"),
+                QStringLiteral("the user the log entries name, up to 20 characters (the operating-system "
+                               "user)"));
+}
+
+namespace {
+// The --user name, or nullopt after saying why it cannot be used.
+std::optional<QString> logUser(CliContext& ctx, const CliOptions& options)
+{
+    constexpr int kLogUserLength = 20; // SysLog.LogUser
+    if (options.isSet(QStringLiteral("user"))) {
+        const QString name = options.value(QStringLiteral("user")).trimmed();
+        if (name.isEmpty() || name.size() > kLogUserLength) {
+            ctx.fail(CliExit::Usage, QStringLiteral("--user needs a name of 1 to %1 characters, not \"%2\"")
+                                         .arg(kLogUserLength)
+                                         .arg(options.value(QStringLiteral("user"))));
+            return std::nullopt;
+        }
+        return name;
+    }
+    for (const char* variable : {"USER", "LOGNAME", "USERNAME"})
+        if (const QString name = qEnvironmentVariable(variable).trimmed(); !name.isEmpty())
+            return name.left(kLogUserLength);
+    return QStringLiteral("brinvolt-cli");
+}
+} // namespace
+
+std::unique_ptr<Books> openBooks(CliContext& ctx, const CliOptions& options, bool yes)
+{
+    const auto user = logUser(ctx, options);
+    if (!user)
+        return nullptr;
+    const auto url = ctx.requireUrl();
+    if (!url)
+        return nullptr;
+    auto books = std::make_unique<Books>(ctx.err, yes, *user);
+    openExisting(books->dm, *url);
+    return books;
+}
 
 std::optional<DbUrl> CliContext::requireUrl()
 {

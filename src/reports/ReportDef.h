@@ -163,10 +163,12 @@ struct ReportDef {
     QStringList headerLabels; // extra header texts on a line of their own
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QColor zebra = QColor(0xEE, 0xEE, 0xEE); // an invalid colour: no striping
+    bool monospaced = false;                 // detail lines in a fixed-pitch font (text reports)
 
     QString sql;
     Params params;
-    std::shared_ptr<const ReportRows> rows; // when set, printed instead of the statement's
+    std::shared_ptr<const ReportRows>
+        rows; // when set, printed instead of the statement's (a text report, rows a builder computed)
     QList<ReportColumn> columns;
     bool columnHeadings = true; // false: a rule under the title instead of the headings strip
     std::optional<ReportGroup> group;

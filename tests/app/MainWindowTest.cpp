@@ -183,7 +183,12 @@ TEST_F(MainWindowTest, EveryEntryOpensWhatIsBuiltAndGivesTheNoticeForTheRest)
             clickExit();
             break;
         case Outcome::Dialog:
-            EXPECT_GE(closer.closed, 1) << "the command opened no window";
+            // The day end talks through the message dialog (here the scripted notifier) on its own page.
+            if (action.target == Navigation::Cmd::DayEnd) {
+                EXPECT_FALSE(notifier.messages.isEmpty()) << "the day end said nothing";
+            } else {
+                EXPECT_GE(closer.closed, 1) << "the command opened no window";
+            }
             EXPECT_FALSE(notifier.texts().contains(kit::kNotAvailable));
             break;
         case Outcome::Notice:
@@ -467,6 +472,7 @@ TEST_F(MainWindowTest, TheEndOfDayEntriesOpenTheReprintOfTheirType)
         {true, {"End of Day", "Reprint Day End"}, "Re-Print DAY-End Report"},
         {false, {"Reprint Cashup"}, "Re-Print Cashups"},
         {false, {"Reprint Pos X-Reading"}, "Re-Print POS X-Report"},
+        {false, {"Reprint Day End"}, "Re-Print DAY-End Report"},
     };
     for (const auto& e : entries) {
         SCOPED_TRACE((QString(e.menu ? "menu: " : "pop-up: ") + e.path.join(" > ")).toStdString());
