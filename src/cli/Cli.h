@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DbUrl.h"
+#include "data/SchemaUpgrade.h"
 
 #include <functional>
 #include <optional>
@@ -47,8 +48,9 @@ struct CliContext {
 ConnectOptions toolConnectOptions();
 
 // Creates the database when missing, connects a data module to it and brings
-// the schema up to date, as every start of the program does.
-void openUpToDate(TDM& dm, const DbUrl& url);
+// the schema up to date, as every start of the program does. Another
+// program's database is refused (ForeignDatabase) unless `foreign` accepts it.
+void openUpToDate(TDM& dm, const DbUrl& url, ForeignTables foreign = ForeignTables::Refuse);
 
 struct CliCommand {
     QString name;

@@ -209,7 +209,7 @@ TEST_F(SetupServerTest, CancelStoresNothing)
 TEST_F(SetupServerTest, OkOnTheEmbeddedFileCreatesItAndStoresTheConnection)
 {
     ServerChoice c;
-    c.file = dir.filePath("data/shop/Dravik.sqlite");
+    c.file = dir.filePath("shop/Dravik.sqlite");
     EXPECT_TRUE(SetupServer(*store, known.get(), [&] { return std::optional<ServerChoice>(c); }));
     EXPECT_TRUE(QFileInfo::exists(c.file));
     EXPECT_EQ(store->connectionString(), "sqlite:" + c.file);
