@@ -2,12 +2,64 @@
 
 #include "data/Notifier.h"
 
+#include <vector>
+
 namespace {
-// SQLite keeps a definition as the statement's own text; a tool that rewrote
-// it may have changed blanks or case, which makes no difference.
-QString comparable(const QString& sql)
+// A check as compared: SQLite keeps the statement's own text, a tool that
+// rewrote it may have changed blanks or case, which makes no difference.
+QString comparableCheck(const QString& clause)
 {
-    return sql.simplified().toLower();
+    return clause.toLower().remove(u' ');
+}
+
+// The check clauses of a table's stored definition, found once per table so
+// that every start compares them cheaply.
+QSet<QString> checksIn(const QString& sql)
+{
+    QSet<QString> out;
+    for (qsizetype at = sql.indexOf(u"check", 0, Qt::CaseInsensitive); at >= 0;
+         at = sql.indexOf(u"check", at + 1, Qt::CaseInsensitive)) {
+        qsizetype end = sql.indexOf(u'(', at);
+        if (end < 0 || !sql.mid(at + 5, end - at - 5).trimmed().isEmpty())
+            continue;
+        for (int depth = 1; ++end < sql.size() && depth > 0;)
+            depth += sql[end] == u'(' ? 1 : sql[end] == u')' ? -1 : 0;
+        out.insert(comparableCheck(sql.mid(at, end - at)));
+    }
+    return out;
+}
+
+QSet<QString> comparableChecks(const Dialect& dialect, const TableDef& table)
+{
+    QSet<QString> out;
+    for (const QString& check : dialect.columnChecks(table))
+        out.insert(comparableCheck(check));
+    return out;
+}
+
+// What the dialect makes for a whole table of the schema.
+struct ExpectedTable {
+    QString table; // lower case
+    QSet<QString> checks;
+    std::vector<Dialect::Trigger> triggers;
+};
+
+std::vector<ExpectedTable> expectedTables(const Dialect& dialect)
+{
+    std::vector<ExpectedTable> out;
+    for (const TableDef& t : Schema::tables()) {
+        const TableDef full = Schema::fullTable(t.name);
+        out.push_back({t.name.toLower(), comparableChecks(dialect, full), dialect.triggers(full)});
+    }
+    return out;
+}
+
+// The same for every start of a run: made once per engine.
+const std::vector<ExpectedTable>& expectedSchema(Engine engine)
+{
+    static const std::vector<ExpectedTable> sqlite = expectedTables(*Dialect::create(Engine::Sqlite));
+    static const std::vector<ExpectedTable> postgres = expectedTables(*Dialect::create(Engine::Postgres));
+    return engine == Engine::Sqlite ? sqlite : postgres;
 }
 
 // The rename of a rebuilt table leaves other programs' views and triggers
@@ -31,8 +83,9 @@ struct LegacyRename {
 TableDef presentDefinition(const Catalog& catalog, const QString& table, const QString& adding)
 {
     TableDef now = Schema::fullTable(table);
+    const QSet<QString> present = catalog.columns.value(table.toLower());
     std::erase_if(now.columns, [&](const ColumnDef& c) {
-        return c.name.compare(adding, Qt::CaseInsensitive) != 0 && !catalog.hasColumn(table, c.name);
+        return c.name.compare(adding, Qt::CaseInsensitive) != 0 && !present.contains(c.name.toLower());
     });
     if (now.name.isEmpty())
         now.name = table;
@@ -46,42 +99,39 @@ SchemaRestore::SchemaRestore(Database& db, const Catalog& catalog) : m_db(db), m
 
 void SchemaRestore::readDefinitions()
 {
-    m_tables.clear();
+    m_checks.clear();
     m_triggers.clear();
     const QString query = m_db.dialect().definitionsQuery();
     if (query.isEmpty())
         return;
     Database::Rows rows = m_db.select(query);
     while (rows.next()) {
-        auto& into = rows.value(0).toString() == u"table" ? m_tables : m_triggers;
-        into.insert(rows.value(1).toString().toLower(), comparable(rows.value(2).toString()));
+        const QString name = rows.value(1).toString().toLower();
+        if (rows.value(0).toString() == u"table")
+            m_checks.insert(name, checksIn(rows.value(2).toString()));
+        else
+            m_triggers.insert(name, rows.value(2).toString());
     }
 }
 
 bool SchemaRestore::checksMissing(const TableDef& table) const
 {
-    const QString stored = m_tables.value(table.name.toLower());
-    const QStringList checks = m_db.dialect().columnChecks(table);
-    return std::any_of(checks.cbegin(), checks.cend(),
-                       [&](const QString& check) { return !stored.contains(comparable(check)); });
+    return !m_checks.value(table.name.toLower()).contains(comparableChecks(m_db.dialect(), table));
 }
 
 bool SchemaRestore::triggerDiffers(const Dialect::Trigger& trigger) const
 {
-    return m_triggers.value(trigger.name.toLower()) != comparable(trigger.sql);
+    // SQLite keeps the statement's text (its first keywords in capitals).
+    return m_triggers.value(trigger.name.toLower()).compare(trigger.sql, Qt::CaseInsensitive) != 0;
 }
 
 bool SchemaRestore::upToDate() const
 {
-    for (const TableDef& t : Schema::tables()) {
-        if (!m_catalog.hasTable(t.name))
-            continue;
-        const TableDef now = presentDefinition(m_catalog, t.name);
-        if (checksMissing(now))
+    for (const ExpectedTable& e : expectedSchema(m_db.engine())) {
+        if (!m_checks.value(e.table).contains(e.checks))
             return false;
-        const auto triggers = m_db.dialect().triggers(now);
-        if (std::any_of(triggers.cbegin(), triggers.cend(),
-                        [this](const Dialect::Trigger& tr) { return triggerDiffers(tr); }))
+        if (std::any_of(e.triggers.cbegin(), e.triggers.cend(),
+                        [this](const Dialect::Trigger& t) { return triggerDiffers(t); }))
             return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 
 #include <QHash>
+#include <QSet>
 
 class Notifier;
 
@@ -19,7 +20,8 @@ class SchemaRestore {
 public:
     SchemaRestore(Database& db, const Catalog& catalog);
 
-    // Nothing missing or different.
+    // Nothing missing or different, for a database that has every table and
+    // column of the schema (what SchemaUpgrade::upToDate checks first).
     bool upToDate() const;
     // Rebuilds each table whose checks are missing, keeping its rows, then
     // makes each missing or different trigger again and brings the rows
@@ -36,5 +38,6 @@ private:
 
     Database& m_db;
     const Catalog& m_catalog;
-    QHash<QString, QString> m_tables, m_triggers; // lower-case name -> stored SQL, compared form
+    QHash<QString, QSet<QString>> m_checks; // lower-case table name -> its checks, compared form
+    QHash<QString, QString> m_triggers;     // lower-case trigger name -> stored SQL
 };

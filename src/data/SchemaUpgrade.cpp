@@ -22,6 +22,23 @@ bool onlyOtherTables(const QStringList& tables)
     return any;
 }
 
+// Every table with all its columns, by their names in lower case as the
+// catalog has them; made once, since every start compares them.
+const std::vector<std::pair<QString, QStringList>>& lowerCaseSchema()
+{
+    static const auto all = [] {
+        std::vector<std::pair<QString, QStringList>> out;
+        for (const TableDef& t : Schema::tables()) {
+            QStringList columns;
+            for (const ColumnDef& c : Schema::fullTable(t.name).columns)
+                columns << c.name.toLower();
+            out.emplace_back(t.name.toLower(), columns);
+        }
+        return out;
+    }();
+    return all;
+}
+
 // The tables of an SQLite file, read without writing to it; empty when it
 // cannot be read (opening it for real then says why).
 QStringList tablesOfFile(const QString& path)
@@ -72,11 +89,12 @@ void SchemaUpgrade::refuseForeignFile(const DbUrl& url)
 
 bool SchemaUpgrade::upToDate()
 {
-    for (const TableDef& t : Schema::tables()) {
-        if (!m_catalog.hasTable(t.name))
+    for (const auto& [table, columns] : lowerCaseSchema()) {
+        const auto present = m_catalog.columns.constFind(table);
+        if (present == m_catalog.columns.cend())
             return false;
-        for (const ColumnDef& c : Schema::fullTable(t.name).columns)
-            if (!m_catalog.hasColumn(t.name, c.name))
+        for (const QString& c : columns)
+            if (!present->contains(c))
                 return false;
     }
     for (const IndexDef& i : Schema::indexes())
