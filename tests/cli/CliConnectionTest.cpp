@@ -270,7 +270,7 @@ TEST_P(CliServerTest, ATerminatedConnectionEndsTheReportWithOneLine)
     other->rollback();
     const CliRun r = tool.finish();
     EXPECT_EQ(r.code, CliExit::Failure);
-    EXPECT_EQ(r.err.toStdString(), "brinvolt-cli: report: The connection to the database server was lost "
+    EXPECT_EQ(r.err.toStdString(), "brinvolt-cli: report invoice-summary: The connection to the database server was lost "
                                    "(terminating connection due to administrator command)\n");
 }
 
