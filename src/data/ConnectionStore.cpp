@@ -11,7 +11,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <stdexcept>
 
 namespace {
@@ -129,17 +128,14 @@ void PgPass::store(const DbUrl& url)
 namespace {
 // The folder of a new database file: an existing one, or its last folder made
 // in an existing parent. A whole missing tree is more likely a mistyped path
-// (or a tool running as root) than what was meant; only the user's own data
-// folder, which a new account does not have yet, is made as well.
+// (or a tool running as root) than what was meant; the program's own default
+// folder is made by the program before it creates its file there.
 void makeFolderOf(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (QFileInfo(folder).isDir())
         return;
     const QString parent = QFileInfo(folder).absolutePath();
-    const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (!userData.isEmpty() && QDir::cleanPath(parent) == QDir::cleanPath(userData))
-        QDir().mkpath(parent);
     if (!QFileInfo(parent).isDir())
         throw DbError(QStringLiteral("Cannot create the folder %1: %2 does not exist").arg(folder, parent));
     if (!QDir().mkdir(folder) && !QFileInfo(folder).isDir())

@@ -316,21 +316,6 @@ TEST(CreateDBOnly, MakesAtMostTheLastFolderAndRefusesWhatIsNotAFile)
     EXPECT_FALSE(QFileInfo::exists("/dev/null-wal"));
 }
 
-// A new account has no data folder yet: the default place of the file is made whole.
-TEST(CreateDBOnly, MakesTheUsersDataFolderOfANewAccount)
-{
-    QTemporaryDir home;
-    const QByteArray before = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", home.filePath(".local/share").toUtf8());
-    const QString file = home.filePath(".local/share/Brinvolt/Dravik.sqlite");
-    EXPECT_NO_THROW(CreateDBOnly(DbUrl{Engine::Sqlite, file}));
-    EXPECT_TRUE(QFileInfo(file).isFile());
-    if (before.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", before);
-}
-
 class CliInitTest : public EngineTest {
 protected:
     bool withSchema() const override { return false; }
