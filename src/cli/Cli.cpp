@@ -4,6 +4,7 @@
 #include "cli/ConsoleNotifier.h"
 #include "data/ConnectionStore.h"
 #include "data/DbError.h"
+#include "data/SchemaUpgrade.h"
 #include "data/TDM.h"
 
 #include <algorithm>
@@ -119,6 +120,9 @@ int runCommand(const CliCommand& command, CliContext& ctx)
 {
     try {
         return command.run(ctx);
+    } catch (const ForeignDatabase& e) {
+        return ctx.fail(CliExit::Refused,
+                        e.message() + QStringLiteral(" (init --force adds this program's tables to it)"));
     } catch (const DbError& e) {
         return ctx.fail(CliExit::Failure, e.message().simplified());
     } catch (const std::exception& e) {

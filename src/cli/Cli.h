@@ -2,6 +2,7 @@
 
 #include "cli/ConsoleNotifier.h"
 #include "data/DbUrl.h"
+#include "data/SchemaUpgrade.h"
 #include "data/TDM.h"
 
 #include <functional>
@@ -54,8 +55,9 @@ struct CliContext {
 ConnectOptions toolConnectOptions();
 
 // Creates the database when missing, connects a data module to it and brings
-// the schema up to date, as every start of the program does.
-void openUpToDate(TDM& dm, const DbUrl& url);
+// the schema up to date, as every start of the program does. Another
+// program's database is refused (ForeignDatabase) unless `foreign` accepts it.
+void openUpToDate(TDM& dm, const DbUrl& url, ForeignTables foreign = ForeignTables::Refuse);
 // Connects to a database that exists and brings its schema up to date (the
 // commands that work on a shop's books).
 void openExisting(TDM& dm, const DbUrl& url);

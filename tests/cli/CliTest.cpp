@@ -113,7 +113,7 @@ TEST(CliUsage, BadCommandLinesAreRefusedWithOneLineAndExitTwo)
         {{"frobnicate"}, "unknown command frobnicate"},
         {{"--db"}, "Missing value after '--db'"},
         {{"--bogus", "init"}, "--bogus is not an option"},
-        {{"--db", db, "init", "--force"}, "--force is not an option of init"},
+        {{"--db", db, "init", "--days", "2"}, "--days is not an option of init"},
         {{"--db", db, "init", "extra"}, "unexpected argument extra"},
         {{"--db", db, "report"}, "a report name or --list is needed"},
         {{"--db", db, "report", "no-such-report"}, "unknown report no-such-report"},
