@@ -5,6 +5,10 @@
 #include "app/AboutBox.h"
 #include "app/AppWiring.h"
 #include "app/Navigation.h"
+#include "debtors/DebtorHistoryPage.h"
+#include "debtors/DebtorListPage.h"
+#include "debtors/DebtorPaymentPage.h"
+#include "debtors/EditDebtorPage.h"
 #include "inventory/DepartmentPage.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/ModifiersPage.h"
@@ -36,8 +40,8 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("Specials"), {}},
         {QStringLiteral("GRV Payment"), {}},
         {QStringLiteral("Supplier Pay/Grv Hist"), {}},
-        {QStringLiteral("EditDebtorPage"), {}},
-        {QStringLiteral("Debtors"), {}},
+        {QStringLiteral("EditDebtorPage"), makePage<EditDebtorPage>},
+        {QStringLiteral("Debtors"), makePage<DebtorListPage>},
         {QStringLiteral("Stock Price"), {}},
         {QStringLiteral("RestoreDB"), {}},
         {QStringLiteral("Log File"), makePage<LogPage>},
@@ -54,8 +58,8 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("RM Production"), {}},
         {QStringLiteral("Modifiers"), makePage<ModifiersPage>},
         {QStringLiteral("Global Instructions"), makePage<GlobalInstructionsPage>},
-        {QStringLiteral("DebtorPayment"), {}},
-        {QStringLiteral("Dbt Pay History"), {}},
+        {QStringLiteral("DebtorPayment"), makePage<DebtorPaymentPage>},
+        {QStringLiteral("Dbt Pay History"), makePage<DebtorHistoryPage>},
         {QStringLiteral("Day End"), {}},
     };
     return pages;
