@@ -8,7 +8,8 @@
 # screen's size (30-report-preview.png, by default 1366x768). A second run on a
 # second database holding a small demo shop saves the inventory pages with
 # data (the "Stock" list, each tab of the item editor, combos, departments and
-# kitchen instructions), so the first pictures stay demo-free.
+# kitchen instructions), so the first pictures stay demo-free; a third, with a
+# longer demo shop, the debtor pages (80-89).
 set -euo pipefail
 OUT="${1:?usage: scripts/screenshots.sh OUTDIR}"
 BUILD="${BUILD:-build}"
@@ -34,3 +35,10 @@ DEMO="sqlite:$XDG_DATA_HOME/Brinvolt/DemoShop.sqlite"
 "$BUILD/bin/brinvolt-cli" --db "$DEMO" demo --days 3 --invoices-per-day 10 >/dev/null
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour inventory "$OUT"
+
+# The debtor pages with data, on a demo shop long enough for payments (80-89).
+DEBTORS="sqlite:$XDG_DATA_HOME/Brinvolt/DebtorShop.sqlite"
+"$BUILD/bin/brinvolt-cli" --db "$DEBTORS" init >/dev/null
+"$BUILD/bin/brinvolt-cli" --db "$DEBTORS" demo --days 45 --invoices-per-day 12 >/dev/null
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEBTORS" --tour debtors "$OUT"

@@ -1,11 +1,14 @@
-// brinvolt-screenshots [--db URL] [--tour inventory] OUTDIR: starts the
+// brinvolt-screenshots [--db URL] [--tour inventory|debtors] OUTDIR: starts the
 // program as `brinvolt` starts it, logs in with the default PIN and saves
 // pictures of the server dialog, the login, the home page with the side bar,
 // the menus, every page built so far, the notice of an entry not built yet,
 // the About box and the preview of a report. "--tour inventory" instead saves the
 // inventory pages with their data: the "Stock" list, each tab of the item
 // editor, the combos, departments and kitchen instructions (run it on a
-// database with a demo shop). A tool for the documentation, not part of the program.
+// database with a demo shop). "--tour debtors" saves the debtor list, each tab
+// of the debtor form, the payment page with tenders typed, the history page and
+// a statement of account in its preview. A tool for the documentation, not part
+// of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
 #include "app/PageRegistry.h"
@@ -15,6 +18,10 @@
 #include "data/ConnectionStore.h"
 #include "data/TDM.h"
 #include "data/Values.h"
+#include "debtors/DebtorListPage.h"
+#include "debtors/DebtorPaymentPage.h"
+#include "debtors/EditDebtorPage.h"
+#include "debtors/PaymentModel.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
@@ -42,8 +49,8 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    Driver(Program& program, const QString& outDir, bool inventoryTour)
-        : m_program(program), m_out(outDir), m_inventoryTour(inventoryTour)
+    Driver(Program& program, const QString& outDir, const QString& tour)
+        : m_program(program), m_out(outDir), m_tour(tour)
     {
         connect(&program, &Program::started, this, [this] {
             m_started = true;
@@ -79,7 +86,7 @@ private:
         if (isLogin(modal) && !m_loggedIn) {
             m_loggedIn = true;
             later(600, [this, modal] {
-                if (!m_inventoryTour) // the first run has it already
+                if (m_tour.isEmpty()) // the first run has it already
                     shot(QStringLiteral("01-login"), modal);
                 QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
                 QTest::keyClicks(target, QStringLiteral("742"));
@@ -100,7 +107,9 @@ private:
         TfrmMain* main = m_program.mainWindow();
         if (QScreen* screen = main->screen())
             main->setGeometry(screen->availableGeometry()); // no window manager maximises it
-        Steps steps = m_inventoryTour ? inventorySteps(main) : mainSteps(main);
+        Steps steps = m_tour == u"inventory" ? inventorySteps(main)
+                      : m_tour == u"debtors" ? debtorSteps(main)
+                                             : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
                              QCoreApplication::exit(0);
@@ -252,6 +261,65 @@ private:
         return steps;
     }
 
+    // The debtor pages with the demo shop's accounts: the debtor with the most
+    // account sales this month, its form's tabs, a payment run being typed, its
+    // history and its statement of account in the preview.
+    Steps debtorSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* list = qobject_cast<DebtorListPage*>(main->page(DebtorListPage::kCaption));
+        auto* form = qobject_cast<EditDebtorPage*>(main->page(EditDebtorPage::kCaption));
+        auto* payment = qobject_cast<DebtorPaymentPage*>(main->page(DebtorPaymentPage::kCaption));
+        if (!list || !form || !payment)
+            fail(QStringLiteral("the debtor pages are not registered"));
+        const QString busiest = firstCode(QStringLiteral("select InvDebtor from InvHead where InvDebtor <> "
+                                                         "'CASH' group by InvDebtor order by count(*) desc"));
+        steps.push_back({100, [main] { showFromSideBar(main, DebtorListPage::kCaption); }});
+        steps.push_back({900, [list, busiest] { showRow(list->grid(), QStringLiteral("DbtAcc"), busiest); }});
+        steps.push_back({500, [this, main, list] {
+                             shot(QStringLiteral("80-debtor-list"), main);
+                             list->button(QStringLiteral("Edit"))->click();
+                         }});
+        for (int i = 0; i < form->tabs()->count(); ++i) {
+            const QString name =
+                QStringLiteral("%1-edit-debtor-%2").arg(81 + i).arg(slug(form->tabs()->tabText(i)));
+            steps.push_back({100, [form, i] { form->tabs()->setCurrentIndex(i); }});
+            steps.push_back({700, [this, main, name] { shot(name, main); }});
+        }
+        steps.push_back({100, [this, form] {
+                             onModal(1500, [this](QWidget* preview) {
+                                 if (QScreen* screen = preview->screen())
+                                     preview->setGeometry(screen->availableGeometry());
+                                 later(800, [this, preview] {
+                                     shot(QStringLiteral("86-debtor-statement-preview"), preview);
+                                     preview->close();
+                                 });
+                             });
+                             form->tabs()->setCurrentIndex(1);
+                             form->printResultsButton()->click();
+                         }});
+        steps.push_back({400, [form] { form->exitButton()->click(); }});
+        steps.push_back({600, [list] { list->button(QStringLiteral("Payment"))->click(); }});
+        steps.push_back({700, [payment] {
+                             // Each of the first two invoices paid in full, typed as the user types.
+                             PaymentModel* m = payment->model();
+                             for (int row = 0; row < std::min(2, m->rowCount()); ++row)
+                                 m->setData(m->index(row, PaymentModel::Tendered),
+                                            m->data(m->index(row, PaymentModel::Balance), Qt::DisplayRole));
+                             payment->grid()->setCurrentIndex(m->index(0, PaymentModel::InvoiceNo));
+                         }});
+        steps.push_back({600, [this, main, payment] {
+                             shot(QStringLiteral("84-debtor-payment"), main);
+                             payment->exitButton()->click();
+                         }});
+        steps.push_back({600, [list] { list->button(QStringLiteral("History"))->click(); }});
+        steps.push_back({900, [this, main] {
+                             shot(QStringLiteral("85-debtor-history"), main);
+                             main->returnHome();
+                         }});
+        return steps;
+    }
+
     // The first code a query gives on the program's database, or an empty text.
     QString firstCode(const QString& sql) { return Values::toString(m_program.dm().DBConnect().scalar(sql)); }
 
@@ -345,7 +413,7 @@ private:
 
     Program& m_program;
     QDir m_out;
-    bool m_inventoryTour = false;
+    QString m_tour;
     QTimer m_poll;
     QElapsedTimer m_clock;
     bool m_started = false;
@@ -365,13 +433,14 @@ int main(int argc, char** argv)
         db = args.at(1);
         args = args.mid(2);
     }
-    bool inventoryTour = false;
-    if (args.size() >= 2 && args.first() == u"--tour" && args.at(1) == u"inventory") {
-        inventoryTour = true;
+    QString tour;
+    if (args.size() >= 2 && args.first() == u"--tour" &&
+        (args.at(1) == u"inventory" || args.at(1) == u"debtors")) {
+        tour = args.at(1);
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour inventory] OUTDIR\n");
+        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour inventory|debtors] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());
@@ -382,7 +451,7 @@ int main(int argc, char** argv)
     }
     std::unique_ptr<Notifier> notifier = makeProgramNotifier();
     Program program(*notifier, programLogin());
-    Driver driver(program, args.first(), inventoryTour);
+    Driver driver(program, args.first(), tour);
     if (!program.start())
         return 1;
     // Without a window manager nothing maximises the window.

@@ -69,28 +69,41 @@ QLineEdit* EditDebtorPage::field(const QString& column) const
     return nullptr;
 }
 
+// Two columns, so that the whole form and its buttons fit a 768-pixel screen.
 QWidget* EditDebtorPage::buildGeneral()
 {
     auto* tab = new QWidget(this);
-    auto* form = new QFormLayout(tab);
-    form->addRow(QStringLiteral("Account No"), lineEdit(QStringLiteral("DbtAcc"), 15));
-    form->addRow(QStringLiteral("Name"), lineEdit(QStringLiteral("DbtCompany"), 30));
-    form->addRow(QStringLiteral("Address"), lineEdit(QStringLiteral("DbtAdd1"), 30));
-    form->addRow(QString(), lineEdit(QStringLiteral("DbtAdd2"), 30));
-    form->addRow(QString(), lineEdit(QStringLiteral("DbtAdd3"), 30));
-    form->addRow(QString(), lineEdit(QStringLiteral("DbtPAdd"), 4));
-    form->addRow(QStringLiteral("Telephone"), lineEdit(QStringLiteral("DbtTel"), 10));
-    form->addRow(QStringLiteral("Mobile"), lineEdit(QStringLiteral("DbtMobile"), 10));
-    form->addRow(QStringLiteral("Fax"), lineEdit(QStringLiteral("DbtFax"), 10));
-    form->addRow(QStringLiteral("Contact Person"), lineEdit(QStringLiteral("DbtCntact"), 20));
-    form->addRow(QStringLiteral("e-mail address"), lineEdit(QStringLiteral("DbtEmail"), 50));
+    auto* columns = new QHBoxLayout(tab);
+    auto* left = new QFormLayout;
+    left->addRow(QStringLiteral("Account No"), lineEdit(QStringLiteral("DbtAcc"), 15));
+    left->addRow(QStringLiteral("Name"), lineEdit(QStringLiteral("DbtCompany"), 30));
+    left->addRow(QStringLiteral("Address"), lineEdit(QStringLiteral("DbtAdd1"), 30));
+    left->addRow(QString(), lineEdit(QStringLiteral("DbtAdd2"), 30));
+    left->addRow(QString(), lineEdit(QStringLiteral("DbtAdd3"), 30));
+    left->addRow(QString(), lineEdit(QStringLiteral("DbtPAdd"), 4));
+    left->addRow(QStringLiteral("Telephone"), lineEdit(QStringLiteral("DbtTel"), 10));
+    left->addRow(QStringLiteral("Mobile"), lineEdit(QStringLiteral("DbtMobile"), 10));
+    left->addRow(QStringLiteral("Fax"), lineEdit(QStringLiteral("DbtFax"), 10));
+    auto* right = new QFormLayout;
+    right->addRow(QStringLiteral("Contact Person"), lineEdit(QStringLiteral("DbtCntact"), 20));
+    right->addRow(QStringLiteral("e-mail address"), lineEdit(QStringLiteral("DbtEmail"), 50));
+    buildAccountTerms(right);
+    columns->addLayout(left, 1);
+    columns->addSpacing(24);
+    columns->addLayout(right, 1);
+    return tab;
+}
+
+// Discount, credit limit and its mode, and the balance the tills keep (shown only).
+void EditDebtorPage::buildAccountTerms(QFormLayout* form)
+{
     auto* discount = new QHBoxLayout;
     QLineEdit* disc = lineEdit(QStringLiteral("DbtDisc"), 6, 2);
     auto* percent = new QDoubleValidator(0, 100, 2, disc);
     percent->setNotation(QDoubleValidator::StandardNotation);
     disc->setValidator(percent);
     discount->addWidget(disc);
-    discount->addWidget(new QLabel(QStringLiteral("%"), tab));
+    discount->addWidget(new QLabel(QStringLiteral("%"), this));
     discount->addStretch(1);
     form->addRow(QStringLiteral("Default Discount"), discount);
     QLineEdit* limit = lineEdit(QStringLiteral("DbtCrLim"), 11, 2);
@@ -98,7 +111,7 @@ QWidget* EditDebtorPage::buildGeneral()
     money->setNotation(QDoubleValidator::StandardNotation);
     limit->setValidator(money);
     form->addRow(QStringLiteral("Credit Limit"), limit);
-    m_mode = new QComboBox(tab);
+    m_mode = new QComboBox(this);
     m_mode->setObjectName(QStringLiteral("DbtLimMode"));
     m_mode->addItems({QStringLiteral("Warn"), QStringLiteral("Block")});
     connect(m_mode, &QComboBox::currentIndexChanged, this,
@@ -108,7 +121,6 @@ QWidget* EditDebtorPage::buildGeneral()
     balance->setReadOnly(true);
     balance->setFocusPolicy(Qt::NoFocus);
     form->addRow(QStringLiteral("Balance"), balance);
-    return tab;
 }
 
 QWidget* EditDebtorPage::buildInvoices()

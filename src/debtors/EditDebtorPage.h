@@ -4,6 +4,7 @@
 #include "ui/Page.h"
 
 class QComboBox;
+class QFormLayout;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +46,7 @@ public:
 
 private:
     QWidget* buildGeneral();
+    void buildAccountTerms(QFormLayout* form);
     QWidget* buildInvoices();
     QWidget* buildPayments();
     QLineEdit* lineEdit(const QString& column, int maxLength, int decimals = -1);
