@@ -59,6 +59,7 @@ QLayout* DebtorHistoryPage::buildTop()
     auto* grid = new QGridLayout;
     m_account = readOnly(QStringLiteral("AccountNo"), this);
     m_company = readOnly(QStringLiteral("Company"), this);
+    m_company->setMinimumWidth(320); // a name of 30 characters shows whole
     m_from = periodEdit(QStringLiteral("From"), this);
     m_to = periodEdit(QStringLiteral("To"), this);
     QPushButton* refreshButton = kit::touchButton(QStringLiteral("Refresh"), this);

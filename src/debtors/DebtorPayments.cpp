@@ -83,12 +83,14 @@ std::pair<QString, Params> DebtorPayments::listStatement(const QString& account)
 
 void DebtorPayments::readInvoices(const QString& account)
 {
+    // Read through the engine's own interface: the list scans every invoice of the shop.
     const auto [sql, params] = listStatement(account);
-    Database::Rows r = m_dm.DBConnect().select(sql, params);
-    while (r.next())
-        m_invoices.append({Values::toInt(r.value(0)), Values::toDate(r.value(1)),
-                           Values::toString(r.value(2)), Values::toString(r.value(5)),
-                           Values::toDouble(r.value(3)), Values::toDouble(r.value(4)), 0.0});
+    const std::unique_ptr<ResultTable> rows = m_dm.DBConnect().fetchAll(sql, params);
+    m_invoices.reserve(rows->rowCount());
+    for (int r = 0; r < rows->rowCount(); ++r)
+        m_invoices.append({Values::toInt(rows->value(r, 0)), Values::toDate(rows->value(r, 1)),
+                           Values::toString(rows->value(r, 2)), Values::toString(rows->value(r, 5)),
+                           Values::toDouble(rows->value(r, 3)), Values::toDouble(rows->value(r, 4)), 0.0});
 }
 
 void DebtorPayments::setTender(int row, double amount)
