@@ -125,6 +125,12 @@ int DebtorPayments::recordRun(Database& db, const QList<OpenInvoice>& lines, con
             tendered << &i;
     if (tendered.isEmpty())
         return -1;
+    // A failure rolls the whole run back, so its statements need no savepoint each.
+    db.setStatementSavepoints(false);
+    struct Restore {
+        Database& db;
+        ~Restore() { db.setStatementSavepoints(true); }
+    } restore{db};
     Transaction tx(db);
     // Writing the counter first takes the lock on the System row (the write
     // lock on SQLite) until the commit: a run saved at the same moment on
