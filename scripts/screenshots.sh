@@ -8,7 +8,11 @@
 # screen's size (30-report-preview.png, by default 1366x768). A second run on a
 # second database holding a small demo shop saves the inventory pages with
 # data (the "Stock" list, each tab of the item editor, combos, departments and
-# kitchen instructions), so the first pictures stay demo-free; a third, with a
+# kitchen instructions) and the reprint of each kind of stored day report in
+# preview, so the first pictures stay demo-free. A third run on a
+# demo shop whose current trading date is today saves the trading-date dialog
+# with its warning and the day end: its questions over the Day End page and the
+# page with the report (40-45); that run ends with the day end. A fourth, with a
 # longer demo shop, the debtor pages (80-89).
 set -euo pipefail
 OUT="${1:?usage: scripts/screenshots.sh OUTDIR}"
@@ -35,6 +39,17 @@ DEMO="sqlite:$XDG_DATA_HOME/Brinvolt/DemoShop.sqlite"
 "$BUILD/bin/brinvolt-cli" --db "$DEMO" demo --days 3 --invoices-per-day 10 >/dev/null
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour inventory "$OUT"
+
+# The reprints of the demo shop's stored cash-ups, X-readings and day ends, each in preview.
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour reprints "$OUT"
+
+# The trading date and the day end, on a demo shop trading today.
+DAYEND="sqlite:$XDG_DATA_HOME/Brinvolt/DayEndShop.sqlite"
+"$BUILD/bin/brinvolt-cli" --db "$DAYEND" init >/dev/null
+"$BUILD/bin/brinvolt-cli" --db "$DAYEND" demo --days 3 --invoices-per-day 20 >/dev/null
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DAYEND" --tour dayend "$OUT"
 
 # The debtor pages with data, on a demo shop long enough for payments (80-89).
 DEBTORS="sqlite:$XDG_DATA_HOME/Brinvolt/DebtorShop.sqlite"

@@ -10,6 +10,12 @@ void openUpToDate(TDM& dm, const DbUrl& url)
     dm.upgradeSchema();
 }
 
+void openExisting(TDM& dm, const DbUrl& url)
+{
+    dm.connectTo(url);
+    dm.upgradeSchema();
+}
+
 int initCommand(CliContext& ctx)
 {
     CliOptions options(

@@ -43,8 +43,16 @@ QStringList expectedOptions(const ReportEntry& e)
 TEST(CliHelp, EveryCommandAndReportPrintsItsHelpOnStdout)
 {
     const QList<QStringList> cases = {
-        {"help"},         {"--help"},         {"init", "--help"}, {"demo", "--help"}, {"report", "--help"},
-        {"help", "demo"}, {"help", "report"}, {"help", "help"},
+        {"help"},
+        {"--help"},
+        {"init", "--help"},
+        {"demo", "--help"},
+        {"report", "--help"},
+        {"help", "demo"},
+        {"help", "report"},
+        {"help", "help"},
+        {"dayend", "--help"},
+        {"trading-date", "--help"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -55,6 +63,9 @@ TEST(CliHelp, EveryCommandAndReportPrintsItsHelpOnStdout)
     }
     EXPECT_TRUE(optionsIn(cli({"demo", "--help"}).out).contains("end-date"));
     EXPECT_TRUE(optionsIn(cli({"report", "--help"}).out).contains("list"));
+    EXPECT_EQ(optionsIn(cli({"dayend", "--help"}).out), QStringList({"help", "yes", "user"}));
+    EXPECT_EQ(optionsIn(cli({"trading-date", "--help"}).out), QStringList({"help", "yes", "user"}));
+    EXPECT_TRUE(cli({"help"}).out.contains("\n  dayend        run the day end"));
 }
 
 TEST(CliHelp, AReportsHelpListsExactlyTheOptionsItHonours)
@@ -117,6 +128,16 @@ TEST(CliUsage, BadCommandLinesAreRefusedWithOneLineAndExitTwo)
         {{"--db", db, "demo", "--days=0"}, "--days needs a whole number from 1 to 3660"},
         {{"--db", db, "demo", "--force=yes"}, "Unexpected value after '--force"},
         {{"--db", "mysql://host/db", "init"}, "unknown kind of database URL"},
+        {{"--db", db, "dayend"},
+         "the day end closes the trading day and cannot be undone: run it with --yes"},
+        {{"--db", db, "dayend", "--yes", "extra"}, "unexpected argument extra"},
+        {{"--db", db, "dayend", "--yes", "--user", "ANAMEWITH21CHARACTERS"},
+         "--user needs a name of 1 to 20"},
+        {{"--db", db, "dayend", "--yes", "--user="}, "--user needs a name of 1 to 20"},
+        {{"--db", db, "trading-date", "2026-02-30"}, "the date is written yyyy-MM-dd, not \"2026-02-30\""},
+        {{"--db", db, "trading-date", "--yes"}, "--yes goes with the date to set"},
+        {{"--db", db, "trading-date", "2000-01-01"}, "2000-01-01 is not today"},
+        {{"--db", db, "trading-date", "2000-01-01", "2000-01-02", "--yes"}, "unexpected argument 2000-01-02"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
