@@ -168,6 +168,7 @@ QWidget* EditDebtorPage::buildPayments()
          {QStringLiteral("DbtHistInvNo"), QStringLiteral("Invoice No")},
          {QStringLiteral("DbtHistAmount"), QStringLiteral("Amount"), false, debtorMoney, kRight},
          {QStringLiteral("DbtReceipt"), QStringLiteral("Receipt No")}});
+    m_payments->setColumnWidths({150, 110, 120, 110});
     col->addWidget(m_payments, 1);
     return tab;
 }
