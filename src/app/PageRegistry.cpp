@@ -8,6 +8,10 @@
 #include "dayend/DayEndPage.h"
 #include "dayend/TfrmPrintDailys.h"
 #include "dayend/TfrmTradDate.h"
+#include "debtors/DebtorHistoryPage.h"
+#include "debtors/DebtorListPage.h"
+#include "debtors/DebtorPaymentPage.h"
+#include "debtors/EditDebtorPage.h"
 #include "inventory/DepartmentPage.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/ModifiersPage.h"
@@ -54,8 +58,8 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("Specials"), {}},
         {QStringLiteral("GRV Payment"), {}},
         {QStringLiteral("Supplier Pay/Grv Hist"), {}},
-        {QStringLiteral("EditDebtorPage"), {}},
-        {QStringLiteral("Debtors"), {}},
+        {QStringLiteral("EditDebtorPage"), makePage<EditDebtorPage>},
+        {QStringLiteral("Debtors"), makePage<DebtorListPage>},
         {QStringLiteral("Stock Price"), {}},
         {QStringLiteral("RestoreDB"), {}},
         {QStringLiteral("Log File"), makePage<LogPage>},
@@ -72,8 +76,8 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("RM Production"), {}},
         {QStringLiteral("Modifiers"), makePage<ModifiersPage>},
         {QStringLiteral("Global Instructions"), makePage<GlobalInstructionsPage>},
-        {QStringLiteral("DebtorPayment"), {}},
-        {QStringLiteral("Dbt Pay History"), {}},
+        {QStringLiteral("DebtorPayment"), makePage<DebtorPaymentPage>},
+        {QStringLiteral("Dbt Pay History"), makePage<DebtorHistoryPage>},
         {DayEndPage::kCaption, makePage<DayEndPage>},
     };
     return pages;

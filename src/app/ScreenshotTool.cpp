@@ -1,4 +1,4 @@
-// brinvolt-screenshots [--db URL] [--tour inventory] OUTDIR: starts the
+// brinvolt-screenshots [--db URL] [--tour NAME] OUTDIR: starts the
 // program as `brinvolt` starts it, logs in with the default PIN and saves
 // pictures of the server dialog, the login, the home page with the side bar,
 // the menus, every page built so far, the notice of an entry not built yet,
@@ -11,6 +11,9 @@
 // end as the operator sees it: both questions over the Day End page, and the
 // page with the report when the day end has completed (run it on a demo shop
 // whose current trading date is today; the program ends with the day end).
+// "--tour debtors" saves the debtor list, each tab of the debtor form, the
+// payment page with tenders typed, the history page and a statement of account
+// in its preview (on a demo shop long enough for payments).
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -21,6 +24,10 @@
 #include "data/ConnectionStore.h"
 #include "data/TDM.h"
 #include "data/Values.h"
+#include "debtors/DebtorListPage.h"
+#include "debtors/DebtorPaymentPage.h"
+#include "debtors/EditDebtorPage.h"
+#include "debtors/PaymentModel.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
@@ -50,7 +57,7 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    enum class Tour { Main, Inventory, Reprints, DayEnd };
+    enum class Tour { Main, Inventory, Reprints, DayEnd, Debtors };
 
     Driver(Program& program, const QString& outDir, Tour tour)
         : m_program(program), m_out(outDir), m_tour(tour)
@@ -113,6 +120,7 @@ private:
         Steps steps = m_tour == Tour::Inventory  ? inventorySteps(main)
                       : m_tour == Tour::Reprints ? reprintSteps(main)
                       : m_tour == Tour::DayEnd   ? dayEndSteps(main)
+                      : m_tour == Tour::Debtors  ? debtorSteps(main)
                                                  : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
@@ -350,6 +358,58 @@ private:
         QTest::keyClick(window, text == u"Yes" ? Qt::Key_Return : Qt::Key_Escape);
     }
 
+    // The debtor pages with the demo shop's accounts: the debtor with the most
+    // account sales this month, its form's tabs, a payment run being typed, its
+    // history and its statement of account in the preview.
+    Steps debtorSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* list = qobject_cast<DebtorListPage*>(main->page(DebtorListPage::kCaption));
+        auto* form = qobject_cast<EditDebtorPage*>(main->page(EditDebtorPage::kCaption));
+        auto* payment = qobject_cast<DebtorPaymentPage*>(main->page(DebtorPaymentPage::kCaption));
+        if (!list || !form || !payment)
+            fail(QStringLiteral("the debtor pages are not registered"));
+        const QString busiest = firstCode(QStringLiteral("select InvDebtor from InvHead where InvDebtor <> "
+                                                         "'CASH' group by InvDebtor order by count(*) desc"));
+        steps.push_back({100, [main] { showFromSideBar(main, DebtorListPage::kCaption); }});
+        steps.push_back({900, [list, busiest] { showRow(list->grid(), QStringLiteral("DbtAcc"), busiest); }});
+        steps.push_back({500, [this, main, list] {
+                             shot(QStringLiteral("80-debtor-list"), main);
+                             list->button(QStringLiteral("Edit"))->click();
+                         }});
+        for (int i = 0; i < form->tabs()->count(); ++i) {
+            const QString name =
+                QStringLiteral("%1-edit-debtor-%2").arg(81 + i).arg(slug(form->tabs()->tabText(i)));
+            steps.push_back({100, [form, i] { form->tabs()->setCurrentIndex(i); }});
+            steps.push_back({700, [this, main, name] { shot(name, main); }});
+        }
+        steps.push_back({100, [this, form] {
+                             showPreview(QStringLiteral("86-debtor-statement-preview"), 1500);
+                             form->tabs()->setCurrentIndex(1);
+                             form->printResultsButton()->click();
+                         }});
+        steps.push_back({400, [form] { form->exitButton()->click(); }});
+        steps.push_back({600, [list] { list->button(QStringLiteral("Payment"))->click(); }});
+        steps.push_back({700, [payment] {
+                             // Each of the first two invoices paid in full, typed as the user types.
+                             PaymentModel* m = payment->model();
+                             for (int row = 0; row < std::min(2, m->rowCount()); ++row)
+                                 m->setData(m->index(row, PaymentModel::Tendered),
+                                            m->data(m->index(row, PaymentModel::Balance), Qt::DisplayRole));
+                             payment->grid()->setCurrentIndex(m->index(0, PaymentModel::InvoiceNo));
+                         }});
+        steps.push_back({600, [this, main, payment] {
+                             shot(QStringLiteral("84-debtor-payment"), main);
+                             payment->exitButton()->click();
+                         }});
+        steps.push_back({600, [list] { list->button(QStringLiteral("History"))->click(); }});
+        steps.push_back({900, [this, main] {
+                             shot(QStringLiteral("85-debtor-history"), main);
+                             main->returnHome();
+                         }});
+        return steps;
+    }
+
     // The first code a query gives on the program's database, or an empty text.
     QString firstCode(const QString& sql) { return Values::toString(m_program.dm().DBConnect().scalar(sql)); }
 
@@ -466,14 +526,15 @@ int main(int argc, char** argv)
     Driver::Tour tour = Driver::Tour::Main;
     const QHash<QString, Driver::Tour> tours{{QStringLiteral("inventory"), Driver::Tour::Inventory},
                                              {QStringLiteral("reprints"), Driver::Tour::Reprints},
-                                             {QStringLiteral("dayend"), Driver::Tour::DayEnd}};
+                                             {QStringLiteral("dayend"), Driver::Tour::DayEnd},
+                                             {QStringLiteral("debtors"), Driver::Tour::Debtors}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);
     }
     if (args.size() != 1) {
         std::fprintf(stderr,
-                     "usage: brinvolt-screenshots [--db URL] [--tour inventory|reprints|dayend] OUTDIR\n");
+                     "usage: brinvolt-screenshots [--db URL] [--tour inventory|reprints|dayend|debtors] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());

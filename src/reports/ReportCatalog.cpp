@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/TextUtil.h"
 #include "data/Values.h"
+#include "reports/DebtorReports.h"
 #include "reports/SalesReports.h"
 
 #include <map>
@@ -49,6 +50,12 @@ ReportEntry report(const char* form, const char* title, const char* cliName, Sel
     e.build = std::move(build);
     return e;
 }
+// A report of one account, which the command line must name.
+ReportEntry accountReport(ReportEntry e)
+{
+    e.required = ReportFilter::Account;
+    return e;
+}
 } // namespace
 
 const QList<ReportEntry>& ReportCatalog::all()
@@ -60,6 +67,14 @@ const QList<ReportEntry>& ReportCatalog::all()
                SalesReports::itemTurnoverList),
         report("TfrmInvSummary", "Invoice Summary", "invoice-summary", S::DateRange, "Invoice Summary",
                SalesReports::invoiceSummary),
+        // Debtor accounts
+        report("TfrmDebtorList", "Item Turnover", "debtors", S::None, "", DebtorReports::debtorList),
+        accountReport(report("TfrmDebtorPayment", "Purchases Summary", "debtor-payments", S::Account, "",
+                             DebtorReports::debtorPayments)),
+        accountReport(report("TfrmDebtorSummary", "Purchases Summary", "debtor-invoices", S::Account, "",
+                             DebtorReports::debtorInvoices)),
+        accountReport(report("TfrmDebtorStatement", "Statement of Account", "debtor-statement", S::Account,
+                             "", DebtorReports::statement)),
     };
     return entries;
 }

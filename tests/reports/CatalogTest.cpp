@@ -32,6 +32,7 @@ const QHash<QString, QString> kNames = {
     {"TfrmCreditorList", "creditors"},
     {"TfrmDebtorPayment", "debtor-payments"},
     {"TfrmDebtorSummary", "debtor-invoices"},
+    {"TfrmDebtorStatement", "debtor-statement"},
     {"TfrmPurchPayment", "supplier-payments"},
     {"TfrmItemList", "stock-holding"},
     {"TfrmReorderRep", "reorder"},
