@@ -1,11 +1,13 @@
-// brinvolt-screenshots [--db URL] [--tour inventory] OUTDIR: starts the
+// brinvolt-screenshots [--db URL] [--tour inventory|purchasing] OUTDIR: starts the
 // program as `brinvolt` starts it, logs in with the default PIN and saves
 // pictures of the server dialog, the login, the home page with the side bar,
 // the menus, every page built so far, the notice of an entry not built yet,
 // the About box and the preview of a report. "--tour inventory" instead saves the
 // inventory pages with their data: the "Stock" list, each tab of the item
 // editor, the combos, departments and kitchen instructions (run it on a
-// database with a demo shop). A tool for the documentation, not part of the program.
+// database with a demo shop); "--tour purchasing" the supplier list and form,
+// the supplier history, the GRV list, a GRV being captured and a payment run.
+// A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
 #include "app/PageRegistry.h"
@@ -18,14 +20,23 @@
 #include "inventory/EditStockPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
+#include "purchasing/EditSupplierPage.h"
+#include "purchasing/GrvCapturePage.h"
+#include "purchasing/GrvListPage.h"
+#include "purchasing/GrvPaymentPage.h"
+#include "purchasing/SupplierHistoryPage.h"
+#include "purchasing/SupplierPage.h"
 #include "ui/kit/DataGrid.h"
 
 #include <cstdio>
 #include <deque>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -42,8 +53,8 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    Driver(Program& program, const QString& outDir, bool inventoryTour)
-        : m_program(program), m_out(outDir), m_inventoryTour(inventoryTour)
+    Driver(Program& program, const QString& outDir, const QString& tour)
+        : m_program(program), m_out(outDir), m_tour(tour)
     {
         connect(&program, &Program::started, this, [this] {
             m_started = true;
@@ -79,7 +90,7 @@ private:
         if (isLogin(modal) && !m_loggedIn) {
             m_loggedIn = true;
             later(600, [this, modal] {
-                if (!m_inventoryTour) // the first run has it already
+                if (m_tour.isEmpty()) // the first run has it already
                     shot(QStringLiteral("01-login"), modal);
                 QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
                 QTest::keyClicks(target, QStringLiteral("742"));
@@ -100,7 +111,9 @@ private:
         TfrmMain* main = m_program.mainWindow();
         if (QScreen* screen = main->screen())
             main->setGeometry(screen->availableGeometry()); // no window manager maximises it
-        Steps steps = m_inventoryTour ? inventorySteps(main) : mainSteps(main);
+        Steps steps = m_tour == u"inventory"    ? inventorySteps(main)
+                      : m_tour == u"purchasing" ? purchasingSteps(main)
+                                                : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
                              QCoreApplication::exit(0);
@@ -153,7 +166,7 @@ private:
                                  shot(notice, box);
                                  box->close();
                              });
-                             main->runAction(NavAction::page(QStringLiteral("SuppInvList"))); // not built yet
+                             main->runAction(NavAction::none()); // an entry without work yet ("Returns")
                          }});
         steps.push_back({100, [this, main, about] {
                              onModal(700, [this, about](QWidget* box) {
@@ -252,6 +265,93 @@ private:
         return steps;
     }
 
+    // The purchasing pages with the demo shop's suppliers, GRVs and payments.
+    Steps purchasingSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* suppliers = qobject_cast<SupplierPage*>(main->page(SupplierPage::kCaption));
+        auto* editor = qobject_cast<EditSupplierPage*>(main->page(EditSupplierPage::kCaption));
+        auto* history = qobject_cast<SupplierHistoryPage*>(main->page(SupplierHistoryPage::kCaption));
+        auto* grvs = qobject_cast<GrvListPage*>(main->page(GrvListPage::kCaption));
+        auto* capture = qobject_cast<GrvCapturePage*>(main->page(GrvCapturePage::kCaption));
+        auto* payment = qobject_cast<GrvPaymentPage*>(main->page(GrvPaymentPage::kCaption));
+        if (!suppliers || !editor || !history || !grvs || !capture || !payment)
+            fail(QStringLiteral("the purchasing pages are not registered"));
+        // The supplier with the most payments, so that every tab has lines.
+        const QString busiest = firstCode(QStringLiteral(
+            "select PayHistSupplier from PayHistory group by PayHistSupplier order by count(*) desc, 1"));
+        steps.push_back({100, [main] { showFromSideBar(main, SupplierPage::kCaption); }});
+        steps.push_back({900, [this, main, suppliers, busiest] {
+                             showRow(suppliers->grid(), QStringLiteral("SuppAcc"), busiest);
+                             shot(QStringLiteral("60-supplier-list"), main);
+                             suppliers->findChild<QPushButton*>(QStringLiteral("Edit"))->click();
+                         }});
+        for (int i = 0; i < editor->tabs()->count(); ++i) {
+            const QString name =
+                QStringLiteral("%1-edit-supplier-%2").arg(61 + i).arg(slug(editor->tabs()->tabText(i)));
+            steps.push_back({100, [editor, i] { editor->tabs()->setCurrentIndex(i); }});
+            steps.push_back({600, [this, main, name] { shot(name, main); }});
+        }
+        steps.push_back(
+            {100, [editor] { editor->findChild<QPushButton*>(QStringLiteral("Exit"))->click(); }});
+        steps.push_back({600, [suppliers, busiest] {
+                             showRow(suppliers->grid(), QStringLiteral("SuppAcc"), busiest);
+                             suppliers->historyButton()->click();
+                         }});
+        steps.push_back({300, [history] {
+                             history->fromEdit()->setDate(QDate::currentDate().addDays(-60));
+                             history->refresh();
+                             history->tabs()->setCurrentIndex(1);
+                         }});
+        steps.push_back({700, [this, main] {
+                             shot(QStringLiteral("64-supplier-history"), main);
+                             main->returnHome();
+                         }});
+        steps.push_back({100, [main] { showFromSideBar(main, GrvListPage::kCaption); }});
+        steps.push_back({900, [this, main, grvs] {
+                             shot(QStringLiteral("65-grv-list"), main);
+                             grvs->addButton()->click();
+                         }});
+        steps.push_back({300, [capture] { fillCapture(capture); }});
+        steps.push_back({900, [this, main, capture] {
+                             shot(QStringLiteral("66-grv-capture"), main);
+                             capture->findChild<QPushButton*>(QStringLiteral("Exit"))->click();
+                             main->returnHome();
+                         }});
+        steps.push_back(
+            {100, [this, main, payment] {
+                 showFromSideBar(main, GrvPaymentPage::kCaption);
+                 payment->choose(Values::toString(m_program.dm().DBConnect().scalar(QStringLiteral(
+                     "select S.SuppCompany from Supplier S join PurHead H on H.PurSupplier = S.SuppAcc "
+                     "where H.PurTotal - H.PurPaid <> 0 order by S.SuppID limit 1"))));
+                 payment->logic().model().setTender(0, payment->logic().model().grvs().value(0).balance());
+             }});
+        steps.push_back({900, [this, main] {
+                             shot(QStringLiteral("67-grv-payment"), main);
+                             main->returnHome();
+                         }});
+        return steps;
+    }
+
+    // A delivery of three items typed into the capture page (Exit drops it again).
+    static void fillCapture(GrvCapturePage* capture)
+    {
+        capture->supplierBox()->setCurrentIndex(0);
+        capture->numberEdit()->setText(QStringLiteral("DN-2041"));
+        QTest::keyClick(capture->numberEdit(), Qt::Key_Return);
+        GrvCapture& logic = capture->logic();
+        int n = 0;
+        for (const GrvItem& item : logic.items()) {
+            if (n == 3)
+                break;
+            if (item.cost <= 0 || !logic.chooseItem(GrvCapture::ItemKey::Code, item.code))
+                continue;
+            logic.lines().setValue(QStringLiteral("PurDetQty"), 6 * ++n);
+            logic.enterInRetail();
+        }
+        capture->editCell(GrvCapturePage::Description);
+    }
+
     // The first code a query gives on the program's database, or an empty text.
     QString firstCode(const QString& sql) { return Values::toString(m_program.dm().DBConnect().scalar(sql)); }
 
@@ -345,7 +445,7 @@ private:
 
     Program& m_program;
     QDir m_out;
-    bool m_inventoryTour = false;
+    QString m_tour; // empty: the main tour
     QTimer m_poll;
     QElapsedTimer m_clock;
     bool m_started = false;
@@ -365,13 +465,14 @@ int main(int argc, char** argv)
         db = args.at(1);
         args = args.mid(2);
     }
-    bool inventoryTour = false;
-    if (args.size() >= 2 && args.first() == u"--tour" && args.at(1) == u"inventory") {
-        inventoryTour = true;
+    QString tour;
+    if (args.size() >= 2 && args.first() == u"--tour" &&
+        (args.at(1) == u"inventory" || args.at(1) == u"purchasing")) {
+        tour = args.at(1);
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour inventory] OUTDIR\n");
+        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour inventory|purchasing] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());
@@ -382,7 +483,7 @@ int main(int argc, char** argv)
     }
     std::unique_ptr<Notifier> notifier = makeProgramNotifier();
     Program program(*notifier, programLogin());
-    Driver driver(program, args.first(), inventoryTour);
+    Driver driver(program, args.first(), tour);
     if (!program.start())
         return 1;
     // Without a window manager nothing maximises the window.

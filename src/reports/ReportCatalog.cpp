@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/TextUtil.h"
 #include "data/Values.h"
+#include "reports/PurchaseReports.h"
 #include "reports/SalesReports.h"
 
 #include <map>
@@ -49,6 +50,15 @@ ReportEntry report(const char* form, const char* title, const char* cliName, Sel
     e.build = std::move(build);
     return e;
 }
+
+// A report that honours more than its dialog offers (a supplier, a period
+// given by the page that prints it), and what the command line must give.
+ReportEntry withFilters(ReportEntry e, ReportFilters more, ReportFilters required = {})
+{
+    e.filters |= more;
+    e.required = required;
+    return e;
+}
 } // namespace
 
 const QList<ReportEntry>& ReportCatalog::all()
@@ -60,6 +70,16 @@ const QList<ReportEntry>& ReportCatalog::all()
                SalesReports::itemTurnoverList),
         report("TfrmInvSummary", "Invoice Summary", "invoice-summary", S::DateRange, "Invoice Summary",
                SalesReports::invoiceSummary),
+        // Purchases and creditors
+        withFilters(report("TfrmPurchSummary", "Purchases Summary", "purchases", S::DateRange, "Purchases",
+                           PurchaseReports::purchasesByInvoice),
+                    ReportFilter::Supplier),
+        withFilters(report("TfrmPurchPayment", "Purchases Summary", "supplier-payments", S::None, "",
+                           PurchaseReports::supplierPayments),
+                    ReportFilter::Period | ReportFilter::Supplier, ReportFilter::Supplier),
+        report("TfrmCreditorList", "Item Turnover", "creditors", S::None, "", PurchaseReports::creditorList),
+        withFilters(report("TfrmInvoiceRep", "GRV", "grv", S::None, "", PurchaseReports::grvPrint),
+                    ReportFilter::Document),
     };
     return entries;
 }

@@ -33,6 +33,7 @@ const QHash<QString, QString> kNames = {
     {"TfrmDebtorPayment", "debtor-payments"},
     {"TfrmDebtorSummary", "debtor-invoices"},
     {"TfrmPurchPayment", "supplier-payments"},
+    {"TfrmInvoiceRep", "grv"},
     {"TfrmItemList", "stock-holding"},
     {"TfrmReorderRep", "reorder"},
     {"TfrmStockTake", "stock-take-sheet"},
