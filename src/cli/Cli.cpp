@@ -23,6 +23,8 @@ const std::vector<CliCommand>& commands()
         {QStringLiteral("demo"),
          QStringLiteral("fill a database that holds no data with a demo shop and its trading history"),
          demoCommand},
+        {QStringLiteral("grv"), QStringLiteral("import a supplier's delivery note (CSV) as a GRV"),
+         grvCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
          helpCommand},
     };
