@@ -83,6 +83,7 @@ QWidget* EditSupplierPage::historyTab(const QString& name, Dataset* ds,
 {
     kit::DataGrid* grid = kit::listGrid(name, this);
     grid->setDataset(ds, columns);
+    grid->setColumnWidths({150, 150, 130, 130, 130});
     return grid;
 }
 

@@ -6,8 +6,18 @@
 #include "ui/RunValues.h"
 
 GrvList::GrvList(TDM& dm, Notifier& notifier, const RunValues& run)
-    : m_dm(dm), m_notifier(notifier), m_canAdd(run.canAdd()), m_canPrint(run.canPrint())
+    : m_dm(dm), m_notifier(notifier), m_run(run)
 {
+}
+
+bool GrvList::canAdd() const
+{
+    return m_hasSuppliers && m_run.canAdd();
+}
+
+bool GrvList::canPrint() const
+{
+    return m_hasSuppliers && m_run.canPrint();
 }
 
 void GrvList::open()

@@ -18,15 +18,15 @@ public:
     void close();
     Dataset& grvs() { return m_grvs; }
     // "Add New" and "Print List" need a supplier on file and the right.
-    bool canAdd() const { return m_hasSuppliers && m_canAdd; }
-    bool canPrint() const { return m_hasSuppliers && m_canPrint; }
+    bool canAdd() const;
+    bool canPrint() const;
     // SuppInvPrintClick: the GRV numbers of the rows chosen; refused when none.
     bool checkPrint(const QList<int>& rows, QStringList* numbers) const;
 
 private:
     TDM& m_dm;
     Notifier& m_notifier;
-    bool m_canAdd, m_canPrint;
+    const RunValues& m_run; // the rights of whoever is logged in now
     bool m_hasSuppliers = false;
     Dataset m_grvs;
 };

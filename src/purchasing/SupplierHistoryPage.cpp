@@ -44,6 +44,8 @@ SupplierHistoryPage::SupplierHistoryPage(PageContext& ctx, QWidget* parent)
     payments->setDataset(&m_history.payments(), {GridColumns::date("PayHistDate"),
                                                  GridColumns::text("PayHistInvNo", "Invoice/GRV No"),
                                                  GridColumns::amount("PayHistAmount", "Amount")});
+    for (kit::DataGrid* grid : {purchases, payments})
+        grid->setColumnWidths({150, 150, 130, 130, 130});
     m_tabs->addTab(purchases, QStringLiteral("Purchase History"));
     m_tabs->addTab(payments, QStringLiteral("Payment History"));
 

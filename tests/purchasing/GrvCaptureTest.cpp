@@ -145,7 +145,10 @@ TEST_P(GrvCaptureTest, TheListRemovesBrokenCapturesAndPrintsOnlyAChoice)
                              "values (null, 0, 0, 0, 0, 0)"));
     addGrv(QStringLiteral("G2"), QStringLiteral("S01"), 1, 0);
     addGrv(QStringLiteral("G3"), QStringLiteral("S01"), 1, 0);
-    GrvList list(*dm, notifier, run);
+    // The page is made before anyone logs in: the rights count as they are when it opens.
+    RunValues atStart;
+    GrvList list(*dm, notifier, atStart);
+    atStart.rights = run.rights;
     list.open();
     EXPECT_EQ(count("select count(*) from PurDets"), 0);
     EXPECT_EQ(list.grvs().recordCount(), 2);
@@ -156,6 +159,11 @@ TEST_P(GrvCaptureTest, TheListRemovesBrokenCapturesAndPrintsOnlyAChoice)
     EXPECT_EQ(notifier.last(), QStringLiteral("Please select 1 or more GRVs to print"));
     EXPECT_TRUE(list.checkPrint({0, 1}, &numbers));
     EXPECT_EQ(numbers, (QStringList{QStringLiteral("G2"), QStringLiteral("G3")}));
+
+    db().exec(QStringLiteral("delete from Supplier"));
+    list.open();
+    EXPECT_FALSE(list.canAdd()) << "no supplier to buy from";
+    EXPECT_FALSE(list.canPrint());
 }
 
 BRINVOLT_ENGINES(GrvCaptureTest);
