@@ -58,6 +58,12 @@ bool GrvService::numberOnFile(const QString& number)
 GrvSaved GrvService::save(const GrvDocument& doc)
 {
     GrvSaved out;
+    // Any failure undoes the whole voucher, so the statements need no savepoints of their own.
+    m_db.setStatementSavepoints(false);
+    const struct Restore {
+        Database& db;
+        ~Restore() { db.setStatementSavepoints(true); }
+    } restore{m_db};
     Transaction tx(m_db);
     // GRV saves of other workstations wait here until this one ends, so that
     // the check below sees every number saved before it.

@@ -15,12 +15,14 @@ QVector<OpenGrv> PaymentRun::openGrvs(Database& db, const QString& account)
         params.insert(QStringLiteral("acc"), account);
     }
     sql += QStringLiteral(" order by PurID");
+    // Read in one pass, as the engine gives it: the page may list thousands of GRVs.
+    const std::unique_ptr<ResultTable> rows = db.fetchAll(sql, params);
     QVector<OpenGrv> out;
-    Database::Rows r = db.select(sql, params);
-    while (r.next())
-        out.append({Values::toString(r.value(0)), Values::toDate(r.value(1)), Values::toString(r.value(2)),
-                    Values::toString(r.value(3)), Values::toDouble(r.value(4)), Values::toDouble(r.value(5)),
-                    0.0});
+    out.reserve(rows->rowCount());
+    for (int i = 0; i < rows->rowCount(); ++i)
+        out.append({Values::toString(rows->value(i, 0)), rows->value(i, 1),
+                    Values::toString(rows->value(i, 2)), Values::toString(rows->value(i, 3)),
+                    Values::toDouble(rows->value(i, 4)), Values::toDouble(rows->value(i, 5)), 0.0});
     return out;
 }
 
@@ -90,7 +92,7 @@ QVariant OpenGrvModel::data(const QModelIndex& index, int role) const
     case Number:
         return g.number;
     case Date:
-        return g.date.toString(QStringLiteral("dd/MM/yyyy"));
+        return Values::toDate(g.date).toString(QStringLiteral("dd/MM/yyyy"));
     case Supplier:
         return g.supplierName;
     case Total:

@@ -11,7 +11,7 @@ class Database;
 // A GRV not fully paid, with the amount tendered against it in this run.
 struct OpenGrv {
     QString number;
-    QDate date;
+    QVariant date; // as read; turned into a date only when shown
     QString supplierAcc;
     QString supplierName;
     double total = 0;
