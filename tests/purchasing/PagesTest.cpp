@@ -3,13 +3,16 @@
 #include "purchasing/EditSupplierPage.h"
 #include "purchasing/GrvCapturePage.h"
 #include "purchasing/GrvPaymentPage.h"
+#include "purchasing/SupplierHistoryPage.h"
 #include "purchasing/SupplierPage.h"
 #include "PurchasingFixture.h"
+#include "reports/ReportCatalog.h"
 #include "ui/kit/DataGrid.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -154,6 +157,37 @@ TEST_P(PurchasingPagesTest, PaymentGridEditsOnlyTheTenderAndSavesIt)
     notifier.answers = {true};
     page.save();
     EXPECT_DOUBLE_EQ(number("select PurPaid from PurHead where PurNo = 'G1'"), 40.0);
+}
+
+// "History" on the list: this month's GRVs and payments; "Print List" prints the tab showing.
+TEST_P(PurchasingPagesTest, HistoryPrintsTheReportOfTheTabShowingForItsPeriod)
+{
+    const QDate today = QDate::currentDate();
+    addGrv(QStringLiteral("G1"), QStringLiteral("S01"), 100, 0, today);
+    addGrv(QStringLiteral("G0"), QStringLiteral("S01"), 100, 0, today.addMonths(-2));
+    SupplierPage list(*ctx);
+    list.enter();
+    SupplierHistoryPage page(*ctx);
+    ASSERT_TRUE(page.openFor({SupplierHistoryPage::kCaption, SupplierHistoryPage::kFromList, {}}));
+    EXPECT_EQ(page.fromEdit()->date(), QDate(today.year(), today.month(), 1));
+    EXPECT_EQ(page.logic().purchases().recordCount(), 1);
+    const QString period = page.fromEdit()->date().toString(QStringLiteral("dd/MM/yyyy")) +
+                           QStringLiteral(" to ") +
+                           page.toEdit()->date().toString(QStringLiteral("dd/MM/yyyy"));
+    const struct {
+        int tab;
+        const char* form;
+        QString title;
+    } cases[] = {{0, "TfrmPurchSummary", QStringLiteral("Purchases by Invoice/GRV for period ") + period},
+                 {1, "TfrmPurchPayment", QStringLiteral("Payments to Suppliers for period ") + period}};
+    for (const auto& c : cases) {
+        page.tabs()->setCurrentIndex(c.tab);
+        ASSERT_EQ(page.reportForm(), QString::fromLatin1(c.form));
+        const ReportRequest r = page.reportRequest();
+        EXPECT_EQ(r.account, QStringLiteral("S01"));
+        const ReportDef def = ReportCatalog::find(page.reportForm())->build(r);
+        EXPECT_EQ(def.titleLine, c.title);
+    }
 }
 
 BRINVOLT_ENGINES(PurchasingPagesTest);
