@@ -57,3 +57,10 @@ DEBTORS="sqlite:$XDG_DATA_HOME/Brinvolt/DebtorShop.sqlite"
 "$BUILD/bin/brinvolt-cli" --db "$DEBTORS" demo --days 45 --invoices-per-day 12 >/dev/null
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEBTORS" --tour debtors "$OUT"
+
+# The purchasing pages (60-67) on a demo shop with six weeks of deliveries and payments.
+PURCH="sqlite:$XDG_DATA_HOME/Brinvolt/Purchasing.sqlite"
+"$BUILD/bin/brinvolt-cli" --db "$PURCH" init >/dev/null
+"$BUILD/bin/brinvolt-cli" --db "$PURCH" demo --days 45 --invoices-per-day 5 >/dev/null
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$PURCH" --tour purchasing "$OUT"

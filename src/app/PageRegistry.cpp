@@ -17,6 +17,12 @@
 #include "inventory/ModifiersPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
+#include "purchasing/EditSupplierPage.h"
+#include "purchasing/GrvCapturePage.h"
+#include "purchasing/GrvListPage.h"
+#include "purchasing/GrvPaymentPage.h"
+#include "purchasing/SupplierHistoryPage.h"
+#include "purchasing/SupplierPage.h"
 #include "reports/ReportLauncher.h"
 #include "ui/LogPage.h"
 #include "ui/UserProfilePage.h"
@@ -52,12 +58,12 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("Parameters"), {}},
         {QStringLiteral("QuickTouch"), {}},
         {QStringLiteral("QuickDept"), {}},
-        {QStringLiteral("NewSuppInv"), {}},
-        {QStringLiteral("SuppInvList"), {}},
+        {QStringLiteral("NewSuppInv"), makePage<GrvCapturePage>},
+        {QStringLiteral("SuppInvList"), makePage<GrvListPage>},
         {QStringLiteral("StockAdjust"), {}},
         {QStringLiteral("Specials"), {}},
-        {QStringLiteral("GRV Payment"), {}},
-        {QStringLiteral("Supplier Pay/Grv Hist"), {}},
+        {QStringLiteral("GRV Payment"), makePage<GrvPaymentPage>},
+        {QStringLiteral("Supplier Pay/Grv Hist"), makePage<SupplierHistoryPage>},
         {QStringLiteral("EditDebtorPage"), makePage<EditDebtorPage>},
         {QStringLiteral("Debtors"), makePage<DebtorListPage>},
         {QStringLiteral("Stock Price"), {}},
@@ -65,8 +71,8 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("Log File"), makePage<LogPage>},
         {QStringLiteral("Stock"), makePage<StockPage>},
         {QStringLiteral("EditStockPage"), makePage<EditStockPage>},
-        {QStringLiteral("EditClientPage"), {}},
-        {QStringLiteral("Supplier"), {}},
+        {QStringLiteral("EditClientPage"), makePage<EditSupplierPage>},
+        {QStringLiteral("Supplier"), makePage<SupplierPage>},
         {QStringLiteral("User Profile"), makePage<UserProfilePage>},
         {QStringLiteral("Users"), makeUsersPage},
         {QStringLiteral("StockGroup"), makePage<StockGroupPage>},

@@ -13,7 +13,9 @@
 // whose current trading date is today; the program ends with the day end).
 // "--tour debtors" saves the debtor list, each tab of the debtor form, the
 // payment page with tenders typed, the history page and a statement of account
-// in its preview (on a demo shop long enough for payments).
+// in its preview (on a demo shop long enough for payments). "--tour purchasing"
+// the supplier list and form, the supplier history, the GRV list, a GRV being
+// captured and a payment run.
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -31,16 +33,24 @@
 #include "inventory/EditStockPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
+#include "purchasing/EditSupplierPage.h"
+#include "purchasing/GrvCapturePage.h"
+#include "purchasing/GrvListPage.h"
+#include "purchasing/GrvPaymentPage.h"
+#include "purchasing/SupplierHistoryPage.h"
+#include "purchasing/SupplierPage.h"
 #include "ui/kit/DataGrid.h"
 
 #include <cstdio>
 #include <deque>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -57,7 +67,7 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    enum class Tour { Main, Inventory, Reprints, DayEnd, Debtors };
+    enum class Tour { Main, Inventory, Reprints, DayEnd, Debtors, Purchasing };
 
     Driver(Program& program, const QString& outDir, Tour tour)
         : m_program(program), m_out(outDir), m_tour(tour)
@@ -117,11 +127,12 @@ private:
         TfrmMain* main = m_program.mainWindow();
         if (QScreen* screen = main->screen())
             main->setGeometry(screen->availableGeometry()); // no window manager maximises it
-        Steps steps = m_tour == Tour::Inventory  ? inventorySteps(main)
-                      : m_tour == Tour::Reprints ? reprintSteps(main)
-                      : m_tour == Tour::DayEnd   ? dayEndSteps(main)
-                      : m_tour == Tour::Debtors  ? debtorSteps(main)
-                                                 : mainSteps(main);
+        Steps steps = m_tour == Tour::Inventory    ? inventorySteps(main)
+                      : m_tour == Tour::Reprints   ? reprintSteps(main)
+                      : m_tour == Tour::DayEnd     ? dayEndSteps(main)
+                      : m_tour == Tour::Debtors    ? debtorSteps(main)
+                      : m_tour == Tour::Purchasing ? purchasingSteps(main)
+                                                   : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
                              QCoreApplication::exit(0);
@@ -174,7 +185,7 @@ private:
                                  shot(notice, box);
                                  box->close();
                              });
-                             main->runAction(NavAction::page(QStringLiteral("SuppInvList"))); // not built yet
+                             main->runAction(NavAction::none()); // an entry without work yet ("Returns")
                          }});
         steps.push_back({100, [this, main, about] {
                              onModal(700, [this, about](QWidget* box) {
@@ -410,6 +421,93 @@ private:
         return steps;
     }
 
+    // The purchasing pages with the demo shop's suppliers, GRVs and payments.
+    Steps purchasingSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* suppliers = qobject_cast<SupplierPage*>(main->page(SupplierPage::kCaption));
+        auto* editor = qobject_cast<EditSupplierPage*>(main->page(EditSupplierPage::kCaption));
+        auto* history = qobject_cast<SupplierHistoryPage*>(main->page(SupplierHistoryPage::kCaption));
+        auto* grvs = qobject_cast<GrvListPage*>(main->page(GrvListPage::kCaption));
+        auto* capture = qobject_cast<GrvCapturePage*>(main->page(GrvCapturePage::kCaption));
+        auto* payment = qobject_cast<GrvPaymentPage*>(main->page(GrvPaymentPage::kCaption));
+        if (!suppliers || !editor || !history || !grvs || !capture || !payment)
+            fail(QStringLiteral("the purchasing pages are not registered"));
+        // The supplier with the most payments, so that every tab has lines.
+        const QString busiest = firstCode(QStringLiteral(
+            "select PayHistSupplier from PayHistory group by PayHistSupplier order by count(*) desc, 1"));
+        steps.push_back({100, [main] { showFromSideBar(main, SupplierPage::kCaption); }});
+        steps.push_back({900, [this, main, suppliers, busiest] {
+                             showRow(suppliers->grid(), QStringLiteral("SuppAcc"), busiest);
+                             shot(QStringLiteral("60-supplier-list"), main);
+                             suppliers->findChild<QPushButton*>(QStringLiteral("Edit"))->click();
+                         }});
+        for (int i = 0; i < editor->tabs()->count(); ++i) {
+            const QString name =
+                QStringLiteral("%1-edit-supplier-%2").arg(61 + i).arg(slug(editor->tabs()->tabText(i)));
+            steps.push_back({100, [editor, i] { editor->tabs()->setCurrentIndex(i); }});
+            steps.push_back({600, [this, main, name] { shot(name, main); }});
+        }
+        steps.push_back(
+            {100, [editor] { editor->findChild<QPushButton*>(QStringLiteral("Exit"))->click(); }});
+        steps.push_back({600, [suppliers, busiest] {
+                             showRow(suppliers->grid(), QStringLiteral("SuppAcc"), busiest);
+                             suppliers->historyButton()->click();
+                         }});
+        steps.push_back({300, [history] {
+                             history->fromEdit()->setDate(QDate::currentDate().addDays(-60));
+                             history->refresh();
+                             history->tabs()->setCurrentIndex(1);
+                         }});
+        steps.push_back({700, [this, main] {
+                             shot(QStringLiteral("64-supplier-history"), main);
+                             main->returnHome();
+                         }});
+        steps.push_back({100, [main] { showFromSideBar(main, GrvListPage::kCaption); }});
+        steps.push_back({900, [this, main, grvs] {
+                             shot(QStringLiteral("65-grv-list"), main);
+                             grvs->addButton()->click();
+                         }});
+        steps.push_back({300, [capture] { fillCapture(capture); }});
+        steps.push_back({900, [this, main, capture] {
+                             shot(QStringLiteral("66-grv-capture"), main);
+                             capture->findChild<QPushButton*>(QStringLiteral("Exit"))->click();
+                             main->returnHome();
+                         }});
+        steps.push_back(
+            {100, [this, main, payment] {
+                 showFromSideBar(main, GrvPaymentPage::kCaption);
+                 payment->choose(Values::toString(m_program.dm().DBConnect().scalar(QStringLiteral(
+                     "select S.SuppCompany from Supplier S join PurHead H on H.PurSupplier = S.SuppAcc "
+                     "where H.PurTotal - H.PurPaid <> 0 order by S.SuppID limit 1"))));
+                 payment->logic().model().setTender(0, payment->logic().model().grvs().value(0).balance());
+             }});
+        steps.push_back({900, [this, main] {
+                             shot(QStringLiteral("67-grv-payment"), main);
+                             main->returnHome();
+                         }});
+        return steps;
+    }
+
+    // A delivery of three items typed into the capture page (Exit drops it again).
+    static void fillCapture(GrvCapturePage* capture)
+    {
+        capture->supplierBox()->setCurrentIndex(0);
+        capture->numberEdit()->setText(QStringLiteral("DN-2041"));
+        QTest::keyClick(capture->numberEdit(), Qt::Key_Return);
+        GrvCapture& logic = capture->logic();
+        int n = 0;
+        for (const GrvItem& item : logic.items()) {
+            if (n == 3)
+                break;
+            if (item.cost <= 0 || !logic.chooseItem(GrvCapture::ItemKey::Code, item.code))
+                continue;
+            logic.lines().setValue(QStringLiteral("PurDetQty"), 6 * ++n);
+            logic.enterInRetail();
+        }
+        capture->editCell(GrvCapturePage::Description);
+    }
+
     // The first code a query gives on the program's database, or an empty text.
     QString firstCode(const QString& sql) { return Values::toString(m_program.dm().DBConnect().scalar(sql)); }
 
@@ -527,14 +625,15 @@ int main(int argc, char** argv)
     const QHash<QString, Driver::Tour> tours{{QStringLiteral("inventory"), Driver::Tour::Inventory},
                                              {QStringLiteral("reprints"), Driver::Tour::Reprints},
                                              {QStringLiteral("dayend"), Driver::Tour::DayEnd},
-                                             {QStringLiteral("debtors"), Driver::Tour::Debtors}};
+                                             {QStringLiteral("debtors"), Driver::Tour::Debtors},
+                                             {QStringLiteral("purchasing"), Driver::Tour::Purchasing}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(stderr,
-                     "usage: brinvolt-screenshots [--db URL] [--tour inventory|reprints|dayend|debtors] OUTDIR\n");
+        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour "
+                             "inventory|reprints|dayend|debtors|purchasing] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());

@@ -96,3 +96,4 @@ int demoCommand(CliContext& ctx);
 int dayReportsCommand(CliContext& ctx);
 int dayEndCommand(CliContext& ctx);
 int tradingDateCommand(CliContext& ctx);
+int grvCommand(CliContext& ctx);

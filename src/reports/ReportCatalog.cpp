@@ -4,6 +4,7 @@
 #include "data/TextUtil.h"
 #include "data/Values.h"
 #include "reports/DebtorReports.h"
+#include "reports/PurchaseReports.h"
 #include "reports/SalesReports.h"
 
 #include <map>
@@ -50,10 +51,20 @@ ReportEntry report(const char* form, const char* title, const char* cliName, Sel
     e.build = std::move(build);
     return e;
 }
+
+// A report that honours more than its dialog offers (a supplier, a period
+// given by the page that prints it), and what the command line must give.
+ReportEntry withFilters(ReportEntry e, ReportFilters more, ReportFilters required = {})
+{
+    e.filters |= more;
+    e.required = required;
+    return e;
+}
+
 // A report of one account, which the command line must name.
 ReportEntry accountReport(ReportEntry e)
 {
-    e.required = ReportFilter::Account;
+    return withFilters(std::move(e), {}, ReportFilter::Account);
     return e;
 }
 } // namespace
@@ -75,6 +86,16 @@ const QList<ReportEntry>& ReportCatalog::all()
                              DebtorReports::debtorInvoices)),
         accountReport(report("TfrmDebtorStatement", "Statement of Account", "debtor-statement", S::Account,
                              "", DebtorReports::statement)),
+        // Purchases and creditors
+        withFilters(report("TfrmPurchSummary", "Purchases Summary", "purchases", S::DateRange, "Purchases",
+                           PurchaseReports::purchasesByInvoice),
+                    ReportFilter::Supplier),
+        withFilters(report("TfrmPurchPayment", "Purchases Summary", "supplier-payments", S::None, "",
+                           PurchaseReports::supplierPayments),
+                    ReportFilter::Period | ReportFilter::Supplier, ReportFilter::Supplier),
+        report("TfrmCreditorList", "Item Turnover", "creditors", S::None, "", PurchaseReports::creditorList),
+        withFilters(report("TfrmInvoiceRep", "GRV", "grv", S::None, "", PurchaseReports::grvPrint),
+                    ReportFilter::Document),
     };
     return entries;
 }

@@ -34,6 +34,7 @@ const QHash<QString, QString> kNames = {
     {"TfrmDebtorSummary", "debtor-invoices"},
     {"TfrmDebtorStatement", "debtor-statement"},
     {"TfrmPurchPayment", "supplier-payments"},
+    {"TfrmInvoiceRep", "grv"},
     {"TfrmItemList", "stock-holding"},
     {"TfrmReorderRep", "reorder"},
     {"TfrmStockTake", "stock-take-sheet"},
