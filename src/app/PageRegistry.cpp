@@ -15,6 +15,7 @@
 #include "inventory/DepartmentPage.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/ModifiersPage.h"
+#include "inventory/SpecialsPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
 #include "purchasing/EditSupplierPage.h"
@@ -61,7 +62,7 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("NewSuppInv"), makePage<GrvCapturePage>},
         {QStringLiteral("SuppInvList"), makePage<GrvListPage>},
         {QStringLiteral("StockAdjust"), {}},
-        {QStringLiteral("Specials"), {}},
+        {QStringLiteral("Specials"), makePage<SpecialsPage>},
         {QStringLiteral("GRV Payment"), makePage<GrvPaymentPage>},
         {QStringLiteral("Supplier Pay/Grv Hist"), makePage<SupplierHistoryPage>},
         {QStringLiteral("EditDebtorPage"), makePage<EditDebtorPage>},

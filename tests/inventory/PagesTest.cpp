@@ -1,6 +1,7 @@
 #include "inventory/DepartmentPage.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/ModifiersPage.h"
+#include "inventory/SpecialsPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
 #include "InventoryFixture.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -460,6 +462,57 @@ TEST_P(PagesTest, EnterInADepartmentCellSavesTheRowAndStartsABlankOne)
     EXPECT_EQ(depts.logic().depts().state(), Dataset::State::Insert);
     depts.leave(); // the blank row is dropped
     EXPECT_EQ(count("select count(*) from Dept"), 2);
+}
+
+TEST_P(PagesTest, DroppingAnItemOnThePromotionsAddsAPromotionKeptUntilSave)
+{
+    run.retailPriceMode = 1;
+    SpecialsPage page(*ctx);
+    page.resize(1000, 600);
+    page.show();
+    ASSERT_TRUE(page.tryEnter());
+    Tester t1(page.itemsGrid()->model(), Tester::FailureReportingMode::Fatal);
+    Tester t2(page.specialsGrid()->model(), Tester::FailureReportingMode::Fatal);
+    QAbstractItemModel* specials = page.specialsGrid()->model();
+    EXPECT_EQ(specials->headerData(3, Qt::Horizontal).toString(), "P/Price1");
+    EXPECT_EQ(specials->headerData(5, Qt::Horizontal).toString(), "P/Price 3");
+
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    page.startDate()->setDate(tomorrow);
+    page.endDate()->setDate(tomorrow);
+    page.startTime()->setTime(QTime(10, 0));
+    page.endTime()->setTime(QTime(9, 0));
+    ASSERT_TRUE(page.logic().items().locate("StkCode", "B2"));
+    dropOnto(page.itemsGrid(), page.specialsGrid());
+    EXPECT_EQ(notifier.texts(), QStringList({"Invalid time sequence"}));
+    EXPECT_EQ(specials->rowCount(), 0);
+
+    page.endTime()->setTime(QTime(10, 0));
+    dropOnto(page.itemsGrid(), page.specialsGrid());
+    ASSERT_EQ(specials->rowCount(), 1);
+    EXPECT_EQ(specials->index(0, 0).data().toString(), "BURGER");
+    EXPECT_EQ(specials->index(0, 1).data().toString(), tomorrow.toString("dd/MM/yyyy") + " 10:00");
+    EXPECT_FALSE(specials->flags(specials->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(specials->setData(specials->index(0, 4), 3.5));
+    EXPECT_EQ(count("select count(*) from Specials"), 0);
+
+    // Exit asks; No stays, and Save writes the promotion and goes home
+    QSignalSpy home(&page, &Page::exitRequested);
+    notifier.answers = {false};
+    page.findChild<QPushButton*>("Exit")->click();
+    EXPECT_EQ(notifier.last(), "Changes not saved. Exit anyways?");
+    EXPECT_EQ(home.size(), 0);
+    page.findChild<QPushButton*>("Save")->click();
+    EXPECT_EQ(home.size(), 1);
+    page.leave();
+    EXPECT_EQ(count("select count(*) from Specials where SpCode = 'B2' and SpPrice2 = 3.5"), 1);
+
+    // with one retail price only the first price column shows
+    run.retailPriceMode = 0;
+    ASSERT_TRUE(page.tryEnter());
+    EXPECT_EQ(page.specialsGrid()->model()->headerData(3, Qt::Horizontal).toString(), "P/Price");
+    EXPECT_EQ(page.specialsGrid()->deleteColumn(), 4);
+    page.leave();
 }
 
 BRINVOLT_ENGINES(PagesTest);
