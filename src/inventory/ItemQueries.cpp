@@ -15,8 +15,13 @@ void ItemQueries::open(const Statement& st)
 
 QStringList ItemQueries::printSectionNames() const
 {
+    return ::printSectionNames(m_dm);
+}
+
+QStringList printSectionNames(TDM& dm)
+{
     QStringList names(6);
-    Database::Rows r = m_dm.DBConnect().select(QStringLiteral(
+    Database::Rows r = dm.DBConnect().select(QStringLiteral(
         "select Printer1, Printer2, Printer3, Printer4, Printer5, Printer6 from System limit 1"));
     if (r.next())
         for (int i = 0; i < 6; ++i)

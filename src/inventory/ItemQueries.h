@@ -28,3 +28,6 @@ private:
     TDM& m_dm;
     Dataset m_items;
 };
+
+// The six print-section names (System.Printer1 to Printer6).
+QStringList printSectionNames(TDM& dm);
