@@ -40,6 +40,10 @@ DEMO="sqlite:$XDG_DATA_HOME/Brinvolt/DemoShop.sqlite"
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour inventory "$OUT"
 
+# The promotions page (100-109) on the demo shop's items.
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour promotions "$OUT"
+
 # The reprints of the demo shop's stored cash-ups, X-readings and day ends, each in preview.
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour reprints "$OUT"

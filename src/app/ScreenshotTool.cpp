@@ -15,7 +15,8 @@
 // payment page with tenders typed, the history page and a statement of account
 // in its preview (on a demo shop long enough for payments). "--tour purchasing"
 // the supplier list and form, the supplier history, the GRV list, a GRV being
-// captured and a payment run.
+// captured and a payment run. "--tour promotions" the promotions page with
+// a few items dropped for tomorrow (not saved).
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -31,6 +32,7 @@
 #include "debtors/EditDebtorPage.h"
 #include "debtors/PaymentModel.h"
 #include "inventory/EditStockPage.h"
+#include "inventory/SpecialsPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
 #include "purchasing/EditSupplierPage.h"
@@ -45,6 +47,7 @@
 #include <deque>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,7 +70,7 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    enum class Tour { Main, Inventory, Reprints, DayEnd, Debtors, Purchasing };
+    enum class Tour { Main, Inventory, Reprints, DayEnd, Debtors, Purchasing, Promotions };
 
     Driver(Program& program, const QString& outDir, Tour tour)
         : m_program(program), m_out(outDir), m_tour(tour)
@@ -132,6 +135,7 @@ private:
                       : m_tour == Tour::DayEnd     ? dayEndSteps(main)
                       : m_tour == Tour::Debtors    ? debtorSteps(main)
                       : m_tour == Tour::Purchasing ? purchasingSteps(main)
+                      : m_tour == Tour::Promotions ? promotionSteps(main)
                                                    : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
@@ -274,6 +278,35 @@ private:
                                  main->returnHome();
                              }});
         }
+        return steps;
+    }
+
+    // The promotions page (100-109) with three items dropped for tomorrow and
+    // the first one's price changed in the grid; Exit drops them again.
+    Steps promotionSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* page = qobject_cast<SpecialsPage*>(main->page(SpecialsPage::kCaption));
+        if (!page)
+            fail(QStringLiteral("the promotions page is not registered"));
+        steps.push_back({100, [main] { showFromSideBar(main, SpecialsPage::kCaption); }});
+        steps.push_back({600, [page] {
+                             const QDate tomorrow = QDate::currentDate().addDays(1);
+                             page->startDate()->setDate(tomorrow);
+                             page->endDate()->setDate(tomorrow.addDays(6));
+                             page->startTime()->setTime(QTime(8, 0));
+                             page->endTime()->setTime(QTime(22, 0));
+                             Promotions& logic = page->logic();
+                             logic.period = {tomorrow, tomorrow.addDays(6), QTime(8, 0), QTime(22, 0)};
+                             for (int row = 0; row < 6 && row < logic.items().recordCount(); row += 2) {
+                                 logic.items().moveTo(row);
+                                 logic.dropCurrentItem();
+                             }
+                         }});
+        steps.push_back({900, [this, main] {
+                             shot(QStringLiteral("100-promotions"), main);
+                             main->returnHome();
+                         }});
         return steps;
     }
 
@@ -626,14 +659,15 @@ int main(int argc, char** argv)
                                              {QStringLiteral("reprints"), Driver::Tour::Reprints},
                                              {QStringLiteral("dayend"), Driver::Tour::DayEnd},
                                              {QStringLiteral("debtors"), Driver::Tour::Debtors},
-                                             {QStringLiteral("purchasing"), Driver::Tour::Purchasing}};
+                                             {QStringLiteral("purchasing"), Driver::Tour::Purchasing},
+                                             {QStringLiteral("promotions"), Driver::Tour::Promotions}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);
     }
     if (args.size() != 1) {
         std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour "
-                             "inventory|reprints|dayend|debtors|purchasing] OUTDIR\n");
+                             "inventory|reprints|dayend|debtors|purchasing|promotions] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());

@@ -125,6 +125,7 @@ void SpecialsPage::showPriceColumns()
     for (int col = 3; col < columns.size(); ++col)
         m_specials->setItemDelegateForColumn(col, new kit::SpinDelegate(0, 99999999.99, 0.01, 2, m_specials));
     m_specials->addDeleteColumn();
+    m_specials->setColumnWidths({240, 130, 130}); // description and the two moments
 }
 
 bool SpecialsPage::tryEnter()
