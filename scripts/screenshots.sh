@@ -40,7 +40,7 @@ DEMO="sqlite:$XDG_DATA_HOME/Brinvolt/DemoShop.sqlite"
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour inventory "$OUT"
 
-# The promotions page (100-109) on the demo shop's items.
+# The promotions and quick-edit pages (100-109) on the demo shop's items.
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour promotions "$OUT"
 

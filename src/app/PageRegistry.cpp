@@ -18,6 +18,7 @@
 #include "inventory/SpecialsPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
+#include "inventory/StockPricePage.h"
 #include "purchasing/EditSupplierPage.h"
 #include "purchasing/GrvCapturePage.h"
 #include "purchasing/GrvListPage.h"
@@ -67,7 +68,7 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("Supplier Pay/Grv Hist"), makePage<SupplierHistoryPage>},
         {QStringLiteral("EditDebtorPage"), makePage<EditDebtorPage>},
         {QStringLiteral("Debtors"), makePage<DebtorListPage>},
-        {QStringLiteral("Stock Price"), {}},
+        {QStringLiteral("Stock Price"), makePage<StockPricePage>},
         {QStringLiteral("RestoreDB"), {}},
         {QStringLiteral("Log File"), makePage<LogPage>},
         {QStringLiteral("Stock"), makePage<StockPage>},

@@ -16,7 +16,7 @@
 // in its preview (on a demo shop long enough for payments). "--tour purchasing"
 // the supplier list and form, the supplier history, the GRV list, a GRV being
 // captured and a payment run. "--tour promotions" the promotions page with
-// a few items dropped for tomorrow (not saved).
+// a few items dropped for tomorrow (not saved) and the quick-edit page.
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -281,8 +281,8 @@ private:
         return steps;
     }
 
-    // The promotions page (100-109) with three items dropped for tomorrow and
-    // the first one's price changed in the grid; Exit drops them again.
+    // The promotions page (100-109) with three items dropped for tomorrow (Exit
+    // drops them again), then the quick-edit page.
     Steps promotionSteps(TfrmMain* main)
     {
         Steps steps;
@@ -305,6 +305,11 @@ private:
                          }});
         steps.push_back({900, [this, main] {
                              shot(QStringLiteral("100-promotions"), main);
+                             main->returnHome();
+                         }});
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("Stock Price")); }});
+        steps.push_back({900, [this, main] {
+                             shot(QStringLiteral("101-quick-edit"), main);
                              main->returnHome();
                          }});
         return steps;

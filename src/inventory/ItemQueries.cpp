@@ -28,3 +28,20 @@ QStringList printSectionNames(TDM& dm)
             names[i] = r.value(i).toString();
     return names;
 }
+
+QList<DatasetModel::Column> printRoutingColumns(const QStringList& sectionNames, bool editable)
+{
+    const QStringList flags{QStringLiteral("StkPrintKit"),  QStringLiteral("StkPrintBar"),
+                            QStringLiteral("StkPrintSec3"), QStringLiteral("StkPrintSec4"),
+                            QStringLiteral("PrintSec5"),    QStringLiteral("PrintSec6")};
+    QList<DatasetModel::Column> cols;
+    for (int i = 0; i < flags.size(); ++i)
+        cols.append({flags[i],
+                     QStringLiteral("Pr%1").arg(i + 1),
+                     editable,
+                     {},
+                     Qt::AlignCenter,
+                     true,
+                     sectionNames.value(i)});
+    return cols;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "data/DatasetModel.h"
 #include "ui/kit/LikeSearch.h"
 
 #include <QStringList>
@@ -31,3 +32,7 @@ private:
 
 // The six print-section names (System.Printer1 to Printer6).
 QStringList printSectionNames(TDM& dm);
+
+// The grid columns "Pr1" to "Pr6" over the six print-routing flags, each
+// header hinted with its print section's name.
+QList<DatasetModel::Column> printRoutingColumns(const QStringList& sectionNames, bool editable);

@@ -152,17 +152,7 @@ void StockPage::setColumns()
          Qt::AlignRight | Qt::AlignVCenter},
         {QStringLiteral("StkCost"), QStringLiteral("Cost"), false, money, Qt::AlignRight | Qt::AlignVCenter},
     };
-    const QStringList flags{QStringLiteral("StkPrintKit"),  QStringLiteral("StkPrintBar"),
-                            QStringLiteral("StkPrintSec3"), QStringLiteral("StkPrintSec4"),
-                            QStringLiteral("PrintSec5"),    QStringLiteral("PrintSec6")};
-    for (int i = 0; i < 6; ++i)
-        cols.append({flags[i],
-                     QStringLiteral("Pr%1").arg(i + 1),
-                     false,
-                     {},
-                     Qt::AlignCenter,
-                     true,
-                     m_sections.value(i)});
+    cols.append(printRoutingColumns(m_sections, false));
     const bool matrix = m_ctx.run.retailPriceMode == 1;
     cols.append({QStringLiteral("StkPrice1"), matrix ? QStringLiteral("Price 1") : QStringLiteral("Retail"),
                  false, money, Qt::AlignRight | Qt::AlignVCenter});

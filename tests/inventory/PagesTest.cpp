@@ -4,6 +4,7 @@
 #include "inventory/SpecialsPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
+#include "inventory/StockPricePage.h"
 #include "InventoryFixture.h"
 #include "ui/kit/DataGrid.h"
 #include "ui/kit/SearchTimer.h"
@@ -19,10 +20,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -512,6 +515,63 @@ TEST_P(PagesTest, DroppingAnItemOnThePromotionsAddsAPromotionKeptUntilSave)
     ASSERT_TRUE(page.tryEnter());
     EXPECT_EQ(page.specialsGrid()->model()->headerData(3, Qt::Horizontal).toString(), "P/Price");
     EXPECT_EQ(page.specialsGrid()->deleteColumn(), 4);
+    page.leave();
+}
+
+TEST_P(PagesTest, TheQuickEditGridsMoveTogetherAndTheWheelDoesNothing)
+{
+    for (int i = 0; i < 40; ++i)
+        addItem({QStringLiteral("Q%1").arg(i, 2, 10, QChar('0')), QStringLiteral("ITEM %1").arg(i)});
+    StockPricePage page(*ctx);
+    page.resize(1000, 400);
+    page.show();
+    page.enter();
+    Tester t1(page.leftGrid()->model(), Tester::FailureReportingMode::Fatal);
+    Tester t2(page.rightGrid()->model(), Tester::FailureReportingMode::Fatal);
+    kit::DataGrid* left = page.leftGrid();
+    kit::DataGrid* right = page.rightGrid();
+    ASSERT_EQ(right->model()->rowCount(), 43); // every item
+    EXPECT_EQ(right->model()->headerData(0, Qt::Horizontal).toString(), "Retail");
+    EXPECT_TRUE(right->isColumnHidden(1));
+    EXPECT_TRUE(right->isColumnHidden(2));
+    EXPECT_EQ(right->model()->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString(), "KITCHEN");
+
+    // scrolling either grid scrolls the other
+    ASSERT_GT(right->verticalScrollBar()->maximum(), 0);
+    right->verticalScrollBar()->setValue(right->verticalScrollBar()->maximum());
+    EXPECT_EQ(left->verticalScrollBar()->value(), right->verticalScrollBar()->value());
+    left->verticalScrollBar()->setValue(3);
+    EXPECT_EQ(right->verticalScrollBar()->value(), 3);
+    // the current row moves in both
+    QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, cellCentre(left, 5, 0));
+    EXPECT_EQ(right->currentIndex().row(), 5);
+    QTest::mouseClick(right->viewport(), Qt::LeftButton, {}, cellCentre(right, 6, 0));
+    EXPECT_EQ(left->currentIndex().row(), 6);
+    // the wheel does nothing over either grid
+    for (kit::DataGrid* g : {left, right}) {
+        const QPointF at = g->viewport()->rect().center();
+        QWheelEvent wheel(at, g->viewport()->mapToGlobal(at), {}, {0, -240}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(g->viewport(), &wheel);
+        EXPECT_EQ(left->verticalScrollBar()->value(), 3);
+        EXPECT_EQ(right->verticalScrollBar()->value(), 3);
+    }
+
+    // an edited price is written at once
+    const QString code = page.logic().items().value("StkCode").toString();
+    EXPECT_TRUE(right->model()->setData(right->model()->index(6, 0), 2345.5));
+    EXPECT_DOUBLE_EQ(db().scalar("select StkPrice1 from Stock where StkCode = :c", {{"c", code}}).toDouble(),
+                     2345.5);
+
+    // with price levels the three prices show
+    run.retailPriceMode = 1;
+    page.enter();
+    EXPECT_EQ(right->model()->headerData(0, Qt::Horizontal).toString(), "Price 1");
+    EXPECT_FALSE(right->isColumnHidden(2));
+    QTest::keyClicks(page.searchBox(), "item 3");
+    QSignalSpy fired(page.searchTimer(), &kit::SearchTimer::fired);
+    ASSERT_TRUE(fired.wait(2000));
+    EXPECT_EQ(left->model()->rowCount(), 11); // ITEM 3 and ITEM 30 to 39
     page.leave();
 }
 
