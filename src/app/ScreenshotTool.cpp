@@ -161,12 +161,14 @@ private:
                              shotWithMenu(QStringLiteral("04-menu-reports"), main, menu,
                                           reports->mapTo(main, reports->rect().bottomLeft()));
                          }});
-        int n = 5;
+        // Every built page under 05, numbered among themselves, so that the
+        // numbers of the later pictures stay put as pages are added.
+        int n = 1;
         for (const PageRegistration& reg : pageRegistry()) {
             if (!reg.factory)
                 continue;
             const QString name =
-                QStringLiteral("%1-page-%2").arg(n++, 2, 10, QChar(u'0')).arg(slug(reg.caption));
+                QStringLiteral("05-page-%1-%2").arg(n++, 2, 10, QChar(u'0')).arg(slug(reg.caption));
             steps.push_back({100, [main, caption = reg.caption] {
                                  main->sideBar()->setOpenGroup(groupShowing(caption));
                                  main->showPage(caption);
@@ -176,8 +178,8 @@ private:
                                  main->returnHome();
                              }});
         }
-        const QString notice = QStringLiteral("%1-not-available").arg(n++, 2, 10, QChar(u'0'));
-        const QString about = QStringLiteral("%1-about").arg(n++, 2, 10, QChar(u'0'));
+        const QString notice = QStringLiteral("06-not-available");
+        const QString about = QStringLiteral("07-about");
         // The notice and the About box are modal: they are photographed and
         // closed from their own loop.
         steps.push_back({100, [this, main, notice] {
