@@ -11,6 +11,9 @@
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
 #include "reports/ReportLauncher.h"
+#include "stock/StockAdjustPage.h"
+#include "stock/StockCountHistoryDialog.h"
+#include "stock/StockTakePage.h"
 #include "ui/LogPage.h"
 #include "ui/UserProfilePage.h"
 #include "ui/UsersPage.h"
@@ -32,7 +35,7 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("QuickDept"), {}},
         {QStringLiteral("NewSuppInv"), {}},
         {QStringLiteral("SuppInvList"), {}},
-        {QStringLiteral("StockAdjust"), {}},
+        {QStringLiteral("StockAdjust"), makePage<StockAdjustPage>},
         {QStringLiteral("Specials"), {}},
         {QStringLiteral("GRV Payment"), {}},
         {QStringLiteral("Supplier Pay/Grv Hist"), {}},
@@ -49,7 +52,7 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("Users"), makeUsersPage},
         {QStringLiteral("StockGroup"), makePage<StockGroupPage>},
         {QStringLiteral("Department"), makePage<DepartmentPage>},
-        {QStringLiteral("Stock Take"), {}},
+        {QStringLiteral("Stock Take"), makePage<StockTakePage>},
         {QStringLiteral("RM Compose"), {}},
         {QStringLiteral("RM Production"), {}},
         {QStringLiteral("Modifiers"), makePage<ModifiersPage>},
@@ -65,6 +68,8 @@ QHash<QString, CommandHandler> commandRegistry()
 {
     QHash<QString, CommandHandler> commands{
         {Navigation::Cmd::About, [](CommandContext& c) { showAboutBox(c.page.dm, c.window); }},
+        {Navigation::Cmd::StockCountHistory,
+         [](CommandContext& c) { showStockCountHistory(c.page, c.window); }},
     };
     // Every report of the catalog, under the id its menu entries name.
     for (const ReportEntry& entry : ReportCatalog::all())

@@ -4,6 +4,7 @@
 #include "data/TextUtil.h"
 #include "data/Values.h"
 #include "reports/SalesReports.h"
+#include "reports/StockCountReport.h"
 
 #include <map>
 
@@ -49,6 +50,13 @@ ReportEntry report(const char* form, const char* title, const char* cliName, Sel
     e.build = std::move(build);
     return e;
 }
+// The entry with a filter of its own that the command line must be given.
+ReportEntry withRequired(ReportEntry e, ReportFilter filter)
+{
+    e.filters |= filter;
+    e.required |= filter;
+    return e;
+}
 } // namespace
 
 const QList<ReportEntry>& ReportCatalog::all()
@@ -60,6 +68,10 @@ const QList<ReportEntry>& ReportCatalog::all()
                SalesReports::itemTurnoverList),
         report("TfrmInvSummary", "Invoice Summary", "invoice-summary", S::DateRange, "Invoice Summary",
                SalesReports::invoiceSummary),
+        // Stock: the printout of an applied count, chosen on the count history
+        withRequired(report("TfrmRepStkCount", "Item Turnover", "stock-count", S::None, "Stock Count History",
+                            StockCountReport::build),
+                     ReportFilter::StockCount),
     };
     return entries;
 }

@@ -15,6 +15,8 @@ struct ReportRequest {
     QString department = QStringLiteral("All");
     // One debtor or supplier account.
     QString account = {};
+    // One applied stock count (StkTakeHead.StMID).
+    int stockCount = 0;
 };
 
 // The selection dialog a report's launcher shows before it runs.
@@ -39,6 +41,7 @@ enum class ReportFilter : unsigned {
     Waiter = 1u << 5,
     Account = 1u << 6,
     Supplier = 1u << 7,
+    StockCount = 1u << 8, // --count
 };
 Q_DECLARE_FLAGS(ReportFilters, ReportFilter)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ReportFilters)
