@@ -8,6 +8,8 @@
 #include "inventory/DepartmentPage.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/ModifiersPage.h"
+#include "inventory/ProductionPage.h"
+#include "inventory/RecipePage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
 #include "reports/ReportLauncher.h"
@@ -53,8 +55,8 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("StockGroup"), makePage<StockGroupPage>},
         {QStringLiteral("Department"), makePage<DepartmentPage>},
         {QStringLiteral("Stock Take"), makePage<StockTakePage>},
-        {QStringLiteral("RM Compose"), {}},
-        {QStringLiteral("RM Production"), {}},
+        {QStringLiteral("RM Compose"), makePage<RecipePage>},
+        {QStringLiteral("RM Production"), makePage<ProductionPage>},
         {QStringLiteral("Modifiers"), makePage<ModifiersPage>},
         {QStringLiteral("Global Instructions"), makePage<GlobalInstructionsPage>},
         {QStringLiteral("DebtorPayment"), {}},
