@@ -5,6 +5,7 @@
 #include "data/ConnectionStore.h"
 #include "data/DbError.h"
 
+#include <algorithm>
 #include <exception>
 #include <QtGlobal>
 
@@ -23,6 +24,8 @@ const std::vector<CliCommand>& commands()
         {QStringLiteral("demo"),
          QStringLiteral("fill a database that holds no data with a demo shop and its trading history"),
          demoCommand},
+        {QStringLiteral("stock-count"),
+         QStringLiteral("apply a stock count from a CSV file (stock-count import)"), stockCountCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
          helpCommand},
     };
@@ -43,8 +46,11 @@ void usage(QTextStream& s)
          "  URL: sqlite:PATH or postgresql://user[:password]@host:port/Dravik\n"
          "  without --db the connection stored by the program is used\n"
          "commands:\n";
+    qsizetype width = 0;
     for (const auto& c : commands())
-        s << "  " << c.name.leftJustified(8) << c.summary << "\n";
+        width = std::max(width, c.name.size() + 1);
+    for (const auto& c : commands())
+        s << "  " << c.name.leftJustified(width) << c.summary << "\n";
     s << "brinvolt-cli COMMAND --help prints the options of a command.\n";
     s.flush();
 }

@@ -63,3 +63,4 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err, Connecti
 int initCommand(CliContext& ctx);
 int reportCommand(CliContext& ctx);
 int demoCommand(CliContext& ctx);
+int stockCountCommand(CliContext& ctx);
