@@ -2,9 +2,8 @@
 
 #include "data/BulkInsert.h"
 #include "data/Database.h"
+#include "data/ResultTable.h"
 #include "data/Values.h"
-
-#include <vector>
 
 namespace {
 const QString kMarked = QStringLiteral("(StkCount <> 0) and Not(StkAdj is Null)");
@@ -35,23 +34,17 @@ int AdjustmentService::apply(const QString& user, const QDate& date)
                     QStringLiteral("AdjPrevLev"), QStringLiteral("AdjNewLev")},
                    kLogRowsPerStatement);
     // The log's levels are those read here, inside the transaction that changes them.
-    std::vector<QVariantList> rows;
-    {
-        Database::Rows r = m_db.select(
-            QStringLiteral("select StkCode, StkDesc, StkCount, StkAdj, StkLevel from Stock where ") +
-            kMarked + QStringLiteral(" order by StkDept, StkCode"));
-        while (r.next()) {
-            const double amount = Values::toDouble(r.value(2));
-            const QString type = Values::toString(r.value(3));
-            const double level = Values::toDouble(r.value(4));
-            // Any direction other than "+" lowers the level.
-            const double signedAmount = type == u"+" ? amount : -amount;
-            rows.push_back({r.value(0), r.value(1), amount, type, date, user.left(kUserWidth), level,
-                            level + signedAmount});
-        }
+    const std::unique_ptr<ResultTable> marked = m_db.fetchAll(
+        QStringLiteral("select StkCode, StkDesc, StkCount, StkAdj, StkLevel from Stock where ") + kMarked);
+    for (int i = 0; i < marked->rowCount(); ++i) {
+        const double amount = Values::toDouble(marked->value(i, 2));
+        const QString type = Values::toString(marked->value(i, 3));
+        const double level = Values::toDouble(marked->value(i, 4));
+        // Any direction other than "+" lowers the level.
+        const double signedAmount = type == u"+" ? amount : -amount;
+        log.add({marked->value(i, 0), marked->value(i, 1), amount, type, date, user.left(kUserWidth), level,
+                 level + signedAmount});
     }
-    for (QVariantList& row : rows)
-        log.add(std::move(row));
     // The database adds the amount to the level as it stands, so sales made
     // since the page opened still count.
     m_db.exec(QStringLiteral("update Stock set StkLevel = StkLevel + case when StkAdj = '+' then StkCount "

@@ -35,7 +35,7 @@ int StockCountService::applyCaptured(const Head& head)
     m_db.exec(
         kLineColumns +
             QStringLiteral("select cast(:id as integer), StkDesc, StkLevel, StkCount, StkCount - StkLevel "
-                           "from Stock where StkCount <> 0 order by StkDept, StkCode"),
+                           "from Stock where StkCount <> 0"),
         {{QStringLiteral("id"), id}});
     m_db.exec(QStringLiteral("update Stock set StkLevel = StkCount, StkCount = 0 where StkCount <> 0"));
     tx.commit();
