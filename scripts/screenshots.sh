@@ -8,7 +8,8 @@
 # screen's size (30-report-preview.png, by default 1366x768). A second run on a
 # second database holding a small demo shop saves the inventory pages with
 # data (the "Stock" list, each tab of the item editor, combos, departments and
-# kitchen instructions), so the first pictures stay demo-free.
+# kitchen instructions) and the stock pages (count, history with a printed
+# count, adjustments, recipes, production), so the first pictures stay demo-free.
 set -euo pipefail
 OUT="${1:?usage: scripts/screenshots.sh OUTDIR}"
 BUILD="${BUILD:-build}"
@@ -34,3 +35,6 @@ DEMO="sqlite:$XDG_DATA_HOME/Brinvolt/DemoShop.sqlite"
 "$BUILD/bin/brinvolt-cli" --db "$DEMO" demo --days 3 --invoices-per-day 10 >/dev/null
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour inventory "$OUT"
+# The stock pages on the same shop (this tour applies a count of its own).
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour stock "$OUT"

@@ -1,11 +1,13 @@
-// brinvolt-screenshots [--db URL] [--tour inventory] OUTDIR: starts the
+// brinvolt-screenshots [--db URL] [--tour inventory|stock] OUTDIR: starts the
 // program as `brinvolt` starts it, logs in with the default PIN and saves
 // pictures of the server dialog, the login, the home page with the side bar,
 // the menus, every page built so far, the notice of an entry not built yet,
 // the About box and the preview of a report. "--tour inventory" instead saves the
 // inventory pages with their data: the "Stock" list, each tab of the item
 // editor, the combos, departments and kitchen instructions (run it on a
-// database with a demo shop). A tool for the documentation, not part of the program.
+// database with a demo shop); "--tour stock" the stock count with its history
+// and a printed count, the adjustments, recipes and production. A tool for
+// the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
 #include "app/PageRegistry.h"
@@ -16,8 +18,14 @@
 #include "data/TDM.h"
 #include "data/Values.h"
 #include "inventory/EditStockPage.h"
+#include "inventory/ProductionPage.h"
+#include "inventory/RecipePage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
+#include "stock/StockAdjustPage.h"
+#include "stock/StockCountHistoryDialog.h"
+#include "stock/StockCountService.h"
+#include "stock/StockTakePage.h"
 #include "ui/kit/DataGrid.h"
 
 #include <cstdio>
@@ -26,6 +34,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -42,8 +51,8 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    Driver(Program& program, const QString& outDir, bool inventoryTour)
-        : m_program(program), m_out(outDir), m_inventoryTour(inventoryTour)
+    Driver(Program& program, const QString& outDir, const QString& tour)
+        : m_program(program), m_out(outDir), m_inventoryTour(!tour.isEmpty()), m_tour(tour)
     {
         connect(&program, &Program::started, this, [this] {
             m_started = true;
@@ -100,7 +109,9 @@ private:
         TfrmMain* main = m_program.mainWindow();
         if (QScreen* screen = main->screen())
             main->setGeometry(screen->availableGeometry()); // no window manager maximises it
-        Steps steps = m_inventoryTour ? inventorySteps(main) : mainSteps(main);
+        Steps steps = m_tour == u"stock" ? stockSteps(main)
+                      : m_inventoryTour  ? inventorySteps(main)
+                                         : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
                              QCoreApplication::exit(0);
@@ -252,6 +263,107 @@ private:
         return steps;
     }
 
+    // The stock count, its history with a printed count, the adjustments,
+    // recipes and production, with the demo shop's data.
+    Steps stockSteps(TfrmMain* main)
+    {
+        Steps steps;
+        // Each page is typed into first and photographed on the next step, once it has repainted.
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("Stock Take")); }});
+        steps.push_back(
+            {600, [main] {
+                 auto* take = qobject_cast<StockTakePage*>(main->page(QStringLiteral("Stock Take")));
+                 if (!take)
+                     return;
+                 typeQuantities(take->logic().items(), QStringLiteral("StkCount"), {12, 7.5, 30, 4});
+                 take->countedByEdit()->setText(QStringLiteral("ANNA"));
+                 take->countNameEdit()->setText(QStringLiteral("MONTH END"));
+             }});
+        steps.push_back({600, [this, main] {
+                             shot(QStringLiteral("70-stock-take"), main);
+                             // Applied as the page's Save does, so that the history has a count.
+                             StockCountService(m_program.dm().DBConnect())
+                                 .applyCaptured({QStringLiteral("MONTH END"), QStringLiteral("ANNA"),
+                                                 QStringLiteral("MANAGER")});
+                             main->returnHome();
+                         }});
+        steps.push_back({100, [this, main] { showHistoryAndPrintout(main); }});
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("StockAdjust")); }});
+        steps.push_back({600, [main] {
+                             auto* adjust =
+                                 qobject_cast<StockAdjustPage*>(main->page(QStringLiteral("StockAdjust")));
+                             if (!adjust)
+                                 return;
+                             typeQuantities(adjust->logic().items(), QStringLiteral("StkCount"), {2, 0, 5});
+                             typeQuantities(adjust->logic().items(), QStringLiteral("StkAdj"),
+                                            {QStringLiteral("-"), {}, QStringLiteral("+")});
+                         }});
+        steps.push_back({600, [this, main] {
+                             shot(QStringLiteral("73-stock-adjust"), main);
+                             main->returnHome();
+                         }});
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("RM Compose")); }});
+        steps.push_back(
+            {300, [this, main] {
+                 if (auto* recipes = qobject_cast<RecipePage*>(main->page(QStringLiteral("RM Compose"))))
+                     showRow(recipes->itemsGrid(), QStringLiteral("StkCode"),
+                             firstCode(QStringLiteral("select RMStock from RMComps order by RMStock")));
+             }});
+        steps.push_back({700, [this, main] {
+                             shot(QStringLiteral("74-recipes"), main);
+                             main->returnHome();
+                         }});
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("RM Production")); }});
+        steps.push_back(
+            {600, [main] {
+                 if (auto* production =
+                         qobject_cast<ProductionPage*>(main->page(QStringLiteral("RM Production"))))
+                     typeQuantities(production->logic().items(), QStringLiteral("StkCount"), {10, 0, 4});
+             }});
+        steps.push_back({600, [this, main] {
+                             shot(QStringLiteral("75-production"), main);
+                             main->returnHome();
+                         }});
+        return steps;
+    }
+
+    // "View History", then its "Print": the dialog and the count's preview, each photographed and closed.
+    void showHistoryAndPrintout(TfrmMain* main)
+    {
+        onModal(700, [this](QWidget* history) {
+            shot(QStringLiteral("71-stock-count-history"), history);
+            onModal(1200, [this, history](QWidget* preview) {
+                if (QScreen* screen = preview->screen())
+                    preview->setGeometry(screen->availableGeometry());
+                later(800, [this, preview, history] {
+                    shot(QStringLiteral("72-stock-count-printout"), preview);
+                    preview->close();
+                    later(300, [history] { history->close(); });
+                });
+            });
+            if (auto* dialog = qobject_cast<StockCountHistoryDialog*>(history))
+                dialog->printButton()->click();
+        });
+        main->runAction(NavAction::command(Navigation::Cmd::StockCountHistory));
+    }
+
+    // Types values into a field of the first rows, as the grid posts them.
+    static void typeQuantities(Dataset& ds, const QString& field, const QVariantList& values)
+    {
+        ds.first();
+        for (const QVariant& v : values) {
+            if (ds.eof())
+                break;
+            if (!v.isNull() && v != QVariant(0)) {
+                ds.edit();
+                ds.setValue(field, v);
+                ds.post();
+            }
+            ds.next();
+        }
+        ds.first();
+    }
+
     // The first code a query gives on the program's database, or an empty text.
     QString firstCode(const QString& sql) { return Values::toString(m_program.dm().DBConnect().scalar(sql)); }
 
@@ -345,7 +457,8 @@ private:
 
     Program& m_program;
     QDir m_out;
-    bool m_inventoryTour = false;
+    bool m_inventoryTour = false; // any tour on a demo shop: the login was photographed before
+    QString m_tour;
     QTimer m_poll;
     QElapsedTimer m_clock;
     bool m_started = false;
@@ -365,13 +478,14 @@ int main(int argc, char** argv)
         db = args.at(1);
         args = args.mid(2);
     }
-    bool inventoryTour = false;
-    if (args.size() >= 2 && args.first() == u"--tour" && args.at(1) == u"inventory") {
-        inventoryTour = true;
+    QString tour;
+    if (args.size() >= 2 && args.first() == u"--tour" &&
+        (args.at(1) == u"inventory" || args.at(1) == u"stock")) {
+        tour = args.at(1);
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour inventory] OUTDIR\n");
+        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour inventory|stock] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());
@@ -382,7 +496,7 @@ int main(int argc, char** argv)
     }
     std::unique_ptr<Notifier> notifier = makeProgramNotifier();
     Program program(*notifier, programLogin());
-    Driver driver(program, args.first(), inventoryTour);
+    Driver driver(program, args.first(), tour);
     if (!program.start())
         return 1;
     // Without a window manager nothing maximises the window.
