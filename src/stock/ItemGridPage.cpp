@@ -4,6 +4,7 @@
 #include "ui/kit/DataGrid.h"
 #include "ui/kit/PageParts.h"
 
+#include <QFont>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,8 +34,21 @@ ItemGridPage::ItemGridPage(const QString& caption, const QString& title, const Q
 void ItemGridPage::showItems(Dataset& items, const QList<DatasetModel::Column>& typed)
 {
     m_items = &items;
-    m_grid->setDataset(&items, stockColumns::itemColumns() + typed);
+    DatasetModel* model = m_grid->setDataset(&items, stockColumns::itemColumns() + typed);
     m_grid->setColumnWidths(stockColumns::kWidths);
+    // Grouped by department: its name shows, in bold, on the first item of each.
+    model->extraData = [&items](int row, int column, int role) -> QVariant {
+        if (column != 0 || (role != Qt::DisplayRole && role != Qt::FontRole))
+            return {};
+        const int dept = items.fieldIndex(QStringLiteral("StkDept"));
+        const bool first = row == 0 || items.valueAt(row, dept) != items.valueAt(row - 1, dept);
+        if (role == Qt::FontRole) {
+            QFont bold;
+            bold.setBold(true);
+            return first ? QVariant(bold) : QVariant();
+        }
+        return first ? QVariant() : QVariant(QString());
+    };
 }
 
 void ItemGridPage::addAboveGrid(QWidget* w)

@@ -25,6 +25,7 @@ protected:
             return;
         addItem({"A1", "APPLES", 12});
         addItem({"B2", "BREAD", 5});
+        addItem({"W1", "WINE", 6, "BAR"});
         ctx = std::make_unique<PageContext>(*dm, notifier, run);
     }
     // Opens the cell's editor and types into it, as the user does.
@@ -52,6 +53,11 @@ TEST_P(StockPagesTest, ACountTypedInTheGridSurvivesLeavingThePage)
     ASSERT_TRUE(page.tryEnter());
     Tester tester(page.grid()->model(), Tester::FailureReportingMode::Fatal);
     EXPECT_EQ(page.capturedByLabel()->text(), "MANAGER");
+    // Grouped by department: the name on the first item of each only.
+    QStringList departments;
+    for (int row = 0; row < page.grid()->model()->rowCount(); ++row)
+        departments << page.grid()->model()->index(row, 0).data().toString();
+    EXPECT_EQ(departments, QStringList({"BAR", "FOOD", ""}));
     ASSERT_TRUE(page.logic().items().locate("StkCode", "B2"));
     const int row = page.logic().items().recNo();
     const int countColumn = page.grid()->model()->columnCount() - 1;
