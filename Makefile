@@ -25,6 +25,7 @@ run: build
 # (a stored one is kept), then starts as `make run`.
 DEMO_OPTS ?= --days 90 --invoices-per-day 150
 run-demo: build
+	@mkdir -p "$$(dirname "$(DB_FILE)")"
 	@"$(BUILD)/bin/brinvolt-cli" --db "sqlite:$(DB_FILE)" demo $(DEMO_OPTS) --store-connection || echo "The database is kept as it is."
 	@bash scripts/run.sh "$(BUILD)" "$(DB_FILE)"
 

@@ -27,8 +27,9 @@ void BM_InitUpToDate(benchmark::State& state)
     dropBenchDatabase(*url);
 }
 
-// The bare statements the same check needs: the catalog query, the three
-// back-fill updates and the count of the default rows, in one transaction.
+// The bare statements the same check needs, read without a transaction: the
+// catalog query, the stored definitions (SQLite's checks and triggers), the
+// back-fill test and the count of the default rows.
 void BM_InitUpToDateBare(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -41,22 +42,23 @@ void BM_InitUpToDateBare(benchmark::State& state)
     }
     Database db(*url);
     db.open();
+    const QStringList reads = {
+        db.dialect().catalogQuery(), db.dialect().definitionsQuery(),
+        QStringLiteral("select count(*) from System where KickIdx is null or ServeFee is null or "
+                       "ServeFeePerc is null"),
+        QStringLiteral("select (select count(*) from Users), (select count(*) from UserProfile), "
+                       "(select count(*) from QTSelect), (select count(*) from QTDSelect), "
+                       "(select count(*) from System)")};
     for (auto _ : state) {
         QSqlDatabase h = db.handle();
         QSqlQuery q(h);
-        q.exec(QStringLiteral("begin"));
-        q.exec(db.dialect().catalogQuery());
-        while (q.next()) {
+        for (const QString& sql : reads) {
+            if (sql.isEmpty())
+                continue;
+            q.exec(sql);
+            while (q.next()) {
+            }
         }
-        q.exec(QStringLiteral("update System set KickIdx = 1 where KickIdx is null"));
-        q.exec(QStringLiteral("update System set ServeFee = 0 where ServeFee is null"));
-        q.exec(QStringLiteral("update System set ServeFeePerc = 0 where ServeFeePerc is null"));
-        q.exec(QStringLiteral("update System set AllowPin = 1 where AllowPin is null"));
-        q.exec(QStringLiteral("select (select count(*) from Users), (select count(*) from UserProfile), "
-                              "(select count(*) from QTSelect), (select count(*) from QTDSelect), "
-                              "(select count(*) from System)"));
-        q.next();
-        q.exec(QStringLiteral("commit"));
     }
     db.close();
     dropBenchDatabase(*url);

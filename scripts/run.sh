@@ -12,5 +12,7 @@ if [ -x "$BUILD/bin/brinvolt" ]; then
   fi
   exec "$BUILD/bin/brinvolt"
 fi
-# Until the desktop program is built, prepare the embedded database.
+# Until the desktop program is built, prepare the embedded database (the tool
+# makes only the last folder of a path; a new account has no ~/.local/share).
+mkdir -p "$(dirname "$DB_FILE")"
 exec "$BUILD/bin/brinvolt-cli" --db "sqlite:$DB_FILE" init

@@ -61,11 +61,13 @@ std::vector<NavEntry> inventoryEntries(const char* recipeText)
                                 item("View History", NavAction::command(C::StockCountHistory))}),
             item("Quick Edit", page("Stock Price"))};
 }
-std::vector<NavEntry> reprintEntries(bool dayEndActs)
+// The Report menu's "End of Day" entries and the side bar's End of Day pop-up
+// (EndOfDayClick) run the same commands: one handler serves both.
+std::vector<NavEntry> reprintEntries()
 {
     return {item("Reprint Cashup", NavAction::command(C::ReprintCashup)),
             item("Reprint Pos X-Reading", NavAction::command(C::ReprintXReading)),
-            item("Reprint Day End", dayEndActs ? NavAction::command(C::ReprintDayEnd) : NavAction::none())};
+            item("Reprint Day End", NavAction::command(C::ReprintDayEnd))};
 }
 std::vector<NavEntry> stockReportEntries()
 {
@@ -107,7 +109,7 @@ std::vector<NavGroup> buildTopMenus()
           sub("Purchases", {item("by Invoice", report("TfrmPurchSummary")),
                             item("VAT Summary", report("TfrmSummPurVatRep"))}),
           item("VAT Return", report("TfrmVatReturn")), sub("Stock", stockReportEntries()),
-          item("Payouts", NavAction::command(C::PettyCash)), sub("End of Day", reprintEntries(true))}},
+          item("Payouts", NavAction::command(C::PettyCash)), sub("End of Day", reprintEntries())}},
         {QStringLiteral("Process"),
          {item("Day-End", NavAction::command(C::DayEnd)), item("View Log File", page("Log File"))}},
         {QStringLiteral("System"),
@@ -160,7 +162,7 @@ std::vector<NavGroup> buildSideBar()
           side("VAT Return", "accessories-calculator-symbolic", report("TfrmVatReturn")), spacer(),
           side("Payouts", "send-to-symbolic", NavAction::command(C::PettyCash)), spacer(),
           side("Stock", "package-x-generic-symbolic", {}, stockReportEntries()), spacer(),
-          side("End of Day", "document-print-symbolic", {}, reprintEntries(false))}},
+          side("End of Day", "document-print-symbolic", {}, reprintEntries())}},
         {QStringLiteral("Process"),
          {side("Day End", "weather-clear-night-symbolic", NavAction::command(C::DayEnd)),
           side("View Log File", "text-x-generic-symbolic", page("Log File"))}},

@@ -5,6 +5,9 @@
 #include "app/AboutBox.h"
 #include "app/AppWiring.h"
 #include "app/Navigation.h"
+#include "dayend/DayEndPage.h"
+#include "dayend/TfrmPrintDailys.h"
+#include "dayend/TfrmTradDate.h"
 #include "inventory/DepartmentPage.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/ModifiersPage.h"
@@ -26,6 +29,21 @@ Page* makeUsersPage(PageContext& ctx, QWidget* parent)
     auto* page = new UsersPage(ctx, parent);
     page->setFingerprintReader(programFingerprintReader());
     return page;
+}
+
+// DayEnd1Click: the day end runs on its page; once it has completed the program ends.
+void dayEnd(CommandContext& c)
+{
+    auto* page = qobject_cast<DayEndPage*>(c.showPage(DayEndPage::kCaption));
+    if (page && page->runDayEnd() && c.endProgram)
+        c.endProgram();
+}
+
+// Update1Click: the trading-date dialog.
+void updateTradingDate(CommandContext& c)
+{
+    TfrmTradDate dialog(c.page, c.window);
+    dialog.run();
 }
 } // namespace
 
@@ -61,7 +79,7 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("Global Instructions"), makePage<GlobalInstructionsPage>},
         {QStringLiteral("DebtorPayment"), {}},
         {QStringLiteral("Dbt Pay History"), {}},
-        {QStringLiteral("Day End"), {}},
+        {DayEndPage::kCaption, makePage<DayEndPage>},
     };
     return pages;
 }
@@ -70,9 +88,17 @@ QHash<QString, CommandHandler> commandRegistry()
 {
     QHash<QString, CommandHandler> commands{
         {Navigation::Cmd::About, [](CommandContext& c) { showAboutBox(c.page.dm, c.window); }},
+        {Navigation::Cmd::DayEnd, dayEnd},
+        {Navigation::Cmd::UpdateTradingDate, updateTradingDate},
         {Navigation::Cmd::StockCountHistory,
          [](CommandContext& c) { showStockCountHistory(c.page, c.window); }},
     };
+    // The reprints of the stored day reports: cash-ups, POS X-readings, day ends.
+    const std::pair<QString, QString> reprints[] = {{Navigation::Cmd::ReprintCashup, QStringLiteral("C")},
+                                                    {Navigation::Cmd::ReprintXReading, QStringLiteral("X")},
+                                                    {Navigation::Cmd::ReprintDayEnd, QStringLiteral("D")}};
+    for (const auto& [id, type] : reprints)
+        commands.insert(id, [type](CommandContext& c) { ReprintDailyReports(c.page, c.window, type); });
     // Every report of the catalog, under the id its menu entries name.
     for (const ReportEntry& entry : ReportCatalog::all())
         commands.insert(Navigation::Cmd::report(entry.id()),

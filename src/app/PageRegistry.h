@@ -25,11 +25,17 @@ template <class P> Page* makePage(PageContext& ctx, QWidget* parent)
 // Every page of the page area, in the order of the pages table.
 const std::vector<PageRegistration>& pageRegistry();
 
-// What the command handlers get: the page context and the main window (as
-// the parent of the dialogs they open).
+// What the command handlers get: the page context, the main window (as the
+// parent of the dialogs they open) and the main window's page and program
+// control.
 struct CommandContext {
     PageContext& page;
     QWidget* window;
+    // Shows a page as a menu entry does; the page shown, or nullptr when it
+    // is not built or refused to open.
+    std::function<Page*(const QString& caption)> showPage = {};
+    // Ends the program without the closing question (after the day end).
+    std::function<void()> endProgram = {};
 };
 using CommandHandler = std::function<void(CommandContext&)>;
 // The entries that act without showing a page, by command id (Navigation::Cmd).

@@ -1,13 +1,19 @@
-// brinvolt-screenshots [--db URL] [--tour inventory|stock] OUTDIR: starts the
+// brinvolt-screenshots [--db URL] [--tour inventory|reprints|dayend|stock] OUTDIR: starts the
 // program as `brinvolt` starts it, logs in with the default PIN and saves
 // pictures of the server dialog, the login, the home page with the side bar,
 // the menus, every page built so far, the notice of an entry not built yet,
 // the About box and the preview of a report. "--tour inventory" instead saves the
 // inventory pages with their data: the "Stock" list, each tab of the item
 // editor, the combos, departments and kitchen instructions (run it on a
-// database with a demo shop); "--tour stock" the stock count with its history
-// and a printed count, the adjustments, recipes and production. A tool for
-// the documentation, not part of the program.
+// database with a demo shop); "--tour reprints" saves the reprint dialog of
+// each kind of stored day report with its preview (on a demo shop too).
+// "--tour dayend" saves the trading-date dialog with its warning and the day
+// end as the operator sees it: both questions over the Day End page, and the
+// page with the report when the day end has completed (run it on a demo shop
+// whose current trading date is today; the program ends with the day end).
+// "--tour stock" saves the stock count with its history and a printed count,
+// the adjustments, recipes and production (on a demo shop too).
+// A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
 #include "app/PageRegistry.h"
@@ -30,9 +36,11 @@
 
 #include <cstdio>
 #include <deque>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
@@ -51,8 +59,10 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    Driver(Program& program, const QString& outDir, const QString& tour)
-        : m_program(program), m_out(outDir), m_inventoryTour(!tour.isEmpty()), m_tour(tour)
+    enum class Tour { Main, Inventory, Reprints, DayEnd, Stock };
+
+    Driver(Program& program, const QString& outDir, Tour tour)
+        : m_program(program), m_out(outDir), m_tour(tour)
     {
         connect(&program, &Program::started, this, [this] {
             m_started = true;
@@ -88,7 +98,7 @@ private:
         if (isLogin(modal) && !m_loggedIn) {
             m_loggedIn = true;
             later(600, [this, modal] {
-                if (!m_inventoryTour) // the first run has it already
+                if (m_tour == Tour::Main) // the first run has it already
                     shot(QStringLiteral("01-login"), modal);
                 QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
                 QTest::keyClicks(target, QStringLiteral("742"));
@@ -109,9 +119,11 @@ private:
         TfrmMain* main = m_program.mainWindow();
         if (QScreen* screen = main->screen())
             main->setGeometry(screen->availableGeometry()); // no window manager maximises it
-        Steps steps = m_tour == u"stock" ? stockSteps(main)
-                      : m_inventoryTour  ? inventorySteps(main)
-                                         : mainSteps(main);
+        Steps steps = m_tour == Tour::Inventory  ? inventorySteps(main)
+                      : m_tour == Tour::Reprints ? reprintSteps(main)
+                      : m_tour == Tour::DayEnd   ? dayEndSteps(main)
+                      : m_tour == Tour::Stock    ? stockSteps(main)
+                                                 : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
                              QCoreApplication::exit(0);
@@ -187,16 +199,9 @@ private:
     void showReportPreview(TfrmMain* main)
     {
         onModal(700, [this](QWidget* dialog) {
+            showPreview(QStringLiteral("30-report-preview"));
             if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
                 buttons->button(QDialogButtonBox::Ok)->click();
-            onModal(1000, [this](QWidget* preview) {
-                if (QScreen* screen = preview->screen())
-                    preview->setGeometry(screen->availableGeometry());
-                later(800, [this, preview] {
-                    shot(QStringLiteral("30-report-preview"), preview);
-                    preview->close();
-                });
-            });
         });
         main->runAction(NavAction::command(Navigation::Cmd::report(QStringLiteral("TfrmInvSummary"))));
     }
@@ -327,6 +332,88 @@ private:
         return steps;
     }
 
+    // The reprints of the stored day reports, from the Report menu's End of
+    // Day entries: each kind's list, then the preview of its newest report.
+    Steps reprintSteps(TfrmMain* main)
+    {
+        Steps steps;
+        const struct {
+            QString command, name;
+        } kinds[] = {{Navigation::Cmd::ReprintCashup, QStringLiteral("cashup")},
+                     {Navigation::Cmd::ReprintXReading, QStringLiteral("x-reading")},
+                     {Navigation::Cmd::ReprintDayEnd, QStringLiteral("day-end")}};
+        int n = 50;
+        for (const auto& kind : kinds) {
+            const QString list = QStringLiteral("%1-reprint-%2-list").arg(n++).arg(kind.name);
+            const QString preview = QStringLiteral("%1-reprint-%2-preview").arg(n++).arg(kind.name);
+            steps.push_back({300, [this, main, kind, list, preview] {
+                                 onModal(700, [this, list, preview](QWidget* dialog) {
+                                     shot(list, dialog);
+                                     showPreview(preview);
+                                     if (auto* print =
+                                             dialog->findChild<QPushButton*>(QStringLiteral("Print")))
+                                         print->click();
+                                 });
+                                 main->sideBar()->setOpenGroup(3); // as the Reports drop-down opens it
+                                 main->runAction(NavAction::command(kind.command));
+                             }});
+        }
+        return steps;
+    }
+
+    // The preview open after ms milliseconds, photographed at the screen's size and closed.
+    void showPreview(const QString& name, int ms = 1000)
+    {
+        onModal(ms, [this, name](QWidget* preview) {
+            if (QScreen* screen = preview->screen())
+                preview->setGeometry(screen->availableGeometry());
+            later(800, [this, name, preview] {
+                shot(name, preview);
+                preview->close();
+            });
+        });
+    }
+
+    // The trading-date dialog and its warning, then the day end: each question
+    // over the Day End page, and the page with the report under the closing
+    // message. The program ends with the day end.
+    Steps dayEndSteps(TfrmMain* main)
+    {
+        Steps steps;
+        steps.push_back({300, [this, main] {
+                             onModal(800, [this](QWidget* dialog) {
+                                 shot(QStringLiteral("40-trading-date"), dialog);
+                                 dialog->findChild<QDateEdit*>(QStringLiteral("edtTradeDate"))
+                                     ->setDate(QDate::currentDate().addDays(-1));
+                                 onModal(800, [this, dialog](QWidget* warning) {
+                                     shot(QStringLiteral("41-trading-date-warning"), warning);
+                                     clickButton(warning, QStringLiteral("No"));
+                                     later(500, [dialog] { clickButton(dialog, QStringLiteral("Exit")); });
+                                 });
+                                 clickButton(dialog, QStringLiteral("Save"));
+                             });
+                             main->runAction(NavAction::command(Navigation::Cmd::UpdateTradingDate));
+                         }});
+        steps.push_back({300, [this, main] {
+                             main->sideBar()->setOpenGroup(4);
+                             onModal(1000, [this, main](QWidget* question) {
+                                 shot(QStringLiteral("42-day-end-question"), question);
+                                 onModal(1000, [this, main](QWidget* audited) {
+                                     shot(QStringLiteral("43-day-end-audit"), audited);
+                                     onModal(1500, [this, main](QWidget* completed) {
+                                         shot(QStringLiteral("44-day-end-completed"), completed);
+                                         shot(QStringLiteral("45-day-end-page"), main, false);
+                                         clickButton(completed, QStringLiteral("Ok"));
+                                     });
+                                     clickButton(audited, QStringLiteral("Yes"));
+                                 });
+                                 clickButton(question, QStringLiteral("Yes"));
+                             });
+                             main->runAction(NavAction::command(Navigation::Cmd::DayEnd));
+                         }});
+        return steps;
+    }
+
     // "View History", then its "Print": the dialog and the count's preview, each photographed and closed.
     void showHistoryAndPrintout(TfrmMain* main)
     {
@@ -362,6 +449,16 @@ private:
             ds.next();
         }
         ds.first();
+    }
+
+    static void clickButton(QWidget* window, const QString& text)
+    {
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->text() == text) {
+                b->click();
+                return;
+            }
+        QTest::keyClick(window, text == u"Yes" ? Qt::Key_Return : Qt::Key_Escape);
     }
 
     // The first code a query gives on the program's database, or an empty text.
@@ -420,10 +517,10 @@ private:
 
     // The whole screen on a real display (menus and dialogs included);
     // offscreen, the widget alone.
-    void shot(const QString& name, QWidget* w)
+    void shot(const QString& name, QWidget* w, bool wholeScreen = true)
     {
         QPixmap picture;
-        if (QGuiApplication::platformName() == u"xcb" && w->screen())
+        if (wholeScreen && QGuiApplication::platformName() == u"xcb" && w->screen())
             picture = w->screen()->grabWindow(0);
         if (picture.isNull())
             picture = w->grab();
@@ -457,8 +554,7 @@ private:
 
     Program& m_program;
     QDir m_out;
-    bool m_inventoryTour = false; // any tour on a demo shop: the login was photographed before
-    QString m_tour;
+    Tour m_tour = Tour::Main;
     QTimer m_poll;
     QElapsedTimer m_clock;
     bool m_started = false;
@@ -478,14 +574,19 @@ int main(int argc, char** argv)
         db = args.at(1);
         args = args.mid(2);
     }
-    QString tour;
-    if (args.size() >= 2 && args.first() == u"--tour" &&
-        (args.at(1) == u"inventory" || args.at(1) == u"stock")) {
-        tour = args.at(1);
+    Driver::Tour tour = Driver::Tour::Main;
+    const QHash<QString, Driver::Tour> tours{{QStringLiteral("inventory"), Driver::Tour::Inventory},
+                                             {QStringLiteral("reprints"), Driver::Tour::Reprints},
+                                             {QStringLiteral("dayend"), Driver::Tour::DayEnd},
+                                             {QStringLiteral("stock"), Driver::Tour::Stock}};
+    if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
+        tour = tours.value(args.at(1));
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour inventory|stock] OUTDIR\n");
+        std::fprintf(
+            stderr,
+            "usage: brinvolt-screenshots [--db URL] [--tour inventory|reprints|dayend|stock] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());

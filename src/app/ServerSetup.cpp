@@ -49,11 +49,25 @@ std::optional<DbUrl> ServerSetupLogic::url(const ServerChoice& choice, const QSt
     return u;
 }
 
+namespace {
+bool isDefaultFolder(const QString& folder)
+{
+    return QDir::cleanPath(folder) == QDir::cleanPath(ServerDiscovery::defaultDatabaseFolder());
+}
+} // namespace
+
 void ServerSetupLogic::checkFolderCanBeMade(const QString& folder)
 {
-    // The missing folders are made on Ok from the nearest one that exists,
-    // as on a new account, which has no ~/.local/share yet.
+    // Ok makes the program's own folder with every missing folder above it,
+    // as on a new account, which has no ~/.local/share yet; elsewhere only the
+    // last folder of the path.
     QString existing = QDir::cleanPath(folder);
+    if (!QFileInfo::exists(existing) && !isDefaultFolder(folder)) {
+        existing = QFileInfo(existing).path();
+        if (!QFileInfo::exists(existing))
+            throw DbError(
+                QStringLiteral("The folder %1 cannot be made: %2 does not exist").arg(folder, existing));
+    }
     while (!QFileInfo::exists(existing)) {
         const QString up = QFileInfo(existing).path();
         if (up == existing)
@@ -182,10 +196,15 @@ QStringList ServerDiscovery::serverNames(const KnownServers& known, int probeMil
     return names;
 }
 
-QString ServerDiscovery::defaultDatabaseFile()
+QString ServerDiscovery::defaultDatabaseFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Brinvolt/Dravik.sqlite");
+           QStringLiteral("/Brinvolt");
+}
+
+QString ServerDiscovery::defaultDatabaseFile()
+{
+    return defaultDatabaseFolder() + QStringLiteral("/Dravik.sqlite");
 }
 
 bool SetupServer(ConnectionStore& store, KnownServers* known,
@@ -201,6 +220,8 @@ bool SetupServer(ConnectionStore& store, KnownServers* known,
     // The database is created before the connection is stored: a server that
     // cannot be reached then leaves nothing stored, and the next start offers
     // the choice again instead of failing to connect every time.
+    if (url->engine == Engine::Sqlite && isDefaultFolder(QFileInfo(url->path).absolutePath()))
+        QDir().mkpath(ServerDiscovery::defaultDatabaseFolder()); // a new account has none of it yet
     CreateDBOnly(*url);
     store.setConnectionString(url->toString(true));
     store.WriteConnectionString();

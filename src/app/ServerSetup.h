@@ -49,9 +49,9 @@ public:
     // The message of a failed test: what to do about a server that needs a
     // login or cannot be reached, then the driver's text on a line of its own.
     static QString connectionError(const ServerChoice& choice, const DbUrl& url, const QString& driverText);
-    // Throws DbError unless the folder exists or can be made: the nearest
-    // folder that exists on the way up is a folder this user can write.
-    // Makes nothing.
+    // Throws DbError unless the folder exists or can be made: its parent
+    // exists (for the program's default folder: the nearest folder that
+    // exists on the way up) and is a folder this user can write. Makes nothing.
     static void checkFolderCanBeMade(const QString& folder);
 
 private:
@@ -79,6 +79,8 @@ QStringList serverNames(const KnownServers& known, int probeMilliseconds = 250);
 bool localServerAnswers(int port, int milliseconds);
 // The embedded database of this user: ~/.local/share/Brinvolt/Dravik.sqlite.
 QString defaultDatabaseFile();
+// Its folder, which Ok makes whole on a new account.
+QString defaultDatabaseFolder();
 } // namespace ServerDiscovery
 
 // SetupServer: runs the server dialog (chooseServer returns the choice made

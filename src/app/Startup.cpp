@@ -4,6 +4,7 @@
 #include "app/RunValuesLoader.h"
 #include "data/ConnectionStore.h"
 #include "data/Notifier.h"
+#include "data/SchemaUpgrade.h"
 #include "data/TDM.h"
 #include "ui/RunValues.h"
 
@@ -53,7 +54,13 @@ Startup::Outcome Startup::connect()
         return Outcome::Failed;
     }
     try {
+        // Another program's file stays as it is: the upgrade would fill it with our tables.
+        SchemaUpgrade::refuseForeignFile(url);
         m_dm.connectTo(url);
+    } catch (const ForeignDatabase& e) {
+        closeSplash();
+        m_notifier.errorCloses(e.message());
+        return Outcome::Failed;
     } catch (const DbError& e) {
         qWarning("Cannot connect to %s: %s", qPrintable(url.display()), qPrintable(e.message()));
         closeSplash();

@@ -257,7 +257,13 @@ void TfrmMain::runAction(const NavAction& action)
         return;
     case NavAction::Kind::Command:
         if (auto it = m_commands.constFind(action.target); it != m_commands.constEnd() && *it) {
-            CommandContext ctx{m_ctx, this};
+            CommandContext ctx{m_ctx, this,
+                               [this](const QString& caption) -> Page* {
+                                   showPage(caption);
+                                   Page* shown = page(caption);
+                                   return shown && currentPage() == shown ? shown : nullptr;
+                               },
+                               [this] { endProgram(); }};
             (*it)(ctx);
             return;
         }

@@ -4,6 +4,8 @@
 #include "cli/ConsoleNotifier.h"
 #include "data/ConnectionStore.h"
 #include "data/DbError.h"
+#include "data/SchemaUpgrade.h"
+#include "data/TDM.h"
 
 #include <algorithm>
 #include <exception>
@@ -24,6 +26,15 @@ const std::vector<CliCommand>& commands()
         {QStringLiteral("demo"),
          QStringLiteral("fill a database that holds no data with a demo shop and its trading history"),
          demoCommand},
+        {QStringLiteral("dayreports"),
+         QStringLiteral(
+             "list the stored cash-ups, X-reports and day ends, show one's text or write its reprint"),
+         dayReportsCommand},
+        {QStringLiteral("dayend"),
+         QStringLiteral("run the day end: audit, reset, roll-over and the day-end report (needs --yes)"),
+         dayEndCommand},
+        {QStringLiteral("trading-date"),
+         QStringLiteral("print the trading date, or set it: trading-date yyyy-MM-dd"), tradingDateCommand},
         {QStringLiteral("stock-count"),
          QStringLiteral("apply a stock count from a CSV file (stock-count import)"), stockCountCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
@@ -46,11 +57,11 @@ void usage(QTextStream& s)
          "  URL: sqlite:PATH or postgresql://user[:password]@host:port/Dravik\n"
          "  without --db the connection stored by the program is used\n"
          "commands:\n";
-    qsizetype width = 0;
+    int width = 0;
     for (const auto& c : commands())
-        width = std::max(width, c.name.size() + 1);
+        width = std::max(width, int(c.name.size()));
     for (const auto& c : commands())
-        s << "  " << c.name.leftJustified(width) << c.summary << "\n";
+        s << "  " << c.name.leftJustified(width + 2) << c.summary << "\n";
     s << "brinvolt-cli COMMAND --help prints the options of a command.\n";
     s.flush();
 }
@@ -111,6 +122,9 @@ int runCommand(const CliCommand& command, CliContext& ctx)
 {
     try {
         return command.run(ctx);
+    } catch (const ForeignDatabase& e) {
+        return ctx.fail(CliExit::Refused,
+                        e.message() + QStringLiteral(" (init --force adds this program's tables to it)"));
     } catch (const DbError& e) {
         return ctx.fail(CliExit::Failure, e.message().simplified());
     } catch (const std::exception& e) {
@@ -118,6 +132,48 @@ int runCommand(const CliCommand& command, CliContext& ctx)
     }
 }
 } // namespace
+
+void addUserOption(CliOptions& options)
+{
+    options.add(QStringLiteral("user"), QStringLiteral("NAME"),
+                QStringLiteral("the user the log entries name, up to 20 characters (the operating-system "
+                               "user)"));
+}
+
+namespace {
+// The --user name, or nullopt after saying why it cannot be used.
+std::optional<QString> logUser(CliContext& ctx, const CliOptions& options)
+{
+    constexpr int kLogUserLength = 20; // SysLog.LogUser
+    if (options.isSet(QStringLiteral("user"))) {
+        const QString name = options.value(QStringLiteral("user")).trimmed();
+        if (name.isEmpty() || name.size() > kLogUserLength) {
+            ctx.fail(CliExit::Usage, QStringLiteral("--user needs a name of 1 to %1 characters, not \"%2\"")
+                                         .arg(kLogUserLength)
+                                         .arg(options.value(QStringLiteral("user"))));
+            return std::nullopt;
+        }
+        return name;
+    }
+    for (const char* variable : {"USER", "LOGNAME", "USERNAME"})
+        if (const QString name = qEnvironmentVariable(variable).trimmed(); !name.isEmpty())
+            return name.left(kLogUserLength);
+    return QStringLiteral("brinvolt-cli");
+}
+} // namespace
+
+std::unique_ptr<Books> openBooks(CliContext& ctx, const CliOptions& options, bool yes)
+{
+    const auto user = logUser(ctx, options);
+    if (!user)
+        return nullptr;
+    const auto url = ctx.requireUrl();
+    if (!url)
+        return nullptr;
+    auto books = std::make_unique<Books>(ctx.err, yes, *user);
+    openExisting(books->dm, *url);
+    return books;
+}
 
 std::optional<DbUrl> CliContext::requireUrl()
 {
@@ -136,6 +192,17 @@ ConnectOptions toolConnectOptions()
     o.statementTimeoutSecs = ok && secs >= 0 ? secs : 600;
     o.keepaliveIdleSecs = 60;
     return o;
+}
+
+bool CliContext::connect(TDM& dm, Access access)
+{
+    auto database = requireUrl();
+    if (!database)
+        return false;
+    // A command that only reads opens a copy on a read-only share or a backup as it is.
+    database->options.readOnly = access == Access::ReadOnly;
+    dm.connectTo(*database);
+    return true;
 }
 
 int CliContext::fail(int code, const QString& text)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "cli/ConsoleNotifier.h"
 #include "data/DbUrl.h"
+#include "data/SchemaUpgrade.h"
+#include "data/TDM.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QStringList>
 #include <QTextStream>
@@ -10,7 +14,6 @@
 class CliOptions;
 class ConnectionStore;
 class Notifier;
-class TDM;
 
 // The tool's exit codes.
 namespace CliExit {
@@ -31,8 +34,13 @@ struct CliContext {
     Notifier& notifier;
     ConnectionStore* store = nullptr; // where the program keeps its connection; null: the user's settings
 
+    enum class Access { ReadWrite, ReadOnly };
+
     // The database to work on; says how to give one and returns nullopt when none is known.
     std::optional<DbUrl> requireUrl();
+    // Connects the data module to that database (without changing its schema);
+    // false when none is known. A read-only connection never writes.
+    bool connect(TDM& dm, Access access = Access::ReadWrite);
     // The one line of a failure on stderr ("brinvolt-cli: COMMAND: text"); returns the exit code.
     int fail(int code, const QString& text);
     // Parses the command's options. Returns nullopt when the command should go
@@ -47,8 +55,30 @@ struct CliContext {
 ConnectOptions toolConnectOptions();
 
 // Creates the database when missing, connects a data module to it and brings
-// the schema up to date, as every start of the program does.
-void openUpToDate(TDM& dm, const DbUrl& url);
+// the schema up to date, as every start of the program does. Another
+// program's database is refused (ForeignDatabase) unless `foreign` accepts it.
+void openUpToDate(TDM& dm, const DbUrl& url, ForeignTables foreign = ForeignTables::Refuse);
+// Connects to a database that exists and brings its schema up to date (the
+// commands that work on a shop's books).
+void openExisting(TDM& dm, const DbUrl& url);
+
+// --user NAME: whom the log entries of a command name (default: the operating-system user).
+void addUserOption(CliOptions& options);
+
+// A shop's books as a command that changes them opens them (the day end, the
+// trading date): the user its log entries name, the notifier answering its
+// questions as --yes says, and the data module on the existing database.
+struct Books {
+    Books(QTextStream& err, bool yes, QString userName)
+        : user(std::move(userName)), notifier(err, yes), dm(notifier)
+    {
+    }
+    QString user;
+    ConfirmingNotifier notifier;
+    TDM dm;
+};
+// Opens them; nullptr after saying why (a bad --user, no database given).
+std::unique_ptr<Books> openBooks(CliContext& ctx, const CliOptions& options, bool yes);
 
 struct CliCommand {
     QString name;
@@ -63,4 +93,7 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err, Connecti
 int initCommand(CliContext& ctx);
 int reportCommand(CliContext& ctx);
 int demoCommand(CliContext& ctx);
+int dayReportsCommand(CliContext& ctx);
+int dayEndCommand(CliContext& ctx);
+int tradingDateCommand(CliContext& ctx);
 int stockCountCommand(CliContext& ctx);

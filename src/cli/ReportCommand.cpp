@@ -222,14 +222,9 @@ int reportCommand(CliContext& ctx)
     request.mode = entry->mode;
     if (const QString problem = readFilters(options, *entry, request); !problem.isEmpty())
         return ctx.fail(CliExit::Usage, problem);
-    const auto url = ctx.requireUrl();
-    if (!url)
-        return CliExit::Usage;
-    // A report only reads: a copy on a read-only share or a backup opens as it is.
-    DbUrl source = *url;
-    source.options.readOnly = true;
     TDM dm(ctx.notifier);
-    dm.connectTo(source);
+    if (!ctx.connect(dm, CliContext::Access::ReadOnly))
+        return CliExit::Usage;
     Database& db = dm.DBConnect();
     const QDate period = tradingDate(db);
     ReportSelection& s = request.sel;

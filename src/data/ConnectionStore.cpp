@@ -125,37 +125,78 @@ void PgPass::store(const DbUrl& url)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+namespace {
+// The folder of a new database file: an existing one, or its last folder made
+// in an existing parent. A whole missing tree is more likely a mistyped path
+// (or a tool running as root) than what was meant; the program's own default
+// folder is made by the program before it creates its file there.
+void makeFolderOf(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return;
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (!QFileInfo(parent).isDir())
+        throw DbError(QStringLiteral("Cannot create the folder %1: %2 does not exist").arg(folder, parent));
+    if (!QDir().mkdir(folder) && !QFileInfo(folder).isDir())
+        throw DbError(QStringLiteral("Cannot create the folder %1").arg(folder));
+}
+
+// An existing file is kept as it is (another start may just have made it);
+// a device or folder is never opened as a database.
+void createSqliteFile(const DbUrl& url)
+{
+    const QFileInfo file(url.path);
+    if (file.exists()) {
+        if (!file.isFile())
+            throw DbError(QStringLiteral("%1 is not a database file").arg(url.path));
+        return;
+    }
+    makeFolderOf(url.path);
+    const QString name = QStringLiteral("brinvolt-create");
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(url.path);
+        // Another start creating the same file at once holds the lock a moment.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open())
+            error = db.lastError().text();
+        else if (QSqlQuery q(db); !q.exec(QStringLiteral("pragma journal_mode = wal")))
+            error = q.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty())
+        throw DbError(error);
+}
+
+bool databaseExists(Database& master, const QString& name)
+{
+    return !master
+                .scalar(QStringLiteral("select 1 from pg_database where datname = :name"),
+                        {{QStringLiteral("name"), name}})
+                .isNull();
+}
+} // namespace
+
 void CreateDBOnly(const DbUrl& url)
 {
     if (url.engine == Engine::Sqlite) {
-        if (QFileInfo::exists(url.path))
-            return;
-        if (!QDir().mkpath(QFileInfo(url.path).absolutePath()))
-            throw DbError(QStringLiteral("Cannot create the folder of %1").arg(url.path));
-        const QString name = QStringLiteral("brinvolt-create");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(url.path);
-            QString error;
-            if (!db.open())
-                error = db.lastError().text();
-            else if (QSqlQuery q(db); !q.exec(QStringLiteral("pragma journal_mode = wal")))
-                error = q.lastError().text();
-            db.close();
-            if (!error.isEmpty()) {
-                db = QSqlDatabase();
-                QSqlDatabase::removeDatabase(name);
-                throw DbError(error);
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
+        createSqliteFile(url);
         return;
     }
     Database master(url.withDatabase(QStringLiteral("postgres")));
     master.open();
-    const QVariant found = master.scalar(QStringLiteral("select 1 from pg_database where datname = :name"),
-                                         {{QStringLiteral("name"), url.database}});
-    if (found.isNull())
+    if (databaseExists(master, url.database))
+        return;
+    try {
         master.execDirect(QStringLiteral("create database ") +
                           master.dialect().quoteIdentifier(url.database));
+    } catch (const DbError&) {
+        // Another start created it at the same moment (duplicate_database, or
+        // the unique index of pg_database when both ran at once): it is there.
+        if (!databaseExists(master, url.database))
+            throw;
+    }
 }

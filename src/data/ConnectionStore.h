@@ -40,5 +40,6 @@ void store(const DbUrl& url);
 
 // Creates the database named by the URL when it does not exist: the file of
 // an embedded database, or the database on the server (through its
-// maintenance database). Throws DbError.
+// maintenance database). Of a new file's folders only the last is made; a
+// device or a folder is not a database file. Throws DbError.
 void CreateDBOnly(const DbUrl& url);

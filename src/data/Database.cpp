@@ -379,8 +379,14 @@ Database::Rows Database::select(const QString& sql, const Params& params)
 
 void Database::begin()
 {
+    // SQLite waits for a busy database (the busy timeout) only while a
+    // transaction holds no lock yet: a plain begin that reads first and
+    // writes later fails at once when another process is writing. Every
+    // transaction here is a write, so it takes the write lock at its start
+    // (a read-only connection has none to take).
+    const bool immediate = m_url.engine == Engine::Sqlite && !m_url.options.readOnly;
     if (m_depth == 0)
-        execDirect(QStringLiteral("begin"));
+        execDirect(immediate ? QStringLiteral("begin immediate") : QStringLiteral("begin"));
     else
         execDirect(QStringLiteral("savepoint sp%1").arg(m_depth));
     ++m_depth;

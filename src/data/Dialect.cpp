@@ -2,6 +2,26 @@
 
 namespace {
 
+// A date-time in the stored form yyyy-MM-dd HH:mm:ss, computed: SQLite's
+// datetime() without a modifier echoes a 30 February or a 24:00 unchanged.
+QString storedForm(const QString& v)
+{
+    return QStringLiteral("datetime(%1, '+0 days')").arg(v);
+}
+
+// The text forms a datetime column accepts: yyyy-MM-dd, with " HH:mm",
+// " HH:mm:ss" or " HH:mm:ss.fff" (a blank or a T before the time), naming a
+// real day and time. `v` is the value's expression.
+QString isDateText(const QString& v)
+{
+    const QString day = QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]");
+    const QString time = QStringLiteral("[ T][0-9][0-9]:[0-9][0-9]");
+    return QStringLiteral("typeof(%1) = 'text' and %4 = datetime(%1) "
+                          "and (%1 glob '%2' or %1 glob '%2%3' or %1 glob '%2%3:[0-9][0-9]' or "
+                          "(%1 glob '%2%3:[0-9][0-9].[0-9]*' and substr(%1, 21) not glob '*[^0-9]*'))")
+        .arg(v, day, time, storedForm(v));
+}
+
 // SQLite keeps the original type names as declared types, so the schema reads
 // the same as on the server; checks and triggers give the server's behaviour.
 class SqliteDialect final : public Dialect {
@@ -9,77 +29,138 @@ public:
     Engine engine() const override { return Engine::Sqlite; }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
 
-    QString columnDdl(const ColumnDef& c) const
+    // The column's check, or nothing. Existing databases hold exactly these
+    // texts: a change here makes the upgrade rebuild every table once.
+    static QString checkOf(const ColumnDef& c)
     {
         const QString n = c.name;
         switch (c.kind) {
-        case ColumnKind::Identity:
-            return n + QStringLiteral(" integer primary key autoincrement not null");
         case ColumnKind::Varchar:
         case ColumnKind::NChar:
-            return QStringLiteral("%1 %2 %3 check (length(%1) <= %4)")
-                .arg(n, c.sqlType().remove(u' '),
-                     c.notNull ? QStringLiteral("not null") : QStringLiteral("null"))
-                .arg(c.size);
-        case ColumnKind::Numeric: {
+            return QStringLiteral("check (length(%1) <= %2)").arg(n).arg(c.size);
+        case ColumnKind::Numeric:
+            // The check refuses more than p-s integer digits.
+            return QStringLiteral("check (typeof(%1) in ('real', 'null') and abs(%1) < %2)")
+                .arg(n, QStringLiteral("1") + QString(c.size - c.scale, u'0'));
+        case ColumnKind::Bit:
+            return QStringLiteral("check (%1 in (0, 1))").arg(n);
+        case ColumnKind::Int:
+            return QStringLiteral("check (typeof(%1) in ('integer', 'null'))").arg(n);
+        default:
+            return {};
+        }
+    }
+
+    QString columnDefinition(const ColumnDef& c) const override
+    {
+        const QString n = c.name;
+        const QString nul = c.notNull ? QStringLiteral("not null") : QStringLiteral("null");
+        QString base;
+        switch (c.kind) {
+        case ColumnKind::Identity:
+            return n + QStringLiteral(" integer primary key autoincrement not null");
+        case ColumnKind::Numeric:
             // Declared "numeric real(p,s)": real affinity stores every value as
             // floating point, so whole amounts never turn sums and divisions into
-            // integer arithmetic. The check refuses more than p-s integer digits.
-            QString limit = QStringLiteral("1") + QString(c.size - c.scale, u'0');
-            return QStringLiteral(
-                       "%1 numeric real(%2,%3) %4 check (typeof(%1) in ('real', 'null') and abs(%1) < %5)")
-                .arg(n)
-                .arg(c.size)
-                .arg(c.scale)
-                .arg(c.notNull ? QStringLiteral("not null") : QStringLiteral("null"), limit);
-        }
-        case ColumnKind::Bit:
-            return QStringLiteral("%1 bit %2 check (%1 in (0, 1))")
-                .arg(n, c.notNull ? QStringLiteral("not null") : QStringLiteral("null"));
+            // integer arithmetic.
+            base = QStringLiteral("%1 numeric real(%2,%3) %4").arg(n).arg(c.size).arg(c.scale).arg(nul);
+            break;
         case ColumnKind::VarcharMax:
             return QStringLiteral("%1 text null").arg(n);
         case ColumnKind::VarBinaryMax:
             return QStringLiteral("%1 blob null").arg(n);
-        case ColumnKind::Int:
-            return QStringLiteral("%1 int %2 check (typeof(%1) in ('integer', 'null'))")
-                .arg(n, c.notNull ? QStringLiteral("not null") : QStringLiteral("null"));
         default:
-            return QStringLiteral("%1 %2 %3")
-                .arg(n, c.sqlType().remove(u' '),
-                     c.notNull ? QStringLiteral("not null") : QStringLiteral("null"));
+            base = QStringLiteral("%1 %2 %3").arg(n, c.sqlType().remove(u' '), nul);
         }
+        const QString check = checkOf(c);
+        return check.isEmpty() ? base : base + u' ' + check;
+    }
+
+    QStringList columnChecks(const TableDef& t) const override
+    {
+        QStringList out;
+        for (const auto& c : t.columns)
+            if (const QString check = checkOf(c); !check.isEmpty())
+                out << check;
+        return out;
+    }
+
+    // The insert and the update trigger of one rule: after a write for which
+    // `when` holds, `body` corrects the row; `columns` are those the rule reads.
+    static void addPair(std::vector<Trigger>& out, const QString& prefix, const QString& table,
+                        const QString& columns, const QString& when, const QString& body, const QString& rows)
+    {
+        const QString ins = prefix + QStringLiteral("_ins");
+        const QString upd = prefix + QStringLiteral("_upd");
+        out.push_back(
+            {ins,
+             QStringLiteral("create trigger %1 after insert on %2 when %3%4").arg(ins, table, when, body),
+             rows});
+        out.push_back({upd,
+                       QStringLiteral("create trigger %1 after update of %2 on %3 when %4%5")
+                           .arg(upd, columns, table, when, body),
+                       rows});
     }
 
     // Rounds numeric columns to their scale and pads nchar columns after every
     // write that needs it; the WHEN clause keeps ordinary writes single.
-    QStringList triggers(const TableDef& t) const
+    static void addFitTriggers(const TableDef& t, std::vector<Trigger>& out)
     {
-        QStringList sets, conds, cols;
+        QStringList sets, conds, rowConds, cols;
         for (const auto& c : t.columns) {
             if (c.kind == ColumnKind::Numeric) {
                 sets << QStringLiteral("%1 = round(%1, %2)").arg(c.name).arg(c.scale);
                 conds << QStringLiteral("NEW.%1 <> round(NEW.%1, %2)").arg(c.name).arg(c.scale);
-                cols << c.name;
+                rowConds << QStringLiteral("%1 <> round(%1, %2)").arg(c.name).arg(c.scale);
             } else if (c.kind == ColumnKind::NChar) {
                 sets << QStringLiteral("%1 = substr(%1 || '%2', 1, %3)")
                             .arg(c.name, QString(c.size, u' '))
                             .arg(c.size);
                 conds << QStringLiteral("length(NEW.%1) < %2").arg(c.name).arg(c.size);
-                cols << c.name;
+                rowConds << QStringLiteral("length(%1) < %2").arg(c.name).arg(c.size);
+            } else {
+                continue;
             }
+            cols << c.name;
         }
-        const QString ins = QStringLiteral("%1_fit_ins").arg(t.name);
-        const QString upd = QStringLiteral("%1_fit_upd").arg(t.name);
-        QStringList out{QStringLiteral("drop trigger if exists %1").arg(ins),
-                        QStringLiteral("drop trigger if exists %1").arg(upd)};
         if (sets.isEmpty())
-            return out;
-        const QString body = QStringLiteral(" begin update %1 set %2 where rowid = NEW.rowid; end")
-                                 .arg(t.name, sets.join(QStringLiteral(", ")));
+            return;
+        const QString set = sets.join(QStringLiteral(", "));
+        const QString body =
+            QStringLiteral(" begin update %1 set %2 where rowid = NEW.rowid; end").arg(t.name, set);
         const QString when = conds.join(QStringLiteral(" or "));
-        out << QStringLiteral("create trigger %1 after insert on %2 when %3%4").arg(ins, t.name, when, body);
-        out << QStringLiteral("create trigger %1 after update of %2 on %3 when %4%5")
-                   .arg(upd, cols.join(QStringLiteral(", ")), t.name, when, body);
+        const QString rows = QStringLiteral("update %1 set %2 where %3")
+                                 .arg(t.name, set, rowConds.join(QStringLiteral(" or ")));
+        addPair(out, t.name + QStringLiteral("_fit"), t.name, cols.join(QStringLiteral(", ")), when, body,
+                rows);
+    }
+
+    // A datetime column holds the program's form yyyy-MM-dd HH:mm:ss, whoever
+    // writes it: comparisons are on the text, so a bare date or a T form would
+    // drop out of every period. Other date forms are rewritten to it, text that
+    // is not a date is refused, null stays.
+    static void addDateTriggers(const TableDef& t, const ColumnDef& c, std::vector<Trigger>& out)
+    {
+        const QString n = c.name;
+        const QString when =
+            QStringLiteral("NEW.%1 is not %2").arg(n, storedForm(QStringLiteral("NEW.") + n));
+        const QString body =
+            QStringLiteral(" begin select raise(abort, '%1.%2 is not a date (yyyy-MM-dd HH:mm:ss)') "
+                           "where not coalesce(%3, 0); "
+                           "update %1 set %2 = %4 where rowid = NEW.rowid; end")
+                .arg(t.name, n, isDateText(QStringLiteral("NEW.") + n), storedForm(n));
+        const QString rows = QStringLiteral("update %1 set %2 = %3 where %2 is not %3 and %4")
+                                 .arg(t.name, n, storedForm(n), isDateText(n));
+        addPair(out, QStringLiteral("%1_%2_date").arg(t.name, n), t.name, n, when, body, rows);
+    }
+
+    std::vector<Trigger> triggers(const TableDef& t) const override
+    {
+        std::vector<Trigger> out;
+        addFitTriggers(t, out);
+        for (const auto& c : t.columns)
+            if (c.kind == ColumnKind::DateTime)
+                addDateTriggers(t, c, out);
         return out;
     }
 
@@ -87,18 +168,26 @@ public:
     {
         QStringList defs;
         for (const auto& c : t.columns)
-            defs << columnDdl(c);
+            defs << columnDefinition(c);
         QStringList out{QStringLiteral("create table %1 (%2)").arg(t.name, defs.join(QStringLiteral(", ")))};
-        out << triggers(t);
+        for (const Trigger& trigger : triggers(t))
+            out << trigger.sql;
         return out;
     }
 
+    // The table's triggers are made again for the columns it now has.
     QStringList addColumn(const TableDef& t, const ColumnDef& c) const override
     {
-        QStringList out{QStringLiteral("alter table %1 add column %2").arg(t.name, columnDdl(c))};
-        if (c.kind == ColumnKind::Numeric || c.kind == ColumnKind::NChar)
-            out << triggers(t);
+        QStringList out{QStringLiteral("alter table %1 add column %2").arg(t.name, columnDefinition(c))};
+        if (c.kind == ColumnKind::Numeric || c.kind == ColumnKind::NChar || c.kind == ColumnKind::DateTime)
+            for (const Trigger& trigger : triggers(t))
+                out << QStringLiteral("drop trigger if exists ") + trigger.name << trigger.sql;
         return out;
+    }
+
+    QString definitionsQuery() const override
+    {
+        return QStringLiteral("select type, name, sql from sqlite_master where type in ('table', 'trigger')");
     }
 
     QString catalogQuery() const override
@@ -130,7 +219,7 @@ public:
     Engine engine() const override { return Engine::Postgres; }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
 
-    QString columnDdl(const ColumnDef& c) const
+    QString columnDefinition(const ColumnDef& c) const override
     {
         const QString nul = c.notNull ? QStringLiteral("not null") : QStringLiteral("null");
         switch (c.kind) {
@@ -161,13 +250,13 @@ public:
     {
         QStringList defs;
         for (const auto& c : t.columns)
-            defs << columnDdl(c);
+            defs << columnDefinition(c);
         return {QStringLiteral("create table %1 (%2)").arg(t.name, defs.join(QStringLiteral(", ")))};
     }
 
     QStringList addColumn(const TableDef& t, const ColumnDef& c) const override
     {
-        return {QStringLiteral("alter table %1 add column %2").arg(t.name, columnDdl(c))};
+        return {QStringLiteral("alter table %1 add column %2").arg(t.name, columnDefinition(c))};
     }
 
     QString catalogQuery() const override
@@ -179,6 +268,9 @@ public:
             "where c.relkind in ('r', 'p') and n.nspname = current_schema() "
             "union all select 'i', tablename, indexname from pg_indexes where schemaname = current_schema()");
     }
+
+    // A lock of this transaction on a key of the program's own.
+    QString upgradeLock() const override { return QStringLiteral("select pg_advisory_xact_lock(72717001)"); }
 
     QString like() const override { return QStringLiteral("ilike"); }
     QString dateLiteral(const QDate& d) const override

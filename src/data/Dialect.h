@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // What differs between the engines. Everything else in the program's SQL is
 // written in the common subset of SQLite and PostgreSQL (limit, coalesce,
@@ -24,7 +25,27 @@ public:
     virtual QStringList createTable(const TableDef& table) const = 0;
     // DDL adding one column; `table` already holds the columns that exist after it.
     virtual QStringList addColumn(const TableDef& table, const ColumnDef& column) const = 0;
+    // One column as it appears in the table's DDL, with its checks.
+    virtual QString columnDefinition(const ColumnDef& column) const = 0;
     QString createIndex(const IndexDef& index) const;
+
+    // What SQLite needs beside the table to behave like the server: the
+    // triggers (rounding, padding, the stored date form) and the check of each
+    // column that has one. Other engines keep this in their column types.
+    struct Trigger {
+        QString name;
+        QString sql;
+        // Brings the rows written while the trigger was missing to its form.
+        QString existingRows;
+    };
+    virtual std::vector<Trigger> triggers(const TableDef&) const { return {}; }
+    virtual QStringList columnChecks(const TableDef&) const { return {}; }
+    // Lists (type, name, sql) of every table and trigger whose stored
+    // definition the program compares with its own; empty where none is kept.
+    virtual QString definitionsQuery() const { return {}; }
+    // Run first in the schema upgrade's transaction, so that two starts do
+    // not upgrade at once (SQLite's immediate transaction does that itself).
+    virtual QString upgradeLock() const { return {}; }
 
     // One query listing (kind, table, name): kind 't' a column of a table, 'i' an index.
     virtual QString catalogQuery() const = 0;
@@ -41,7 +62,10 @@ public:
     // program's statements bind their dates instead.
     virtual QString dateLiteral(const QDate& date) const = 0;
     // The first argument, or the second when it is null.
-    QString ifNull(const QString& a, const QString& b) const { return QStringLiteral("coalesce(%1, %2)").arg(a, b); }
+    QString ifNull(const QString& a, const QString& b) const
+    {
+        return QStringLiteral("coalesce(%1, %2)").arg(a, b);
+    }
     // Rows limited: appended to a select.
     QString limit(int n) const { return QStringLiteral(" limit %1").arg(n); }
     // An identifier quoted for DDL that cannot take a parameter (a database name).

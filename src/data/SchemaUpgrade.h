@@ -4,6 +4,18 @@
 
 class Notifier;
 
+// A database that holds tables, none of them this program's: another
+// application's file, which the upgrade must not fill with this program's
+// tables unless told to.
+class ForeignDatabase : public DbError {
+public:
+    explicit ForeignDatabase(const DbUrl& url);
+};
+
+// Whether the upgrade may add this program's tables to a database that holds
+// only other programs' tables.
+enum class ForeignTables { Refuse, Accept };
+
 // Brings a database up to the schema this program needs without ever dropping
 // or changing existing data. The default rows are the data module's
 // (TDM::DBDefaultValues), since they go through its shared queries.
@@ -11,7 +23,20 @@ class SchemaUpgrade {
 public:
     SchemaUpgrade(Database& db, Notifier& notifier);
 
-    // Creates each missing table (and its indexes) in the fixed order.
+    // True when the upgrade would change nothing: every table, column, index
+    // and back-fill is there, and (SQLite) every check and trigger as the
+    // program makes them. It only reads, so that a start which finds nothing
+    // to do takes no write lock.
+    bool upToDate();
+    // The database holds tables and none of them is this program's.
+    bool holdsOnlyOtherTables() const;
+    // An SQLite file of another program is refused before it is opened for
+    // writing (opening switches its journal to write-ahead logging).
+    // Throws ForeignDatabase.
+    static void refuseForeignFile(const DbUrl& url);
+
+    // Creates each missing table (and its indexes) in the fixed order, and
+    // adds the columns missing from an existing table.
     void CreateDatabase();
     // Adds one column when missing. A failure shows "Field CREATE Error: " and
     // returns false; the upgrade goes on.
@@ -19,10 +44,16 @@ public:
     // The later System columns, their back-fill, and the columns the tills
     // normally add.
     void CreateModFields();
+    // What the engine keeps beside the columns (SQLite's checks and triggers),
+    // put back where it is missing or different.
+    void restoreDefinitions();
 
     const Catalog& catalog() const { return m_catalog; }
 
 private:
+    bool addColumn(const QString& table, const ColumnDef& column);
+    bool backFillDue();
+
     Database& m_db;
     Notifier& m_notifier;
     Catalog m_catalog;

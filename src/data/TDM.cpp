@@ -107,15 +107,55 @@ Database& TDM::DBConnect()
     return *m_db;
 }
 
-void TDM::upgradeSchema()
+namespace {
+// The rows of the tables DBDefaultValues fills.
+struct DefaultRowCounts {
+    int users = 0, profiles = 0, items = 0, depts = 0, system = 0;
+
+    explicit DefaultRowCounts(Database& db)
+    {
+        Database::Rows counts =
+            db.select(QStringLiteral("select (select count(*) from Users), (select count(*) from "
+                                     "UserProfile), (select count(*) from QTSelect), "
+                                     "(select count(*) from QTDSelect), (select count(*) from System)"));
+        counts.next();
+        users = counts.value(0).toInt();
+        profiles = counts.value(1).toInt();
+        items = counts.value(2).toInt();
+        depts = counts.value(3).toInt();
+        system = counts.value(4).toInt();
+    }
+    bool complete() const { return users > 0 && profiles > 0 && items >= 36 && depts >= 96 && system > 0; }
+};
+} // namespace
+
+void TDM::upgradeSchema(ForeignTables foreign)
 {
     Database& db = DBConnect();
+    {
+        SchemaUpgrade check(db, m_notifier);
+        if (foreign == ForeignTables::Refuse && check.holdsOnlyOtherTables())
+            throw ForeignDatabase(db.url());
+        if (check.upToDate() && DefaultRowCounts(db).complete())
+            return;
+    }
     db.setStatementSavepoints(false);
     struct Restore {
         Database& db;
         ~Restore() { db.setStatementSavepoints(true); }
     } restore{db};
     Transaction tx(db);
+    if (const QString lock = db.dialect().upgradeLock(); !lock.isEmpty())
+        db.execDirect(lock);
+    runUpgrade();
+    tx.commit();
+}
+
+// Inside the upgrade's transaction: everything is read again, since another
+// start may have done part of it meanwhile.
+void TDM::runUpgrade()
+{
+    Database& db = DBConnect();
     SchemaUpgrade upgrade(db, m_notifier);
     upgrade.CreateDatabase();
     const bool hadAllowPin =
@@ -125,22 +165,14 @@ void TDM::upgradeSchema()
     // set up; a database that never had the flag allows PINs.
     if (!hadAllowPin)
         db.exec(QStringLiteral("update System set AllowPin = 1 where AllowPin is null"));
+    upgrade.restoreDefinitions();
     DBDefaultValues();
-    tx.commit();
 }
 
 void TDM::DBDefaultValues()
 {
-    Database::Rows counts =
-        DBConnect().select(QStringLiteral("select (select count(*) from Users), (select count(*) from "
-                                          "UserProfile), (select count(*) from QTSelect), "
-                                          "(select count(*) from QTDSelect), (select count(*) from System)"));
-    counts.next();
-    const int users = counts.value(0).toInt(), profiles = counts.value(1).toInt(),
-              items = counts.value(2).toInt(), depts = counts.value(3).toInt(),
-              system = counts.value(4).toInt();
-
-    if (users == 0) {
+    const DefaultRowCounts present(DBConnect());
+    if (present.users == 0) {
         qUsers.open();
         qUsers.append();
         qUsers.setValue(QStringLiteral("Pin"), QStringLiteral("742"));
@@ -150,7 +182,7 @@ void TDM::DBDefaultValues()
         qUsers.post();
         qUsers.close();
     }
-    if (profiles == 0) {
+    if (present.profiles == 0) {
         qUserProfile.open();
         qUserProfile.append();
         qUserProfile.setValue(QStringLiteral("Name"), QStringLiteral("SUPERVISOR"));
@@ -180,9 +212,9 @@ void TDM::DBDefaultValues()
         }
         ds.close();
     };
-    fillButtons(qQuikBtns, items, 36, QStringLiteral("QT"));
-    fillButtons(QTdBtns, depts, 96, QStringLiteral("QTd"));
-    if (system == 0) {
+    fillButtons(qQuikBtns, present.items, 36, QStringLiteral("QT"));
+    fillButtons(QTdBtns, present.depts, 96, QStringLiteral("QTd"));
+    if (present.system == 0) {
         qSystem.open();
         qSystem.append();
         const QVariantMap values{

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Dataset.h"
+#include "data/SchemaUpgrade.h"
 
 #include <memory>
 #include <QDate>
@@ -29,8 +30,11 @@ public:
     Notifier& notifier() { return m_notifier; }
 
     // The schema creation and upgrade of every start, in one transaction:
-    // CreateDatabase, CreateModFields, DBDefaultValues.
-    void upgradeSchema();
+    // CreateDatabase, CreateModFields, DBDefaultValues. It reads first and
+    // writes only when something is missing, in a transaction that waits for
+    // other writers and checks again inside. A database holding only other
+    // programs' tables throws ForeignDatabase unless `foreign` accepts it.
+    void upgradeSchema(ForeignTables foreign = ForeignTables::Refuse);
     void DBDefaultValues();
 
     // One SysLog row; LogDate is the trading date held for the run.
@@ -58,6 +62,7 @@ private:
     QList<Dataset*> allQueries();
     void hookEvents();
     bool qUsersBeforePost(Dataset& ds);
+    void runUpgrade();
 
     Notifier& m_notifier;
     std::unique_ptr<Database> m_db;

@@ -308,6 +308,8 @@ ReportResult ReportData::build(const ReportDef& def, const QStringList& fields,
 
 ReportResult ReportData::fetch(const ReportDef& def, Database& db)
 {
+    if (def.rows)
+        return build(def, def.rows->fields, def.rows->values, &db);
     auto rows = db.select(def.sql, def.params);
     QStringList fields;
     for (int i = 0; i < rows.columnCount(); ++i)

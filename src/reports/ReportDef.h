@@ -145,6 +145,13 @@ struct BandPrint {
     QVector<bool> ruleBelow;      // per column: a line below the cell
 };
 
+// Rows the program computed itself, printed in place of a statement's rows
+// (a reprint built in memory): the field names and the values of each row.
+struct ReportRows {
+    QStringList fields;
+    std::vector<QVector<QVariant>> values;
+};
+
 // What a report declares: its statement with bound values, header texts,
 // columns, grouping and totals, paper and events. Building one is all a new
 // report needs; the data pass and the layout do the rest.
@@ -156,10 +163,14 @@ struct ReportDef {
     QStringList headerLabels; // extra header texts on a line of their own
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QColor zebra = QColor(0xEE, 0xEE, 0xEE); // an invalid colour: no striping
+    bool monospaced = false;                 // detail lines in a fixed-pitch font (text reports)
 
     QString sql;
     Params params;
+    std::shared_ptr<const ReportRows>
+        rows; // when set, printed instead of the statement's (a text report, rows a builder computed)
     QList<ReportColumn> columns;
+    bool columnHeadings = true; // false: a rule under the title instead of the headings strip
     std::optional<ReportGroup> group;
     std::optional<ReportSubDetail> subDetail;
     QString summaryCaption;
@@ -197,8 +208,9 @@ struct ReportResult {
     const ReportLine* summary() const;
 };
 
-// The data pass: runs the statement and yields the lines with group
-// footers and the summary. Database errors reach the caller.
+// The data pass: runs the statement (or takes the rows the report holds) and
+// yields the lines with group footers and the summary. Database errors reach
+// the caller.
 class ReportData {
 public:
     static ReportResult fetch(const ReportDef& def, Database& db);

@@ -158,7 +158,10 @@ private:
             headings << c.heading;
         BandPrint ch = band(BandKind::ColumnHeader, line_, headings);
         fire(ch);
-        if (ch.visible && !m_result.columns.isEmpty()) {
+        if (ch.visible && !m_def.columnHeadings) { // only the rule under the title
+            line(left(), m_y + 20, right());
+            m_y += 60;
+        } else if (ch.visible && !m_result.columns.isEmpty()) {
             line(left(), m_y + 20, right());
             cells(m_result.columns, m_columns, ch.texts, m_y + 20, kHeadingsH - 40, Font::Heading);
             line(left(), m_y + kHeadingsH - 20, right());
@@ -232,7 +235,10 @@ private:
             const auto& r = m_columns.at(c);
             const Qt::Alignment a = b.align.value(c) ? b.align.value(c) : m_result.columns.at(c).align;
             text(QRectF(r.first + kPad, m_y, r.second - 2 * kPad, kDetailH), b.texts.at(c),
-                 b.bold ? Font::Bold : Font::Normal, int(a & Qt::AlignHorizontal_Mask));
+                 b.bold             ? Font::Bold
+                 : m_def.monospaced ? Font::Mono
+                                    : Font::Normal,
+                 int(a & Qt::AlignHorizontal_Mask));
             if (b.ruleAbove.value(c))
                 line(r.first + kPad, m_y + 5, r.first + r.second - kPad);
             if (b.ruleBelow.value(c))
@@ -339,6 +345,15 @@ QSizeF ReportEngine::pageSize(QPageLayout::Orientation o)
 
 QFont ReportEngine::font(RenderItem::Font f)
 {
+    if (f == Font::Mono) {
+        // A text report's columns line up by characters.
+        QFont mono(QStringLiteral("DejaVu Sans Mono"));
+        mono.setStyleHint(QFont::Monospace);
+        mono.setFixedPitch(true);
+        mono.setHintingPreference(QFont::PreferNoHinting);
+        mono.setPixelSize(80);
+        return mono;
+    }
     QFont font(QStringLiteral("Arial"));
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferNoShaping); // no ligatures: the PDF text reads as printed
@@ -372,7 +387,8 @@ void ReportEngine::paintPage(const RenderedPage& page, QPainter& p, qreal scale)
 {
     // Fonts are made once; the painter's font and pen change only when an item needs another.
     static const QFont fonts[] = {font(Font::Company), font(Font::Title), font(Font::Heading),
-                                  font(Font::Normal),  font(Font::Bold),  font(Font::Footer)};
+                                  font(Font::Normal),  font(Font::Bold),  font(Font::Footer),
+                                  font(Font::Mono)};
     p.save();
     p.scale(scale, scale);
     int current = -1;

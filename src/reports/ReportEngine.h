@@ -20,7 +20,7 @@ struct ReportState {
 // One drawn element of a page, in decipoints (1/720 inch) from the page's top left.
 struct RenderItem {
     enum class Type { Fill, Text, Line };
-    enum class Font { Company, Title, Heading, Normal, Bold, Footer };
+    enum class Font { Company, Title, Heading, Normal, Bold, Footer, Mono };
     Type type = Type::Text;
     QRectF rect; // Line: from topLeft to bottomRight
     QString text;

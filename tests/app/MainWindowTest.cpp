@@ -188,7 +188,12 @@ TEST_F(MainWindowTest, EveryEntryOpensWhatIsBuiltAndGivesTheNoticeForTheRest)
             clickExit();
             break;
         case Outcome::Dialog:
-            EXPECT_GE(closer.closed, 1) << "the command opened no window";
+            // The day end talks through the message dialog (here the scripted notifier) on its own page.
+            if (action.target == Navigation::Cmd::DayEnd) {
+                EXPECT_FALSE(notifier.messages.isEmpty()) << "the day end said nothing";
+            } else {
+                EXPECT_GE(closer.closed, 1) << "the command opened no window";
+            }
             EXPECT_FALSE(notifier.texts().contains(kit::kNotAvailable));
             break;
         case Outcome::Notice:
@@ -461,6 +466,44 @@ TEST_F(MainWindowTest, ReportsGroupHasItsSpacersAndRawMaterialsIsHidden)
                                   "End of Day"}));
     EXPECT_EQ(window->sideBar()->entry(0, "Raw Materials"), nullptr);
     EXPECT_EQ(window->sideBar()->entry(1, "Instructions")->toolTip(), "Kitchen Instructions");
+}
+
+// The Report menu's End of Day entries and the side bar's End of Day pop-up
+// open the reprint dialog of their type over the window.
+TEST_F(MainWindowTest, TheEndOfDayEntriesOpenTheReprintOfTheirType)
+{
+    start();
+    const struct {
+        bool menu;
+        QStringList path;
+        const char* caption;
+    } entries[] = {
+        {true, {"End of Day", "Reprint Cashup"}, "Re-Print Cashups"},
+        {true, {"End of Day", "Reprint Pos X-Reading"}, "Re-Print POS X-Report"},
+        {true, {"End of Day", "Reprint Day End"}, "Re-Print DAY-End Report"},
+        {false, {"Reprint Cashup"}, "Re-Print Cashups"},
+        {false, {"Reprint Pos X-Reading"}, "Re-Print POS X-Report"},
+        {false, {"Reprint Day End"}, "Re-Print DAY-End Report"},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE((QString(e.menu ? "menu: " : "pop-up: ") + e.path.join(" > ")).toStdString());
+        QString caption;
+        QTimer::singleShot(0, [&caption] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), "TfrmPrintDailys");
+            caption = dialog->windowTitle();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        QAction* action = e.menu ? findAction(dropDownMenu("Reports"), e.path)
+                                 : findAction(window->sideBar()->popup(3, "End of Day"), e.path);
+        ASSERT_NE(action, nullptr);
+        notifier.clear();
+        action->trigger();
+        EXPECT_EQ(caption, e.caption);
+        EXPECT_TRUE(notifier.messages.isEmpty());
+        EXPECT_TRUE(navigationEnabled());
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/TOpenSQLServerForm.h"
 #include "data/ConnectionStore.h"
 #include "data/TextUtil.h"
+#include "support/EnvGuard.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -209,12 +210,28 @@ TEST_F(SetupServerTest, CancelStoresNothing)
 TEST_F(SetupServerTest, OkOnTheEmbeddedFileCreatesItAndStoresTheConnection)
 {
     ServerChoice c;
-    c.file = dir.filePath("data/shop/Dravik.sqlite");
+    c.file = dir.filePath("shop/Dravik.sqlite");
     EXPECT_TRUE(SetupServer(*store, known.get(), [&] { return std::optional<ServerChoice>(c); }));
     EXPECT_TRUE(QFileInfo::exists(c.file));
     EXPECT_EQ(store->connectionString(), "sqlite:" + c.file);
     EXPECT_EQ(ComplementText(storedRaw()), "sqlite:" + c.file);
     EXPECT_TRUE(known->list().isEmpty());
+}
+
+// A new account has no ~/.local/share: Ok on the default file makes the
+// program's folder whole, while another file gets at most its last folder.
+TEST_F(SetupServerTest, OkOnTheDefaultFileOfANewAccountMakesItsFolders)
+{
+    const EnvGuard dataHome("XDG_DATA_HOME", dir.filePath("home/.local/share").toUtf8());
+    ServerChoice c;
+    c.file = ServerDiscovery::defaultDatabaseFile();
+    ASSERT_EQ(c.file, dir.filePath("home/.local/share/Brinvolt/Dravik.sqlite"));
+    EXPECT_TRUE(SetupServer(*store, known.get(), [&] { return std::optional<ServerChoice>(c); }));
+    EXPECT_TRUE(QFileInfo(c.file).isFile());
+
+    c.file = dir.filePath("home/elsewhere/Brinvolt/Dravik.sqlite");
+    EXPECT_THROW(SetupServer(*store, known.get(), [&] { return std::optional<ServerChoice>(c); }), DbError);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("home/elsewhere")));
 }
 
 TEST_F(SetupServerTest, ADatabaseThatCannotBeCreatedLeavesNothingStored)
@@ -337,6 +354,7 @@ TEST(ServerSetupLogicLive, AServerThatNeedsAPasswordSaysSo)
 TEST(ServerSetupLogic, AFolderThatCanBeMadeIsNoErrorAndNothingIsMadeByTheTest)
 {
     QTemporaryDir home;
+    const EnvGuard dataHome("XDG_DATA_HOME", home.filePath(".local/share").toUtf8());
     QFile file(home.filePath("plain-file"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -349,6 +367,11 @@ TEST(ServerSetupLogic, AFolderThatCanBeMadeIsNoErrorAndNothingIsMadeByTheTest)
         // A new account: no ~/.local/share yet, so .local, share and Brinvolt are missing.
         {"missing folders", home.filePath(".local/share/Brinvolt/Dravik.sqlite"), ""},
         {"an existing folder", home.filePath("Dravik.sqlite"), ""},
+        {"the last folder", home.filePath("shop/Dravik.sqlite"), ""},
+        // Only the program's own folder is made whole; elsewhere it is likely a mistyped path.
+        {"a missing tree elsewhere", home.filePath("a/b/Dravik.sqlite"),
+         "Database Connection Error: The folder " + home.filePath("a/b") +
+             " cannot be made: " + home.filePath("a") + " does not exist"},
         {"a file in the way", home.filePath("plain-file/Brinvolt/Dravik.sqlite"),
          "Database Connection Error: The folder " + home.filePath("plain-file/Brinvolt") +
              " cannot be made: " + home.filePath("plain-file") + " is not a folder"},
@@ -371,7 +394,7 @@ TEST(ServerSetupLogic, AFolderThatCanBeMadeIsNoErrorAndNothingIsMadeByTheTest)
         ScriptedNotifier notifier;
         ServerSetupLogic logic(notifier);
         ServerChoice embedded;
-        embedded.file = home.filePath("locked/a/b/Dravik.sqlite");
+        embedded.file = home.filePath("locked/shop/Dravik.sqlite");
         EXPECT_FALSE(logic.Test(embedded));
         EXPECT_EQ(notifier.last(),
                   "Database Connection Error: The folder " + home.filePath("locked") + " cannot be written");

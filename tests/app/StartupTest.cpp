@@ -3,6 +3,7 @@
 #include "app/RunValuesLoader.h"
 #include "data/ConnectionStore.h"
 #include "data/TextUtil.h"
+#include "support/ForeignWriter.h"
 #include "support/TestDb.h"
 #include "ui/RunValues.h"
 
@@ -210,6 +211,31 @@ TEST_P(StartupTest, ErrorAfterConnectingReachesTheCallerAndClosesTheSplash)
     EXPECT_THROW(start(), DbError);
     EXPECT_EQ(events, QStringList{"splash closed"});
     EXPECT_FALSE(view.calls.contains("EnDisButtons(true)"));
+}
+
+// A file of another application chosen by mistake is not filled with our tables.
+TEST_P(StartupTest, AnotherProgramsFileEndsTheStartAndStaysAsItWas)
+{
+    if (engine() != Engine::Sqlite)
+        GTEST_SKIP() << "a file of its own";
+    const QString path = dir.filePath("accounts.db");
+    {
+        ForeignWriter app(path);
+        ASSERT_EQ(app.exec("create table Accounts (AccNo int, Holder text)"), "");
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    storeConnection("sqlite:" + path);
+    EXPECT_EQ(start(), Startup::Outcome::Failed);
+    expectOnlyMessage(path +
+                      " holds another program's tables and none of this program's; it was left unchanged");
+    EXPECT_TRUE(events.contains("splash closed"));
+    EXPECT_FALSE(events.contains("login"));
+    EXPECT_FALSE(dm->isConnected());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST_P(StartupTest, AStoredLogoIsShownAndKept)

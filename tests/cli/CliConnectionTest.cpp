@@ -5,6 +5,7 @@
 #include "data/NativeSql.h"
 #include "data/TextUtil.h"
 #include "support/CliRun.h"
+#include "support/EnvGuard.h"
 #include "support/TestDb.h"
 
 #include <libpq-fe.h>
@@ -25,28 +26,6 @@ const QString kInvoice =
     QStringLiteral("insert into InvHead (InvNo, InvDate, InvTime, InvTill, InvTotal, InvVATAmt) "
                    "values (7, '2026-11-03 00:00:00', '10:00', 'TILL1', 12.5, 1.54)");
 const QStringList kReport{"report", "invoice-summary", "--from=2026-11-01", "--to=2026-11-30"};
-
-// Sets an environment variable for one scope.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name))
-    {
-        m_had = qEnvironmentVariableIsSet(name);
-        qputenv(name, value);
-    }
-    ~EnvGuard()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had = false;
-};
 
 // The tool as a process of its own, started by `prefix` when given: what it
 // really prints on stderr, Qt's and libpq's messages included.
@@ -270,8 +249,9 @@ TEST_P(CliServerTest, ATerminatedConnectionEndsTheReportWithOneLine)
     other->rollback();
     const CliRun r = tool.finish();
     EXPECT_EQ(r.code, CliExit::Failure);
-    EXPECT_EQ(r.err.toStdString(), "brinvolt-cli: report invoice-summary: The connection to the database server was lost "
-                                   "(terminating connection due to administrator command)\n");
+    EXPECT_EQ(r.err.toStdString(),
+              "brinvolt-cli: report invoice-summary: The connection to the database server was lost "
+              "(terminating connection due to administrator command)\n");
 }
 
 TEST_P(CliServerTest, AStatementThatWaitsTooLongEndsWithOneLine)

@@ -44,8 +44,16 @@ QStringList expectedOptions(const ReportEntry& e)
 TEST(CliHelp, EveryCommandAndReportPrintsItsHelpOnStdout)
 {
     const QList<QStringList> cases = {
-        {"help"},         {"--help"},         {"init", "--help"}, {"demo", "--help"}, {"report", "--help"},
-        {"help", "demo"}, {"help", "report"}, {"help", "help"},
+        {"help"},
+        {"--help"},
+        {"init", "--help"},
+        {"demo", "--help"},
+        {"report", "--help"},
+        {"help", "demo"},
+        {"help", "report"},
+        {"help", "help"},
+        {"dayend", "--help"},
+        {"trading-date", "--help"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -56,6 +64,9 @@ TEST(CliHelp, EveryCommandAndReportPrintsItsHelpOnStdout)
     }
     EXPECT_TRUE(optionsIn(cli({"demo", "--help"}).out).contains("end-date"));
     EXPECT_TRUE(optionsIn(cli({"report", "--help"}).out).contains("list"));
+    EXPECT_EQ(optionsIn(cli({"dayend", "--help"}).out), QStringList({"help", "yes", "user"}));
+    EXPECT_EQ(optionsIn(cli({"trading-date", "--help"}).out), QStringList({"help", "yes", "user"}));
+    EXPECT_TRUE(cli({"help"}).out.contains("\n  dayend        run the day end"));
 }
 
 TEST(CliHelp, AReportsHelpListsExactlyTheOptionsItHonours)
@@ -103,7 +114,7 @@ TEST(CliUsage, BadCommandLinesAreRefusedWithOneLineAndExitTwo)
         {{"frobnicate"}, "unknown command frobnicate"},
         {{"--db"}, "Missing value after '--db'"},
         {{"--bogus", "init"}, "--bogus is not an option"},
-        {{"--db", db, "init", "--force"}, "--force is not an option of init"},
+        {{"--db", db, "init", "--days", "2"}, "--days is not an option of init"},
         {{"--db", db, "init", "extra"}, "unexpected argument extra"},
         {{"--db", db, "report"}, "a report name or --list is needed"},
         {{"--db", db, "report", "no-such-report"}, "unknown report no-such-report"},
@@ -118,6 +129,16 @@ TEST(CliUsage, BadCommandLinesAreRefusedWithOneLineAndExitTwo)
         {{"--db", db, "demo", "--days=0"}, "--days needs a whole number from 1 to 3660"},
         {{"--db", db, "demo", "--force=yes"}, "Unexpected value after '--force"},
         {{"--db", "mysql://host/db", "init"}, "unknown kind of database URL"},
+        {{"--db", db, "dayend"},
+         "the day end closes the trading day and cannot be undone: run it with --yes"},
+        {{"--db", db, "dayend", "--yes", "extra"}, "unexpected argument extra"},
+        {{"--db", db, "dayend", "--yes", "--user", "ANAMEWITH21CHARACTERS"},
+         "--user needs a name of 1 to 20"},
+        {{"--db", db, "dayend", "--yes", "--user="}, "--user needs a name of 1 to 20"},
+        {{"--db", db, "trading-date", "2026-02-30"}, "the date is written yyyy-MM-dd, not \"2026-02-30\""},
+        {{"--db", db, "trading-date", "--yes"}, "--yes goes with the date to set"},
+        {{"--db", db, "trading-date", "2000-01-01"}, "2000-01-01 is not today"},
+        {{"--db", db, "trading-date", "2000-01-01", "2000-01-02", "--yes"}, "unexpected argument 2000-01-02"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

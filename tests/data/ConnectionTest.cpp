@@ -4,6 +4,7 @@
 #include "support/TestDb.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -280,6 +281,39 @@ TEST_F(ConnectionStoreTest, CliRefusesBadInputWithOneClearLine)
         EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith("brinvolt-cli: ")) << r.err.toStdString();
     }
+}
+
+// A database path names a file: at most its last folder is made, and a device
+// or a folder is never taken for a database.
+TEST(CreateDBOnly, MakesAtMostTheLastFolderAndRefusesWhatIsNotAFile)
+{
+    QTemporaryDir dir;
+    const auto sqlite = [](const QString& path) { return DbUrl{Engine::Sqlite, path}; };
+    const QString made = dir.filePath("shop/Dravik.sqlite");
+    VERIFY_SQL(CreateDBOnly(sqlite(made)));
+    EXPECT_TRUE(QFileInfo(made).isFile());
+    VERIFY_SQL(CreateDBOnly(sqlite(made))); // already there
+
+    struct Case {
+        QString path;
+        QString says;
+    } refused[] = {
+        {dir.filePath("a/b/Dravik.sqlite"),
+         "Cannot create the folder " + dir.filePath("a/b") + ": " + dir.filePath("a") + " does not exist"},
+        {"/dev/null", "/dev/null is not a database file"},
+        {dir.path(), dir.path() + " is not a database file"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.path.toStdString());
+        try {
+            CreateDBOnly(sqlite(c.path));
+            ADD_FAILURE() << "accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), c.says);
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("a")));
+    EXPECT_FALSE(QFileInfo::exists("/dev/null-wal"));
 }
 
 class CliInitTest : public EngineTest {

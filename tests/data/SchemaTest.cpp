@@ -122,13 +122,17 @@ TEST_P(SchemaTest, OldSystemRowGetsTheLaterColumnsAndKeepsItsValues)
     EXPECT_EQ(count("System"), 1);
 }
 
-TEST_P(SchemaTest, ExistingTableIsNeverComparedWithItsDefinition)
+TEST_P(SchemaTest, ExistingTableKeepsItsColumnsAndGetsTheMissingOnes)
 {
     db().execDirect(QStringLiteral("create table Dept (ID int, Other varchar(5))"));
+    db().exec(QStringLiteral("insert into Dept (ID, Other) values (7, 'KEEP')"));
     VERIFY_SQL(dm->upgradeSchema());
     const Catalog cat = db().catalog();
     EXPECT_TRUE(cat.hasColumn("Dept", "Other"));
-    EXPECT_FALSE(cat.hasColumn("Dept", "DeptName"));
+    for (const ColumnDef& c : Schema::table("Dept")->columns)
+        EXPECT_TRUE(cat.hasColumn("Dept", c.name)) << c.name.toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("select Other from Dept where ID = 7")).toString(), "KEEP");
+    EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.last().toStdString();
 }
 
 TEST_P(SchemaTest, FailedColumnShowsFieldCreateErrorAndTheRestRuns)
