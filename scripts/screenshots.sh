@@ -13,7 +13,8 @@
 # adjustments, recipes, production), so the first pictures stay demo-free. A
 # third run on a demo shop whose current trading date is today saves the
 # trading-date dialog with its warning and the day end: its questions over the
-# Day End page and the page with the report (40-45); that run ends with the day end.
+# Day End page and the page with the report (40-45); that run ends with the day
+# end. A fourth, with a longer demo shop, the debtor pages (80-89).
 set -euo pipefail
 OUT="${1:?usage: scripts/screenshots.sh OUTDIR}"
 BUILD="${BUILD:-build}"
@@ -54,3 +55,17 @@ DAYEND="sqlite:$XDG_DATA_HOME/Brinvolt/DayEndShop.sqlite"
 "$BUILD/bin/brinvolt-cli" --db "$DAYEND" demo --days 3 --invoices-per-day 20 >/dev/null
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DAYEND" --tour dayend "$OUT"
+
+# The debtor pages with data, on a demo shop long enough for payments (80-89).
+DEBTORS="sqlite:$XDG_DATA_HOME/Brinvolt/DebtorShop.sqlite"
+"$BUILD/bin/brinvolt-cli" --db "$DEBTORS" init >/dev/null
+"$BUILD/bin/brinvolt-cli" --db "$DEBTORS" demo --days 45 --invoices-per-day 12 >/dev/null
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEBTORS" --tour debtors "$OUT"
+
+# The purchasing pages (60-67) on a demo shop with six weeks of deliveries and payments.
+PURCH="sqlite:$XDG_DATA_HOME/Brinvolt/Purchasing.sqlite"
+"$BUILD/bin/brinvolt-cli" --db "$PURCH" init >/dev/null
+"$BUILD/bin/brinvolt-cli" --db "$PURCH" demo --days 45 --invoices-per-day 5 >/dev/null
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$PURCH" --tour purchasing "$OUT"

@@ -8,6 +8,10 @@
 #include "dayend/DayEndPage.h"
 #include "dayend/TfrmPrintDailys.h"
 #include "dayend/TfrmTradDate.h"
+#include "debtors/DebtorHistoryPage.h"
+#include "debtors/DebtorListPage.h"
+#include "debtors/DebtorPaymentPage.h"
+#include "debtors/EditDebtorPage.h"
 #include "inventory/DepartmentPage.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/ModifiersPage.h"
@@ -15,6 +19,12 @@
 #include "inventory/RecipePage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
+#include "purchasing/EditSupplierPage.h"
+#include "purchasing/GrvCapturePage.h"
+#include "purchasing/GrvListPage.h"
+#include "purchasing/GrvPaymentPage.h"
+#include "purchasing/SupplierHistoryPage.h"
+#include "purchasing/SupplierPage.h"
 #include "reports/ReportLauncher.h"
 #include "stock/StockAdjustPage.h"
 #include "stock/StockCountHistoryDialog.h"
@@ -53,21 +63,21 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("Parameters"), {}},
         {QStringLiteral("QuickTouch"), {}},
         {QStringLiteral("QuickDept"), {}},
-        {QStringLiteral("NewSuppInv"), {}},
-        {QStringLiteral("SuppInvList"), {}},
+        {QStringLiteral("NewSuppInv"), makePage<GrvCapturePage>},
+        {QStringLiteral("SuppInvList"), makePage<GrvListPage>},
         {QStringLiteral("StockAdjust"), makePage<StockAdjustPage>},
         {QStringLiteral("Specials"), {}},
-        {QStringLiteral("GRV Payment"), {}},
-        {QStringLiteral("Supplier Pay/Grv Hist"), {}},
-        {QStringLiteral("EditDebtorPage"), {}},
-        {QStringLiteral("Debtors"), {}},
+        {QStringLiteral("GRV Payment"), makePage<GrvPaymentPage>},
+        {QStringLiteral("Supplier Pay/Grv Hist"), makePage<SupplierHistoryPage>},
+        {QStringLiteral("EditDebtorPage"), makePage<EditDebtorPage>},
+        {QStringLiteral("Debtors"), makePage<DebtorListPage>},
         {QStringLiteral("Stock Price"), {}},
         {QStringLiteral("RestoreDB"), {}},
         {QStringLiteral("Log File"), makePage<LogPage>},
         {QStringLiteral("Stock"), makePage<StockPage>},
         {QStringLiteral("EditStockPage"), makePage<EditStockPage>},
-        {QStringLiteral("EditClientPage"), {}},
-        {QStringLiteral("Supplier"), {}},
+        {QStringLiteral("EditClientPage"), makePage<EditSupplierPage>},
+        {QStringLiteral("Supplier"), makePage<SupplierPage>},
         {QStringLiteral("User Profile"), makePage<UserProfilePage>},
         {QStringLiteral("Users"), makeUsersPage},
         {QStringLiteral("StockGroup"), makePage<StockGroupPage>},
@@ -77,8 +87,8 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("RM Production"), makePage<ProductionPage>},
         {QStringLiteral("Modifiers"), makePage<ModifiersPage>},
         {QStringLiteral("Global Instructions"), makePage<GlobalInstructionsPage>},
-        {QStringLiteral("DebtorPayment"), {}},
-        {QStringLiteral("Dbt Pay History"), {}},
+        {QStringLiteral("DebtorPayment"), makePage<DebtorPaymentPage>},
+        {QStringLiteral("Dbt Pay History"), makePage<DebtorHistoryPage>},
         {DayEndPage::kCaption, makePage<DayEndPage>},
     };
     return pages;

@@ -1,4 +1,4 @@
-// brinvolt-screenshots [--db URL] [--tour inventory|reprints|dayend|stock] OUTDIR: starts the
+// brinvolt-screenshots [--db URL] [--tour NAME] OUTDIR: starts the
 // program as `brinvolt` starts it, logs in with the default PIN and saves
 // pictures of the server dialog, the login, the home page with the side bar,
 // the menus, every page built so far, the notice of an entry not built yet,
@@ -11,6 +11,11 @@
 // end as the operator sees it: both questions over the Day End page, and the
 // page with the report when the day end has completed (run it on a demo shop
 // whose current trading date is today; the program ends with the day end).
+// "--tour debtors" saves the debtor list, each tab of the debtor form, the
+// payment page with tenders typed, the history page and a statement of account
+// in its preview (on a demo shop long enough for payments). "--tour purchasing"
+// the supplier list and form, the supplier history, the GRV list, a GRV being
+// captured and a payment run.
 // "--tour stock" saves the stock count with its history and a printed count,
 // the adjustments, recipes and production (on a demo shop too).
 // A tool for the documentation, not part of the program.
@@ -23,11 +28,21 @@
 #include "data/ConnectionStore.h"
 #include "data/TDM.h"
 #include "data/Values.h"
+#include "debtors/DebtorListPage.h"
+#include "debtors/DebtorPaymentPage.h"
+#include "debtors/EditDebtorPage.h"
+#include "debtors/PaymentModel.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/ProductionPage.h"
 #include "inventory/RecipePage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
+#include "purchasing/EditSupplierPage.h"
+#include "purchasing/GrvCapturePage.h"
+#include "purchasing/GrvListPage.h"
+#include "purchasing/GrvPaymentPage.h"
+#include "purchasing/SupplierHistoryPage.h"
+#include "purchasing/SupplierPage.h"
 #include "stock/StockAdjustPage.h"
 #include "stock/StockCountHistoryDialog.h"
 #include "stock/StockCountService.h"
@@ -36,6 +51,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -59,7 +75,7 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    enum class Tour { Main, Inventory, Reprints, DayEnd, Stock };
+    enum class Tour { Main, Inventory, Reprints, DayEnd, Debtors, Purchasing, Stock };
 
     Driver(Program& program, const QString& outDir, Tour tour)
         : m_program(program), m_out(outDir), m_tour(tour)
@@ -119,11 +135,13 @@ private:
         TfrmMain* main = m_program.mainWindow();
         if (QScreen* screen = main->screen())
             main->setGeometry(screen->availableGeometry()); // no window manager maximises it
-        Steps steps = m_tour == Tour::Inventory  ? inventorySteps(main)
-                      : m_tour == Tour::Reprints ? reprintSteps(main)
-                      : m_tour == Tour::DayEnd   ? dayEndSteps(main)
-                      : m_tour == Tour::Stock    ? stockSteps(main)
-                                                 : mainSteps(main);
+        Steps steps = m_tour == Tour::Inventory    ? inventorySteps(main)
+                      : m_tour == Tour::Reprints   ? reprintSteps(main)
+                      : m_tour == Tour::DayEnd     ? dayEndSteps(main)
+                      : m_tour == Tour::Debtors    ? debtorSteps(main)
+                      : m_tour == Tour::Purchasing ? purchasingSteps(main)
+                      : m_tour == Tour::Stock      ? stockSteps(main)
+                                                   : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
                              QCoreApplication::exit(0);
@@ -176,7 +194,7 @@ private:
                                  shot(notice, box);
                                  box->close();
                              });
-                             main->runAction(NavAction::page(QStringLiteral("SuppInvList"))); // not built yet
+                             main->runAction(NavAction::none()); // an entry without work yet ("Returns")
                          }});
         steps.push_back({100, [this, main, about] {
                              onModal(700, [this, about](QWidget* box) {
@@ -461,6 +479,145 @@ private:
         QTest::keyClick(window, text == u"Yes" ? Qt::Key_Return : Qt::Key_Escape);
     }
 
+    // The debtor pages with the demo shop's accounts: the debtor with the most
+    // account sales this month, its form's tabs, a payment run being typed, its
+    // history and its statement of account in the preview.
+    Steps debtorSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* list = qobject_cast<DebtorListPage*>(main->page(DebtorListPage::kCaption));
+        auto* form = qobject_cast<EditDebtorPage*>(main->page(EditDebtorPage::kCaption));
+        auto* payment = qobject_cast<DebtorPaymentPage*>(main->page(DebtorPaymentPage::kCaption));
+        if (!list || !form || !payment)
+            fail(QStringLiteral("the debtor pages are not registered"));
+        const QString busiest = firstCode(QStringLiteral("select InvDebtor from InvHead where InvDebtor <> "
+                                                         "'CASH' group by InvDebtor order by count(*) desc"));
+        steps.push_back({100, [main] { showFromSideBar(main, DebtorListPage::kCaption); }});
+        steps.push_back({900, [list, busiest] { showRow(list->grid(), QStringLiteral("DbtAcc"), busiest); }});
+        steps.push_back({500, [this, main, list] {
+                             shot(QStringLiteral("80-debtor-list"), main);
+                             list->button(QStringLiteral("Edit"))->click();
+                         }});
+        for (int i = 0; i < form->tabs()->count(); ++i) {
+            const QString name =
+                QStringLiteral("%1-edit-debtor-%2").arg(81 + i).arg(slug(form->tabs()->tabText(i)));
+            steps.push_back({100, [form, i] { form->tabs()->setCurrentIndex(i); }});
+            steps.push_back({700, [this, main, name] { shot(name, main); }});
+        }
+        steps.push_back({100, [this, form] {
+                             showPreview(QStringLiteral("86-debtor-statement-preview"), 1500);
+                             form->tabs()->setCurrentIndex(1);
+                             form->printResultsButton()->click();
+                         }});
+        steps.push_back({400, [form] { form->exitButton()->click(); }});
+        steps.push_back({600, [list] { list->button(QStringLiteral("Payment"))->click(); }});
+        steps.push_back({700, [payment] {
+                             // Each of the first two invoices paid in full, typed as the user types.
+                             PaymentModel* m = payment->model();
+                             for (int row = 0; row < std::min(2, m->rowCount()); ++row)
+                                 m->setData(m->index(row, PaymentModel::Tendered),
+                                            m->data(m->index(row, PaymentModel::Balance), Qt::DisplayRole));
+                             payment->grid()->setCurrentIndex(m->index(0, PaymentModel::InvoiceNo));
+                         }});
+        steps.push_back({600, [this, main, payment] {
+                             shot(QStringLiteral("84-debtor-payment"), main);
+                             payment->exitButton()->click();
+                         }});
+        steps.push_back({600, [list] { list->button(QStringLiteral("History"))->click(); }});
+        steps.push_back({900, [this, main] {
+                             shot(QStringLiteral("85-debtor-history"), main);
+                             main->returnHome();
+                         }});
+        return steps;
+    }
+
+    // The purchasing pages with the demo shop's suppliers, GRVs and payments.
+    Steps purchasingSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* suppliers = qobject_cast<SupplierPage*>(main->page(SupplierPage::kCaption));
+        auto* editor = qobject_cast<EditSupplierPage*>(main->page(EditSupplierPage::kCaption));
+        auto* history = qobject_cast<SupplierHistoryPage*>(main->page(SupplierHistoryPage::kCaption));
+        auto* grvs = qobject_cast<GrvListPage*>(main->page(GrvListPage::kCaption));
+        auto* capture = qobject_cast<GrvCapturePage*>(main->page(GrvCapturePage::kCaption));
+        auto* payment = qobject_cast<GrvPaymentPage*>(main->page(GrvPaymentPage::kCaption));
+        if (!suppliers || !editor || !history || !grvs || !capture || !payment)
+            fail(QStringLiteral("the purchasing pages are not registered"));
+        // The supplier with the most payments, so that every tab has lines.
+        const QString busiest = firstCode(QStringLiteral(
+            "select PayHistSupplier from PayHistory group by PayHistSupplier order by count(*) desc, 1"));
+        steps.push_back({100, [main] { showFromSideBar(main, SupplierPage::kCaption); }});
+        steps.push_back({900, [this, main, suppliers, busiest] {
+                             showRow(suppliers->grid(), QStringLiteral("SuppAcc"), busiest);
+                             shot(QStringLiteral("60-supplier-list"), main);
+                             suppliers->findChild<QPushButton*>(QStringLiteral("Edit"))->click();
+                         }});
+        for (int i = 0; i < editor->tabs()->count(); ++i) {
+            const QString name =
+                QStringLiteral("%1-edit-supplier-%2").arg(61 + i).arg(slug(editor->tabs()->tabText(i)));
+            steps.push_back({100, [editor, i] { editor->tabs()->setCurrentIndex(i); }});
+            steps.push_back({600, [this, main, name] { shot(name, main); }});
+        }
+        steps.push_back(
+            {100, [editor] { editor->findChild<QPushButton*>(QStringLiteral("Exit"))->click(); }});
+        steps.push_back({600, [suppliers, busiest] {
+                             showRow(suppliers->grid(), QStringLiteral("SuppAcc"), busiest);
+                             suppliers->historyButton()->click();
+                         }});
+        steps.push_back({300, [history] {
+                             history->fromEdit()->setDate(QDate::currentDate().addDays(-60));
+                             history->refresh();
+                             history->tabs()->setCurrentIndex(1);
+                         }});
+        steps.push_back({700, [this, main] {
+                             shot(QStringLiteral("64-supplier-history"), main);
+                             main->returnHome();
+                         }});
+        steps.push_back({100, [main] { showFromSideBar(main, GrvListPage::kCaption); }});
+        steps.push_back({900, [this, main, grvs] {
+                             shot(QStringLiteral("65-grv-list"), main);
+                             grvs->addButton()->click();
+                         }});
+        steps.push_back({300, [capture] { fillCapture(capture); }});
+        steps.push_back({900, [this, main, capture] {
+                             shot(QStringLiteral("66-grv-capture"), main);
+                             capture->findChild<QPushButton*>(QStringLiteral("Exit"))->click();
+                             main->returnHome();
+                         }});
+        steps.push_back(
+            {100, [this, main, payment] {
+                 showFromSideBar(main, GrvPaymentPage::kCaption);
+                 payment->choose(Values::toString(m_program.dm().DBConnect().scalar(QStringLiteral(
+                     "select S.SuppCompany from Supplier S join PurHead H on H.PurSupplier = S.SuppAcc "
+                     "where H.PurTotal - H.PurPaid <> 0 order by S.SuppID limit 1"))));
+                 payment->logic().model().setTender(0, payment->logic().model().grvs().value(0).balance());
+             }});
+        steps.push_back({900, [this, main] {
+                             shot(QStringLiteral("67-grv-payment"), main);
+                             main->returnHome();
+                         }});
+        return steps;
+    }
+
+    // A delivery of three items typed into the capture page (Exit drops it again).
+    static void fillCapture(GrvCapturePage* capture)
+    {
+        capture->supplierBox()->setCurrentIndex(0);
+        capture->numberEdit()->setText(QStringLiteral("DN-2041"));
+        QTest::keyClick(capture->numberEdit(), Qt::Key_Return);
+        GrvCapture& logic = capture->logic();
+        int n = 0;
+        for (const GrvItem& item : logic.items()) {
+            if (n == 3)
+                break;
+            if (item.cost <= 0 || !logic.chooseItem(GrvCapture::ItemKey::Code, item.code))
+                continue;
+            logic.lines().setValue(QStringLiteral("PurDetQty"), 6 * ++n);
+            logic.enterInRetail();
+        }
+        capture->editCell(GrvCapturePage::Description);
+    }
+
     // The first code a query gives on the program's database, or an empty text.
     QString firstCode(const QString& sql) { return Values::toString(m_program.dm().DBConnect().scalar(sql)); }
 
@@ -578,15 +735,16 @@ int main(int argc, char** argv)
     const QHash<QString, Driver::Tour> tours{{QStringLiteral("inventory"), Driver::Tour::Inventory},
                                              {QStringLiteral("reprints"), Driver::Tour::Reprints},
                                              {QStringLiteral("dayend"), Driver::Tour::DayEnd},
+                                             {QStringLiteral("debtors"), Driver::Tour::Debtors},
+                                             {QStringLiteral("purchasing"), Driver::Tour::Purchasing},
                                              {QStringLiteral("stock"), Driver::Tour::Stock}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(
-            stderr,
-            "usage: brinvolt-screenshots [--db URL] [--tour inventory|reprints|dayend|stock] OUTDIR\n");
+        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour "
+                             "inventory|reprints|dayend|debtors|purchasing|stock] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());

@@ -96,4 +96,5 @@ int demoCommand(CliContext& ctx);
 int dayReportsCommand(CliContext& ctx);
 int dayEndCommand(CliContext& ctx);
 int tradingDateCommand(CliContext& ctx);
+int grvCommand(CliContext& ctx);
 int stockCountCommand(CliContext& ctx);

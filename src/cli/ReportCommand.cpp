@@ -31,6 +31,7 @@ const FilterOption kFilterOptions[] = {
     {ReportFilter::Waiter, "waiter", "NAME", "one waiter (all)"},
     {ReportFilter::Account, "account", "ACC", "the debtor's account number"},
     {ReportFilter::Supplier, "supplier", "ACC", "the supplier's account number"},
+    {ReportFilter::Document, "grv", "NO", "a GRV number (repeat for several)"},
     {ReportFilter::StockCount, "count", "ID", "the stock count's number (StkTakeHead.StMID)"},
 };
 
@@ -101,6 +102,8 @@ QString readFilters(const CliOptions& o, const ReportEntry& entry, ReportRequest
         s.FilterTill = cut(*v);
     if (const auto v = given(o, "waiter"))
         s.FilterWaiter = cut(*v);
+    if (o.has(QStringLiteral("grv")))
+        r.documents = o.values(QStringLiteral("grv"));
     for (const char* account : {"account", "supplier"})
         if (const auto v = given(o, account))
             r.account = *v;

@@ -3,6 +3,8 @@
 #include "data/Database.h"
 #include "data/TextUtil.h"
 #include "data/Values.h"
+#include "reports/DebtorReports.h"
+#include "reports/PurchaseReports.h"
 #include "reports/SalesReports.h"
 #include "reports/StockCountReport.h"
 
@@ -50,11 +52,20 @@ ReportEntry report(const char* form, const char* title, const char* cliName, Sel
     e.build = std::move(build);
     return e;
 }
-// The entry with a filter of its own that the command line must be given.
-ReportEntry withRequired(ReportEntry e, ReportFilter filter)
+
+// A report that honours more than its dialog offers (a supplier, a period
+// given by the page that prints it), and what the command line must give.
+ReportEntry withFilters(ReportEntry e, ReportFilters more, ReportFilters required = {})
 {
-    e.filters |= filter;
-    e.required |= filter;
+    e.filters |= more;
+    e.required = required;
+    return e;
+}
+
+// A report of one account, which the command line must name.
+ReportEntry accountReport(ReportEntry e)
+{
+    return withFilters(std::move(e), {}, ReportFilter::Account);
     return e;
 }
 } // namespace
@@ -68,10 +79,28 @@ const QList<ReportEntry>& ReportCatalog::all()
                SalesReports::itemTurnoverList),
         report("TfrmInvSummary", "Invoice Summary", "invoice-summary", S::DateRange, "Invoice Summary",
                SalesReports::invoiceSummary),
+        // Debtor accounts
+        report("TfrmDebtorList", "Item Turnover", "debtors", S::None, "", DebtorReports::debtorList),
+        accountReport(report("TfrmDebtorPayment", "Purchases Summary", "debtor-payments", S::Account, "",
+                             DebtorReports::debtorPayments)),
+        accountReport(report("TfrmDebtorSummary", "Purchases Summary", "debtor-invoices", S::Account, "",
+                             DebtorReports::debtorInvoices)),
+        accountReport(report("TfrmDebtorStatement", "Statement of Account", "debtor-statement", S::Account,
+                             "", DebtorReports::statement)),
+        // Purchases and creditors
+        withFilters(report("TfrmPurchSummary", "Purchases Summary", "purchases", S::DateRange, "Purchases",
+                           PurchaseReports::purchasesByInvoice),
+                    ReportFilter::Supplier),
+        withFilters(report("TfrmPurchPayment", "Purchases Summary", "supplier-payments", S::None, "",
+                           PurchaseReports::supplierPayments),
+                    ReportFilter::Period | ReportFilter::Supplier, ReportFilter::Supplier),
+        report("TfrmCreditorList", "Item Turnover", "creditors", S::None, "", PurchaseReports::creditorList),
+        withFilters(report("TfrmInvoiceRep", "GRV", "grv", S::None, "", PurchaseReports::grvPrint),
+                    ReportFilter::Document),
         // Stock: the printout of an applied count, chosen on the count history
-        withRequired(report("TfrmRepStkCount", "Item Turnover", "stock-count", S::None, "Stock Count History",
-                            StockCountReport::build),
-                     ReportFilter::StockCount),
+        withFilters(report("TfrmRepStkCount", "Item Turnover", "stock-count", S::None, "Stock Count History",
+                           StockCountReport::build),
+                    ReportFilter::StockCount, ReportFilter::StockCount),
     };
     return entries;
 }

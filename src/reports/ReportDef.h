@@ -99,14 +99,15 @@ struct ReportTotal {
     }
 };
 
-// Rows grouped by a field: a header line when its value changes, a footer
-// with sub-totals after the group's last line.
+// Rows grouped by a field: a header when its value changes (a text of one or
+// more lines), a footer with sub-totals after the group's last line.
 struct ReportGroup {
     QString field;
     std::function<QString(const ReportRow&)> header; // the header text; default the field's value
     QString footerCaption;                           // no footer when empty and no totals
     QList<ReportTotal> footerTotals;
     bool headings = false; // the column headings below each group header instead of in the page header
+    bool newPage = false;  // each group starts a page of its own (one document per page)
 };
 
 // Lines printed below each detail line from a second statement (the master

@@ -48,9 +48,11 @@ public:
         for (int i = 0; i < m_result.lines.size(); ++i) {
             const ReportLine& line = m_result.lines.at(i);
             qreal need = heightOf(line.kind);
-            if (line.kind == BandKind::GroupHeader)
-                need += kDetailH + (groupHeadings() ? kHeadingsH : 0); // keep the header with its first line
-            if (m_y + need > m_bottom) {
+            const bool header = line.kind == BandKind::GroupHeader;
+            if (header)
+                need = groupHeaderHeight(line.caption) + kDetailH +
+                       (groupHeadings() ? kHeadingsH : 0); // keep the header with its first line
+            if (m_y + need > m_bottom || (header && i > 0 && m_def.group->newPage)) {
                 endPage();
                 startPage();
             }
@@ -149,6 +151,11 @@ private:
     }
 
     bool groupHeadings() const { return m_def.group && m_def.group->headings; }
+    // A header of several lines (a document's address block) is a detail line higher for each.
+    static qreal groupHeaderHeight(const QString& caption)
+    {
+        return kGroupHeaderH + caption.count(u'\n') * kDetailH;
+    }
 
     // The column headings in a strip ruled above and below.
     void printHeadings(int line_)
@@ -263,9 +270,9 @@ private:
         fire(b);
         if (!b.visible)
             return;
-        text(QRectF(left() + kPad, m_y, right() - left(), kGroupHeaderH), b.texts.value(0), Font::Bold,
-             Qt::AlignLeft);
-        m_y += kGroupHeaderH;
+        const qreal h = groupHeaderHeight(b.texts.value(0));
+        text(QRectF(left() + kPad, m_y, right() - left(), h), b.texts.value(0), Font::Bold, Qt::AlignLeft);
+        m_y += h;
         if (groupHeadings())
             printHeadings(i);
     }

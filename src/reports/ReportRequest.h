@@ -3,6 +3,7 @@
 #include "reports/ReportSelection.h"
 
 #include <QFlags>
+#include <QStringList>
 
 // What one run of a report is asked for: the selection dialog's values and
 // what its launcher adds. Builders read only what their report honours.
@@ -15,6 +16,9 @@ struct ReportRequest {
     QString department = QStringLiteral("All");
     // One debtor or supplier account.
     QString account = {};
+    // The documents a print covers (GRV numbers) and the footer printed under them.
+    QStringList documents = {};
+    QString documentFooter = {};
     // One applied stock count (StkTakeHead.StMID).
     int stockCount = 0;
 };
@@ -41,7 +45,8 @@ enum class ReportFilter : unsigned {
     Waiter = 1u << 5,
     Account = 1u << 6,
     Supplier = 1u << 7,
-    StockCount = 1u << 8, // --count
+    Document = 1u << 8,   // --grv, repeatable
+    StockCount = 1u << 9, // --count
 };
 Q_DECLARE_FLAGS(ReportFilters, ReportFilter)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ReportFilters)

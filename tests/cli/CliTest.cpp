@@ -33,6 +33,7 @@ QStringList expectedOptions(const ReportEntry& e)
         {ReportFilter::Waiter, {"waiter"}},
         {ReportFilter::Account, {"account"}},
         {ReportFilter::Supplier, {"supplier"}},
+        {ReportFilter::Document, {"grv"}},
         {ReportFilter::StockCount, {"count"}},
     };
     for (const auto& [filter, options] : byFilter)

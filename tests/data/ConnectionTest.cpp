@@ -288,7 +288,12 @@ TEST_F(ConnectionStoreTest, CliRefusesBadInputWithOneClearLine)
 TEST(CreateDBOnly, MakesAtMostTheLastFolderAndRefusesWhatIsNotAFile)
 {
     QTemporaryDir dir;
-    const auto sqlite = [](const QString& path) { return DbUrl{Engine::Sqlite, path}; };
+    const auto sqlite = [](const QString& path) {
+        DbUrl url;
+        url.engine = Engine::Sqlite;
+        url.path = path;
+        return url;
+    };
     const QString made = dir.filePath("shop/Dravik.sqlite");
     VERIFY_SQL(CreateDBOnly(sqlite(made)));
     EXPECT_TRUE(QFileInfo(made).isFile());

@@ -45,8 +45,9 @@ TEST_P(SchemaRestoreTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs)
     d.execDirect(QStringLiteral("create table Accounts (AccNo int, Holder varchar(30))"));
     EXPECT_THROW(other.upgradeSchema(), ForeignDatabase);
     EXPECT_EQ(d.catalog().columns.keys(), QStringList{"accounts"});
-    if (sqlite())
+    if (sqlite()) {
         EXPECT_THROW(SchemaUpgrade::refuseForeignFile(empty->url()), ForeignDatabase);
+    }
     VERIFY_SQL(other.upgradeSchema(ForeignTables::Accept));
     EXPECT_TRUE(d.tableExists("Users"));
     EXPECT_TRUE(d.tableExists("Accounts"));
