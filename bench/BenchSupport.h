@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <QApplication>
@@ -72,6 +73,39 @@ inline void dropBenchDatabase(const DbUrl& url)
     } catch (const DbError& e) {
         std::fprintf(stderr, "could not drop %s: %s\n", qPrintable(url.database), qPrintable(e.message()));
     }
+}
+
+// One benchmark database per engine, made once with its rows and dropped at exit.
+struct BenchShop {
+    QTemporaryDir dir;
+    DbUrl url;
+    QuietNotifier quiet;
+    std::unique_ptr<TDM> dm;
+    ~BenchShop()
+    {
+        dm.reset();
+        dropBenchDatabase(url);
+    }
+};
+
+// The shop of the case's engine (its first argument), made and filled on
+// first use; the case is skipped when that engine has no database to run on.
+inline BenchShop* benchShop(std::map<int, std::unique_ptr<BenchShop>>& shops, benchmark::State& state,
+                            const QString& name, const std::function<void(Database&)>& fill)
+{
+    const int engine = int(state.range(0));
+    auto& s = shops[engine];
+    if (!s) {
+        auto made = std::make_unique<BenchShop>();
+        const auto url = benchDatabaseUrl(engine, made->dir, name);
+        if (skipWithoutDatabase(state, url))
+            return nullptr;
+        made->url = *url;
+        made->dm = createBenchDatabase(made->url, made->quiet);
+        fill(made->dm->DBConnect());
+        s = std::move(made);
+    }
+    return s.get();
 }
 
 // The program's main: the benchmarks run under an application object whose

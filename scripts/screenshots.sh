@@ -8,12 +8,13 @@
 # screen's size (30-report-preview.png, by default 1366x768). A second run on a
 # second database holding a small demo shop saves the inventory pages with
 # data (the "Stock" list, each tab of the item editor, combos, departments and
-# kitchen instructions) and the reprint of each kind of stored day report in
-# preview, so the first pictures stay demo-free. A third run on a
-# demo shop whose current trading date is today saves the trading-date dialog
-# with its warning and the day end: its questions over the Day End page and the
-# page with the report (40-45); that run ends with the day end. A fourth, with a
-# longer demo shop, the debtor pages (80-89).
+# kitchen instructions), the reprint of each kind of stored day report in
+# preview and the stock pages (count, history with a printed count,
+# adjustments, recipes, production), so the first pictures stay demo-free. A
+# third run on a demo shop whose current trading date is today saves the
+# trading-date dialog with its warning and the day end: its questions over the
+# Day End page and the page with the report (40-45); that run ends with the day
+# end. A fourth, with a longer demo shop, the debtor pages (80-89).
 set -euo pipefail
 OUT="${1:?usage: scripts/screenshots.sh OUTDIR}"
 BUILD="${BUILD:-build}"
@@ -47,6 +48,10 @@ xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
 # The reprints of the demo shop's stored cash-ups, X-readings and day ends, each in preview.
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour reprints "$OUT"
+
+# The stock pages on the same shop (this tour applies a count of its own, so it runs after the reprints).
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour stock "$OUT"
 
 # The trading date and the day end, on a demo shop trading today.
 DAYEND="sqlite:$XDG_DATA_HOME/Brinvolt/DayEndShop.sqlite"

@@ -29,19 +29,6 @@ namespace {
 constexpr int kItems = 100000;
 constexpr int kVisibleRows = 30;
 
-// One database per engine with the items, made once and dropped at exit.
-struct Shop {
-    QTemporaryDir dir;
-    DbUrl url;
-    QuietNotifier quiet;
-    std::unique_ptr<TDM> dm;
-    ~Shop()
-    {
-        dm.reset();
-        dropBenchDatabase(url);
-    }
-};
-
 void fill(Database& db)
 {
     db.exec(QStringLiteral(
@@ -56,34 +43,15 @@ void fill(Database& db)
 }
 
 // Emptied before the application object goes.
-std::map<int, std::unique_ptr<Shop>> shops;
-
-Shop* shop(int engine)
-{
-    auto& s = shops[engine];
-    if (s)
-        return s.get();
-    auto made = std::make_unique<Shop>();
-    const auto url = benchDatabaseUrl(engine, made->dir, QStringLiteral("inventory"));
-    if (!url)
-        return nullptr;
-    made->url = *url;
-    made->dm = createBenchDatabase(made->url, made->quiet);
-    fill(made->dm->DBConnect());
-    s = std::move(made);
-    return s.get();
-}
+std::map<int, std::unique_ptr<BenchShop>> shops;
 
 // The search texts of a keystroke: too short to search (every item), and a "like" search.
 const char* const kTexts[] = {"IT", "ITEM 1234", "DEPT 7"};
 
 // The shop of the case's engine; the case is skipped when it has none.
-Shop* shopFor(benchmark::State& state)
+BenchShop* shopFor(benchmark::State& state)
 {
-    Shop* s = shop(int(state.range(0)));
-    if (!s)
-        state.SkipWithError("BRINVOLT_TEST_PG not set");
-    return s;
+    return benchShop(shops, state, QStringLiteral("inventory"), fill);
 }
 
 // "DEPT 7" searches the retail items, the other texts every item.
@@ -94,7 +62,7 @@ StockFilter filterFor(const benchmark::State& state)
 
 void BM_Keystroke(benchmark::State& state)
 {
-    Shop* s = shopFor(state);
+    BenchShop* s = shopFor(state);
     if (!s)
         return;
     const QString text = QString::fromLatin1(kTexts[state.range(1)]);
@@ -116,7 +84,7 @@ void BM_Keystroke(benchmark::State& state)
 
 void BM_KeystrokeOnPage(benchmark::State& state)
 {
-    Shop* s = shopFor(state);
+    BenchShop* s = shopFor(state);
     if (!s)
         return;
     RunValues run;
@@ -140,7 +108,7 @@ void BM_KeystrokeOnPage(benchmark::State& state)
 
 void BM_KeystrokeBare(benchmark::State& state)
 {
-    Shop* s = shopFor(state);
+    BenchShop* s = shopFor(state);
     if (!s)
         return;
     const QString text = QString::fromLatin1(kTexts[state.range(1)]);

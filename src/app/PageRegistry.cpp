@@ -15,6 +15,8 @@
 #include "inventory/DepartmentPage.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/ModifiersPage.h"
+#include "inventory/ProductionPage.h"
+#include "inventory/RecipePage.h"
 #include "inventory/SpecialsPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
@@ -26,6 +28,9 @@
 #include "purchasing/SupplierHistoryPage.h"
 #include "purchasing/SupplierPage.h"
 #include "reports/ReportLauncher.h"
+#include "stock/StockAdjustPage.h"
+#include "stock/StockCountHistoryDialog.h"
+#include "stock/StockTakePage.h"
 #include "ui/LogPage.h"
 #include "ui/UserProfilePage.h"
 #include "ui/UsersPage.h"
@@ -62,7 +67,7 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("QuickDept"), {}},
         {QStringLiteral("NewSuppInv"), makePage<GrvCapturePage>},
         {QStringLiteral("SuppInvList"), makePage<GrvListPage>},
-        {QStringLiteral("StockAdjust"), {}},
+        {QStringLiteral("StockAdjust"), makePage<StockAdjustPage>},
         {QStringLiteral("Specials"), makePage<SpecialsPage>},
         {QStringLiteral("GRV Payment"), makePage<GrvPaymentPage>},
         {QStringLiteral("Supplier Pay/Grv Hist"), makePage<SupplierHistoryPage>},
@@ -79,9 +84,9 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("Users"), makeUsersPage},
         {QStringLiteral("StockGroup"), makePage<StockGroupPage>},
         {QStringLiteral("Department"), makePage<DepartmentPage>},
-        {QStringLiteral("Stock Take"), {}},
-        {QStringLiteral("RM Compose"), {}},
-        {QStringLiteral("RM Production"), {}},
+        {QStringLiteral("Stock Take"), makePage<StockTakePage>},
+        {QStringLiteral("RM Compose"), makePage<RecipePage>},
+        {QStringLiteral("RM Production"), makePage<ProductionPage>},
         {QStringLiteral("Modifiers"), makePage<ModifiersPage>},
         {QStringLiteral("Global Instructions"), makePage<GlobalInstructionsPage>},
         {QStringLiteral("DebtorPayment"), makePage<DebtorPaymentPage>},
@@ -97,6 +102,8 @@ QHash<QString, CommandHandler> commandRegistry()
         {Navigation::Cmd::About, [](CommandContext& c) { showAboutBox(c.page.dm, c.window); }},
         {Navigation::Cmd::DayEnd, dayEnd},
         {Navigation::Cmd::UpdateTradingDate, updateTradingDate},
+        {Navigation::Cmd::StockCountHistory,
+         [](CommandContext& c) { showStockCountHistory(c.page, c.window); }},
     };
     // The reprints of the stored day reports: cash-ups, POS X-readings, day ends.
     const std::pair<QString, QString> reprints[] = {{Navigation::Cmd::ReprintCashup, QStringLiteral("C")},

@@ -17,6 +17,8 @@
 // the supplier list and form, the supplier history, the GRV list, a GRV being
 // captured and a payment run. "--tour promotions" the promotions page with
 // a few items dropped for tomorrow (not saved) and the quick-edit page.
+// "--tour stock" saves the stock count with its history and a printed count,
+// the adjustments, recipes and production (on a demo shop too).
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -32,6 +34,8 @@
 #include "debtors/EditDebtorPage.h"
 #include "debtors/PaymentModel.h"
 #include "inventory/EditStockPage.h"
+#include "inventory/ProductionPage.h"
+#include "inventory/RecipePage.h"
 #include "inventory/SpecialsPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
@@ -41,6 +45,10 @@
 #include "purchasing/GrvPaymentPage.h"
 #include "purchasing/SupplierHistoryPage.h"
 #include "purchasing/SupplierPage.h"
+#include "stock/StockAdjustPage.h"
+#include "stock/StockCountHistoryDialog.h"
+#include "stock/StockCountService.h"
+#include "stock/StockTakePage.h"
 #include "ui/kit/DataGrid.h"
 
 #include <cstdio>
@@ -70,7 +78,7 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    enum class Tour { Main, Inventory, Reprints, DayEnd, Debtors, Purchasing, Promotions };
+    enum class Tour { Main, Inventory, Reprints, DayEnd, Debtors, Purchasing, Stock, Promotions };
 
     Driver(Program& program, const QString& outDir, Tour tour)
         : m_program(program), m_out(outDir), m_tour(tour)
@@ -135,6 +143,7 @@ private:
                       : m_tour == Tour::DayEnd     ? dayEndSteps(main)
                       : m_tour == Tour::Debtors    ? debtorSteps(main)
                       : m_tour == Tour::Purchasing ? purchasingSteps(main)
+                      : m_tour == Tour::Stock      ? stockSteps(main)
                       : m_tour == Tour::Promotions ? promotionSteps(main)
                                                    : mainSteps(main);
         steps.push_back({100, [main] {
@@ -165,12 +174,14 @@ private:
                              shotWithMenu(QStringLiteral("04-menu-reports"), main, menu,
                                           reports->mapTo(main, reports->rect().bottomLeft()));
                          }});
-        int n = 5;
+        // Every built page under 05, numbered among themselves, so that the
+        // numbers of the later pictures stay put as pages are added.
+        int n = 1;
         for (const PageRegistration& reg : pageRegistry()) {
             if (!reg.factory)
                 continue;
             const QString name =
-                QStringLiteral("%1-page-%2").arg(n++, 2, 10, QChar(u'0')).arg(slug(reg.caption));
+                QStringLiteral("05-page-%1-%2").arg(n++, 2, 10, QChar(u'0')).arg(slug(reg.caption));
             steps.push_back({100, [main, caption = reg.caption] {
                                  main->sideBar()->setOpenGroup(groupShowing(caption));
                                  main->showPage(caption);
@@ -180,8 +191,8 @@ private:
                                  main->returnHome();
                              }});
         }
-        const QString notice = QStringLiteral("%1-not-available").arg(n++, 2, 10, QChar(u'0'));
-        const QString about = QStringLiteral("%1-about").arg(n++, 2, 10, QChar(u'0'));
+        const QString notice = QStringLiteral("06-not-available");
+        const QString about = QStringLiteral("07-about");
         // The notice and the About box are modal: they are photographed and
         // closed from their own loop.
         steps.push_back({100, [this, main, notice] {
@@ -315,6 +326,70 @@ private:
         return steps;
     }
 
+    // The stock count, its history with a printed count, the adjustments,
+    // recipes and production, with the demo shop's data.
+    Steps stockSteps(TfrmMain* main)
+    {
+        Steps steps;
+        // Each page is typed into first and photographed on the next step, once it has repainted.
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("Stock Take")); }});
+        steps.push_back(
+            {600, [main] {
+                 auto* take = qobject_cast<StockTakePage*>(main->page(QStringLiteral("Stock Take")));
+                 if (!take)
+                     return;
+                 typeQuantities(take->logic().items(), QStringLiteral("StkCount"), {12, 7.5, 30, 4});
+                 take->countedByEdit()->setText(QStringLiteral("ANNA"));
+                 take->countNameEdit()->setText(QStringLiteral("MONTH END"));
+             }});
+        steps.push_back({600, [this, main] {
+                             shot(QStringLiteral("70-stock-take"), main);
+                             // Applied as the page's Save does, so that the history has a count.
+                             StockCountService(m_program.dm().DBConnect())
+                                 .applyCaptured({QStringLiteral("MONTH END"), QStringLiteral("ANNA"),
+                                                 QStringLiteral("MANAGER")});
+                             main->returnHome();
+                         }});
+        steps.push_back({100, [this, main] { showHistoryAndPrintout(main); }});
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("StockAdjust")); }});
+        steps.push_back({600, [main] {
+                             auto* adjust =
+                                 qobject_cast<StockAdjustPage*>(main->page(QStringLiteral("StockAdjust")));
+                             if (!adjust)
+                                 return;
+                             typeQuantities(adjust->logic().items(), QStringLiteral("StkCount"), {2, 0, 5});
+                             typeQuantities(adjust->logic().items(), QStringLiteral("StkAdj"),
+                                            {QStringLiteral("-"), {}, QStringLiteral("+")});
+                         }});
+        steps.push_back({600, [this, main] {
+                             shot(QStringLiteral("73-stock-adjust"), main);
+                             main->returnHome();
+                         }});
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("RM Compose")); }});
+        steps.push_back(
+            {300, [this, main] {
+                 if (auto* recipes = qobject_cast<RecipePage*>(main->page(QStringLiteral("RM Compose"))))
+                     showRow(recipes->itemsGrid(), QStringLiteral("StkCode"),
+                             firstCode(QStringLiteral("select RMStock from RMComps order by RMStock")));
+             }});
+        steps.push_back({700, [this, main] {
+                             shot(QStringLiteral("74-recipes"), main);
+                             main->returnHome();
+                         }});
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("RM Production")); }});
+        steps.push_back(
+            {600, [main] {
+                 if (auto* production =
+                         qobject_cast<ProductionPage*>(main->page(QStringLiteral("RM Production"))))
+                     typeQuantities(production->logic().items(), QStringLiteral("StkCount"), {10, 0, 4});
+             }});
+        steps.push_back({600, [this, main] {
+                             shot(QStringLiteral("75-production"), main);
+                             main->returnHome();
+                         }});
+        return steps;
+    }
+
     // The reprints of the stored day reports, from the Report menu's End of
     // Day entries: each kind's list, then the preview of its newest report.
     Steps reprintSteps(TfrmMain* main)
@@ -395,6 +470,43 @@ private:
                              main->runAction(NavAction::command(Navigation::Cmd::DayEnd));
                          }});
         return steps;
+    }
+
+    // "View History", then its "Print": the dialog and the count's preview, each photographed and closed.
+    void showHistoryAndPrintout(TfrmMain* main)
+    {
+        onModal(700, [this](QWidget* history) {
+            shot(QStringLiteral("71-stock-count-history"), history);
+            onModal(1200, [this, history](QWidget* preview) {
+                if (QScreen* screen = preview->screen())
+                    preview->setGeometry(screen->availableGeometry());
+                later(800, [this, preview, history] {
+                    shot(QStringLiteral("72-stock-count-printout"), preview);
+                    preview->close();
+                    later(300, [history] { history->close(); });
+                });
+            });
+            if (auto* dialog = qobject_cast<StockCountHistoryDialog*>(history))
+                dialog->printButton()->click();
+        });
+        main->runAction(NavAction::command(Navigation::Cmd::StockCountHistory));
+    }
+
+    // Types values into a field of the first rows, as the grid posts them.
+    static void typeQuantities(Dataset& ds, const QString& field, const QVariantList& values)
+    {
+        ds.first();
+        for (const QVariant& v : values) {
+            if (ds.eof())
+                break;
+            if (!v.isNull() && v != QVariant(0)) {
+                ds.edit();
+                ds.setValue(field, v);
+                ds.post();
+            }
+            ds.next();
+        }
+        ds.first();
     }
 
     static void clickButton(QWidget* window, const QString& text)
@@ -665,6 +777,7 @@ int main(int argc, char** argv)
                                              {QStringLiteral("dayend"), Driver::Tour::DayEnd},
                                              {QStringLiteral("debtors"), Driver::Tour::Debtors},
                                              {QStringLiteral("purchasing"), Driver::Tour::Purchasing},
+                                             {QStringLiteral("stock"), Driver::Tour::Stock},
                                              {QStringLiteral("promotions"), Driver::Tour::Promotions}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
@@ -672,7 +785,7 @@ int main(int argc, char** argv)
     }
     if (args.size() != 1) {
         std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour "
-                             "inventory|reprints|dayend|debtors|purchasing|promotions] OUTDIR\n");
+                             "inventory|reprints|dayend|debtors|purchasing|stock|promotions] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());

@@ -37,6 +37,8 @@ const std::vector<CliCommand>& commands()
          QStringLiteral("print the trading date, or set it: trading-date yyyy-MM-dd"), tradingDateCommand},
         {QStringLiteral("grv"), QStringLiteral("import a supplier's delivery note (CSV) as a GRV"),
          grvCommand},
+        {QStringLiteral("stock-count"),
+         QStringLiteral("apply a stock count from a CSV file (stock-count import)"), stockCountCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
          helpCommand},
     };

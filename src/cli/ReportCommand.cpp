@@ -32,6 +32,7 @@ const FilterOption kFilterOptions[] = {
     {ReportFilter::Account, "account", "ACC", "the debtor's account number"},
     {ReportFilter::Supplier, "supplier", "ACC", "the supplier's account number"},
     {ReportFilter::Document, "grv", "NO", "a GRV number (repeat for several)"},
+    {ReportFilter::StockCount, "count", "ID", "the stock count's number (StkTakeHead.StMID)"},
 };
 
 void declareOptions(CliOptions& o, const ReportEntry& entry)
@@ -106,6 +107,12 @@ QString readFilters(const CliOptions& o, const ReportEntry& entry, ReportRequest
     for (const char* account : {"account", "supplier"})
         if (const auto v = given(o, account))
             r.account = *v;
+    if (const auto v = given(o, "count")) {
+        bool ok = false;
+        r.stockCount = v->toInt(&ok);
+        if (!ok)
+            return QStringLiteral("--count: %1 is not a stock count's number").arg(*v);
+    }
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "reports/DebtorReports.h"
 #include "reports/PurchaseReports.h"
 #include "reports/SalesReports.h"
+#include "reports/StockCountReport.h"
 
 #include <map>
 
@@ -96,6 +97,10 @@ const QList<ReportEntry>& ReportCatalog::all()
         report("TfrmCreditorList", "Item Turnover", "creditors", S::None, "", PurchaseReports::creditorList),
         withFilters(report("TfrmInvoiceRep", "GRV", "grv", S::None, "", PurchaseReports::grvPrint),
                     ReportFilter::Document),
+        // Stock: the printout of an applied count, chosen on the count history
+        withFilters(report("TfrmRepStkCount", "Item Turnover", "stock-count", S::None, "Stock Count History",
+                           StockCountReport::build),
+                    ReportFilter::StockCount, ReportFilter::StockCount),
     };
     return entries;
 }

@@ -19,6 +19,8 @@ struct ReportRequest {
     // The documents a print covers (GRV numbers) and the footer printed under them.
     QStringList documents = {};
     QString documentFooter = {};
+    // One applied stock count (StkTakeHead.StMID).
+    int stockCount = 0;
 };
 
 // The selection dialog a report's launcher shows before it runs.
@@ -43,7 +45,8 @@ enum class ReportFilter : unsigned {
     Waiter = 1u << 5,
     Account = 1u << 6,
     Supplier = 1u << 7,
-    Document = 1u << 8, // --grv, repeatable
+    Document = 1u << 8,   // --grv, repeatable
+    StockCount = 1u << 9, // --count
 };
 Q_DECLARE_FLAGS(ReportFilters, ReportFilter)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ReportFilters)

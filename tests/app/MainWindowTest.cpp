@@ -47,8 +47,12 @@ protected:
         hooks.login = [this, useDebtors] {
             if (useDebtors)
                 dm->DBConnect().exec("update System set UseDebtors = 1");
-            // The combos page opens only when there are items.
+            // The combos page opens only when there are items, production only when one has a recipe.
             dm->DBConnect().exec("insert into Stock (StkCode, StkDesc) values ('1', 'ITEM')");
+            dm->DBConnect().exec("insert into Stock (StkCode, StkDesc, StkRecipe) values ('2', 'FLOUR', 1)");
+            dm->DBConnect().exec(
+                "insert into RMComps (RMStock, RMRawItem, RMRawDesc, RMQty, RMUnitCost, RMCost) "
+                "values ('1', '2', 'FLOUR', 1, 1, 1)");
             dm->qSystem.refresh();
             return true;
         };
@@ -150,6 +154,7 @@ TEST_F(MainWindowTest, EveryEntryOpensWhatIsBuiltAndGivesTheNoticeForTheRest)
 {
     start(true);
     ASSERT_TRUE(navigationEnabled());
+    notifier.defaultAnswer = true; // "Do you want to abandon your changes?" of the pages that hold them
     const QHash<QString, CommandHandler> handlers = commandRegistry();
     enum class Outcome { Page, Dialog, Notice };
     QHash<Outcome, int> seen;
@@ -226,7 +231,13 @@ TEST_F(MainWindowTest, APageAskingForOneNotBuiltGetsTheNoticeAndStays)
     window->showPage("Stock");
     ASSERT_EQ(window->currentPage()->objectName(), "Stock");
     notifier.clear();
-    Q_EMIT window->page("Stock")->pageRequested({QStringLiteral("RM Compose"), {}, {}});
+    QString notBuilt;
+    for (const PageRegistration& reg : pageRegistry())
+        if (!reg.factory && notBuilt.isEmpty())
+            notBuilt = reg.caption;
+    if (notBuilt.isEmpty())
+        GTEST_SKIP() << "every page is built";
+    Q_EMIT window->page("Stock")->pageRequested({notBuilt, {}, {}});
     EXPECT_EQ(notifier.last(), kit::kNotAvailable);
     EXPECT_EQ(window->currentPage()->objectName(), "Stock");
     EXPECT_FALSE(navigationEnabled());

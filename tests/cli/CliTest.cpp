@@ -34,6 +34,7 @@ QStringList expectedOptions(const ReportEntry& e)
         {ReportFilter::Account, {"account"}},
         {ReportFilter::Supplier, {"supplier"}},
         {ReportFilter::Document, {"grv"}},
+        {ReportFilter::StockCount, {"count"}},
     };
     for (const auto& [filter, options] : byFilter)
         if (e.filters.testFlag(filter))

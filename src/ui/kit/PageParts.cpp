@@ -3,6 +3,7 @@
 #include "ui/kit/DataGrid.h"
 #include "ui/Style.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -34,6 +35,15 @@ QPushButton* touchButton(const QString& caption, QWidget* parent, const QString&
     if (!hint.isEmpty())
         b->setToolTip(hint);
     return b;
+}
+
+QLayout* buttonRow(const QList<QWidget*>& buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    return row;
 }
 
 DataGrid* listGrid(const QString& name, QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QLayout;
@@ -16,6 +17,8 @@ class DataGrid;
 QLayout* pageHeading(const QString& title, const QString& subTitle, QWidget* parent);
 // A touch-sized button; its object name is the caption without blanks.
 QPushButton* touchButton(const QString& caption, QWidget* parent, const QString& hint = {});
+// The buttons at the foot of a page, kept to the right ("Save", "Exit").
+QLayout* buttonRow(const QList<QWidget*>& buttons);
 // A read-only list named `name`: zebra rows without row numbers, each row
 // high enough to touch.
 DataGrid* listGrid(const QString& name, QWidget* parent);
