@@ -24,6 +24,8 @@
 #include "purchasing/SupplierHistoryPage.h"
 #include "purchasing/SupplierPage.h"
 #include "reports/ReportLauncher.h"
+#include "tillsetup/ParametersPage.h"
+#include "tillsetup/PosLogins.h"
 #include "ui/LogPage.h"
 #include "ui/UserProfilePage.h"
 #include "ui/UsersPage.h"
@@ -55,7 +57,7 @@ void updateTradingDate(CommandContext& c)
 const std::vector<PageRegistration>& pageRegistry()
 {
     static const std::vector<PageRegistration> pages = {
-        {QStringLiteral("Parameters"), {}},
+        {ParametersPage::kCaption, makePage<ParametersPage>},
         {QStringLiteral("QuickTouch"), {}},
         {QStringLiteral("QuickDept"), {}},
         {QStringLiteral("NewSuppInv"), makePage<GrvCapturePage>},
@@ -95,6 +97,8 @@ QHash<QString, CommandHandler> commandRegistry()
         {Navigation::Cmd::About, [](CommandContext& c) { showAboutBox(c.page.dm, c.window); }},
         {Navigation::Cmd::DayEnd, dayEnd},
         {Navigation::Cmd::UpdateTradingDate, updateTradingDate},
+        {Navigation::Cmd::ClearPosLogins,
+         [](CommandContext& c) { PosLogins(c.page.dm, c.page.notifier).clear(c.page.run.userName); }},
     };
     // The reprints of the stored day reports: cash-ups, POS X-readings, day ends.
     const std::pair<QString, QString> reprints[] = {{Navigation::Cmd::ReprintCashup, QStringLiteral("C")},

@@ -183,8 +183,10 @@ TEST_F(MainWindowTest, EveryEntryOpensWhatIsBuiltAndGivesTheNoticeForTheRest)
             clickExit();
             break;
         case Outcome::Dialog:
-            // The day end talks through the message dialog (here the scripted notifier) on its own page.
-            if (action.target == Navigation::Cmd::DayEnd) {
+            // The day end and the clearing of the log-ins talk through the message dialog (here the
+            // scripted notifier).
+            if (action.target == Navigation::Cmd::DayEnd ||
+                action.target == Navigation::Cmd::ClearPosLogins) {
                 EXPECT_FALSE(notifier.messages.isEmpty()) << "the day end said nothing";
             } else {
                 EXPECT_GE(closer.closed, 1) << "the command opened no window";
@@ -397,12 +399,26 @@ TEST_F(MainWindowTest, CommandsRunTheirHandlerAndUnknownOnesGiveTheNotice)
     QTest::mouseClick(window->sideBar()->entry(4, "Day End"), Qt::LeftButton);
     EXPECT_EQ(dayEnds, 2);
     EXPECT_TRUE(notifier.messages.isEmpty());
-    findAction(dropDownMenu("System"), {"Clear POS logins"})->trigger();       // no handler yet
-    findAction(dropDownMenu("Purchases"), {"Returns/Credit Note"})->trigger(); // no action at all
+    findAction(dropDownMenu("System"), {"Database", "Backup Data"})->trigger(); // no handler yet
+    findAction(dropDownMenu("Purchases"), {"Returns/Credit Note"})->trigger();  // no action at all
     window->runAction(NavAction::command(Navigation::Cmd::report("TfrmNoSuchReport")));
     EXPECT_EQ(notifier.texts(), QStringList(3, kit::kNotAvailable));
     EXPECT_EQ(window->currentPage(), window->homePage());
     EXPECT_TRUE(navigationEnabled());
+}
+
+TEST_F(MainWindowTest, ClearPosLoginsAsksFirstAndFreesTheStations)
+{
+    start();
+    dm->DBConnect().exec("insert into PosCfg (PosStn, LoggedIn) values ('1', 1)");
+    notifier.answers = {false};
+    findAction(dropDownMenu("System"), {"Clear POS logins"})->trigger();
+    EXPECT_EQ(dm->DBConnect().scalar("select LoggedIn from PosCfg").toInt(), 1);
+    notifier.answers = {true};
+    findAction(dropDownMenu("System"), {"Clear POS logins"})->trigger();
+    EXPECT_EQ(dm->DBConnect().scalar("select LoggedIn from PosCfg").toInt(), 0);
+    EXPECT_EQ(notifier.last(), "Logins cleared");
+    EXPECT_EQ(window->currentPage(), window->homePage());
 }
 
 // Every command id of both navigation trees.
