@@ -1,0 +1,108 @@
+#include "data/Backup.h"
+#include "data/Database.h"
+#include "support/TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kAt(QDate(2026, 12, 10), QTime(6, 15, 30));
+
+TEST(BackupFileName, DayMonthYearThenHourMinuteSecond)
+{
+    const struct {
+        QDateTime at;
+        int copy;
+        QString name;
+    } cases[] = {
+        {kAt, 1, "Brinvolt DbBakup 10-12-2026 06-15-30.bak"},
+        {kAt, 2, "Brinvolt DbBakup 10-12-2026 06-15-30 (2).bak"},
+        {QDateTime(QDate(2027, 1, 2), QTime(23, 5, 9)), 1, "Brinvolt DbBakup 02-01-2027 23-05-09.bak"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DatabaseBackup::fileName(c.at, c.copy), c.name);
+}
+
+class BackupTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db().exec("insert into Dept (DeptName) values ('FOOD'), ('DRINKS')");
+        backup = std::make_unique<DatabaseBackup>(db(), notifier);
+        backup->clock = [] { return kAt; };
+        backup->enableNavigation = [this](bool on) { navigation << on; };
+    }
+    QStringList files() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
+    // The rows of Dept in a backup file, read through a connection of its own.
+    int departmentsIn(const QString& file)
+    {
+        Database copy(*DbUrl::parse(QStringLiteral("sqlite:") + file));
+        copy.open();
+        return copy.scalar("select count(*) from Dept").toInt();
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<DatabaseBackup> backup;
+    QList<bool> navigation;
+};
+
+TEST_P(BackupTest, WithoutAFolderItStopsBeforeDisablingAnything)
+{
+    EXPECT_TRUE(backup->run({}).isEmpty());
+    EXPECT_EQ(notifier.texts(), QStringList({"The backup path has not been set"}));
+    EXPECT_TRUE(navigation.isEmpty());
+    EXPECT_TRUE(notifier.waitNotices.isEmpty());
+}
+
+TEST_P(BackupTest, AFolderThatIsMissingFailsAndGivesTheNavigationBack)
+{
+    EXPECT_TRUE(backup->run(folder.filePath("gone")).isEmpty());
+    EXPECT_EQ(notifier.texts(), QStringList({"Backup Failed. Please try again"}));
+    EXPECT_EQ(notifier.waitNotices, QStringList({"Database backup in progress", "<closed>"}));
+    EXPECT_EQ(navigation, QList<bool>({false, true}));
+}
+
+TEST_P(BackupTest, TwoBackupsInOneSecondGiveTwoVerifiedFiles)
+{
+    if (GetParam() != Engine::Sqlite) {
+        // The server's backup is not offered yet: it fails as any backup does, leaving nothing.
+        EXPECT_TRUE(backup->run(folder.path()).isEmpty());
+        EXPECT_EQ(notifier.last(), "Backup Failed. Please try again");
+        EXPECT_TRUE(files().isEmpty());
+        return;
+    }
+    const QString first = backup->run(folder.path());
+    db().exec("insert into Dept (DeptName) values ('BAKERY')");
+    const QString second = backup->run(folder.path());
+    EXPECT_TRUE(notifier.texts().isEmpty()); // a good backup says nothing
+    EXPECT_EQ(files(), QStringList({"Brinvolt DbBakup 10-12-2026 06-15-30 (2).bak",
+                                    "Brinvolt DbBakup 10-12-2026 06-15-30.bak"}));
+    EXPECT_EQ(departmentsIn(first), 2);
+    EXPECT_EQ(departmentsIn(second), 3);
+    EXPECT_EQ(navigation, QList<bool>({false, true, false, true}));
+}
+
+TEST_P(BackupTest, AFileInTheWayIsNeverOverwritten)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "the server's backup is not offered yet";
+    QFile other(QDir(folder.path()).filePath(DatabaseBackup::fileName(kAt)));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("someone else's file");
+    other.close();
+    const QString path = backup->write(folder.path());
+    EXPECT_TRUE(path.endsWith(" (2).bak"));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("someone else's file"));
+}
+
+BRINVOLT_ENGINES(BackupTest);
+
+} // namespace
