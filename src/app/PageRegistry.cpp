@@ -5,6 +5,9 @@
 #include "app/AboutBox.h"
 #include "app/AppWiring.h"
 #include "app/Navigation.h"
+#include "app/TfrmMain.h"
+#include "data/Backup.h"
+#include "data/TDM.h"
 #include "dayend/DayEndPage.h"
 #include "dayend/TfrmPrintDailys.h"
 #include "dayend/TfrmTradDate.h"
@@ -44,6 +47,17 @@ void dayEnd(CommandContext& c)
     auto* page = qobject_cast<DayEndPage*>(c.showPage(DayEndPage::kCaption));
     if (page && page->runDayEnd() && c.endProgram)
         c.endProgram();
+}
+
+// Backup Data: into the folder saved on the "Parameters" page, the navigation
+// off meanwhile.
+void backup(CommandContext& c)
+{
+    Database& db = c.page.dm.DBConnect();
+    DatabaseBackup backup(db, c.page.notifier);
+    if (auto* main = qobject_cast<TfrmMain*>(c.window))
+        backup.enableNavigation = [main](bool on) { main->EnDisButtons(on); };
+    backup.run(db.scalar(QStringLiteral("select BackupFolder from System")).toString());
 }
 
 // Update1Click: the trading-date dialog.
@@ -97,6 +111,7 @@ QHash<QString, CommandHandler> commandRegistry()
         {Navigation::Cmd::About, [](CommandContext& c) { showAboutBox(c.page.dm, c.window); }},
         {Navigation::Cmd::DayEnd, dayEnd},
         {Navigation::Cmd::UpdateTradingDate, updateTradingDate},
+        {Navigation::Cmd::Backup, backup},
         {Navigation::Cmd::ClearPosLogins,
          [](CommandContext& c) { PosLogins(c.page.dm, c.page.notifier).clear(c.page.run.userName); }},
     };

@@ -2,12 +2,15 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/DbUrl.h"
 #include "data/NativeSql.h"
 #include "data/Notifier.h"
 
 #include <memory>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <sqlite3.h>
 
@@ -39,6 +42,38 @@ void verifySqlite(const QString& path)
     sqlite3_finalize(stmt);
     if (!ok)
         throw DbError(QStringLiteral("The backup copy failed its integrity check"));
+}
+// host:port:database:user:password, with ':' and '\\' escaped; only the
+// owner may read it.
+void writePasswordFile(const QString& path, const DbUrl& url)
+{
+    auto escaped = [](QString v) {
+        return v.replace(u'\\', QStringLiteral("\\\\")).replace(u':', QStringLiteral("\\:"));
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw DbError(QStringLiteral("Cannot write the password file: %1").arg(file.errorString()));
+    const QStringList fields = {escaped(url.host), QString::number(url.port), escaped(url.database),
+                                escaped(url.user), escaped(url.password)};
+    file.write(fields.join(u':').toUtf8() + '\n');
+}
+
+// Runs a PostgreSQL client tool to its end; its output, or DbError with
+// what it said on failure.
+QByteArray runTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& env)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(program, arguments);
+    if (!tool.waitForStarted())
+        throw DbError(QStringLiteral("%1 could not be started: %2").arg(program, tool.errorString()));
+    tool.waitForFinished(-1);
+    const QByteArray out = tool.readAllStandardOutput();
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        throw DbError(QStringLiteral("%1 failed: %2")
+                          .arg(program, QString::fromLocal8Bit(tool.readAllStandardError()).trimmed()));
+    return out;
 }
 } // namespace
 
@@ -96,14 +131,46 @@ void DatabaseBackup::copySqlite(const QString& target)
     }
 }
 
+// pg_dump in its custom format, run here: the folder is one this computer
+// sees. The password reaches it through a password file of its own, never
+// the command line.
+void DatabaseBackup::dumpPostgres(const QString& target)
+{
+    const DbUrl& url = m_db.url();
+    QTemporaryDir secrets;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!url.password.isEmpty()) {
+        const QString passFile = secrets.filePath(QStringLiteral("pgpass"));
+        writePasswordFile(passFile, url);
+        env.insert(QStringLiteral("PGPASSFILE"), passFile);
+    }
+    runTool(QStringLiteral("pg_dump"),
+            {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file"),
+             target, QStringLiteral("--host"), url.host, QStringLiteral("--port"), QString::number(url.port),
+             QStringLiteral("--username"), url.user, QStringLiteral("--dbname"), url.database},
+            env);
+}
+
+// The archive counts when its table of contents reads back.
+void DatabaseBackup::verifyPostgres(const QString& path)
+{
+    const QByteArray contents = runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path},
+                                        QProcessEnvironment::systemEnvironment());
+    if (!contents.contains(" TABLE "))
+        throw DbError(QStringLiteral("The backup archive lists no tables"));
+}
+
 QString DatabaseBackup::write(const QString& folder)
 {
-    if (m_db.engine() != Engine::Sqlite)
-        throw DbError(QStringLiteral("Backups of a PostgreSQL database are not available in this version"));
     const QString path = claimFile(folder, clock());
     try {
-        copySqlite(path);
-        verifySqlite(path);
+        if (m_db.engine() == Engine::Sqlite) {
+            copySqlite(path);
+            verifySqlite(path);
+        } else {
+            dumpPostgres(path);
+            verifyPostgres(path);
+        }
     } catch (...) {
         QFile::remove(path); // a failed backup must not look like one
         throw;

@@ -35,6 +35,8 @@ public:
 private:
     QString claimFile(const QString& folder, const QDateTime& at);
     void copySqlite(const QString& target);
+    void dumpPostgres(const QString& target);
+    void verifyPostgres(const QString& path);
 
     Database& m_db;
     Notifier& m_notifier;

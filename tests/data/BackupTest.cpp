@@ -71,28 +71,27 @@ TEST_P(BackupTest, AFolderThatIsMissingFailsAndGivesTheNavigationBack)
 
 TEST_P(BackupTest, TwoBackupsInOneSecondGiveTwoVerifiedFiles)
 {
-    if (GetParam() != Engine::Sqlite) {
-        // The server's backup is not offered yet: it fails as any backup does, leaving nothing.
-        EXPECT_TRUE(backup->run(folder.path()).isEmpty());
-        EXPECT_EQ(notifier.last(), "Backup Failed. Please try again");
-        EXPECT_TRUE(files().isEmpty());
-        return;
-    }
     const QString first = backup->run(folder.path());
     db().exec("insert into Dept (DeptName) values ('BAKERY')");
     const QString second = backup->run(folder.path());
     EXPECT_TRUE(notifier.texts().isEmpty()); // a good backup says nothing
     EXPECT_EQ(files(), QStringList({"Brinvolt DbBakup 10-12-2026 06-15-30 (2).bak",
                                     "Brinvolt DbBakup 10-12-2026 06-15-30.bak"}));
-    EXPECT_EQ(departmentsIn(first), 2);
-    EXPECT_EQ(departmentsIn(second), 3);
+    if (GetParam() == Engine::Sqlite) {
+        EXPECT_EQ(departmentsIn(first), 2);
+        EXPECT_EQ(departmentsIn(second), 3);
+    } else {
+        for (const QString& file : {first, second}) {
+            QFile archive(file);
+            ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+            EXPECT_EQ(archive.read(5), QByteArray("PGDMP")); // pg_dump's custom format
+        }
+    }
     EXPECT_EQ(navigation, QList<bool>({false, true, false, true}));
 }
 
 TEST_P(BackupTest, AFileInTheWayIsNeverOverwritten)
 {
-    if (GetParam() != Engine::Sqlite)
-        GTEST_SKIP() << "the server's backup is not offered yet";
     QFile other(QDir(folder.path()).filePath(DatabaseBackup::fileName(kAt)));
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.write("someone else's file");
