@@ -37,6 +37,8 @@ const std::vector<CliCommand>& commands()
          QStringLiteral("print the trading date, or set it: trading-date yyyy-MM-dd"), tradingDateCommand},
         {QStringLiteral("grv"), QStringLiteral("import a supplier's delivery note (CSV) as a GRV"),
          grvCommand},
+        {QStringLiteral("backup"), QStringLiteral("back the database up into a new, checked file"),
+         backupCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
          helpCommand},
     };

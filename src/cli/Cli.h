@@ -97,3 +97,4 @@ int dayReportsCommand(CliContext& ctx);
 int dayEndCommand(CliContext& ctx);
 int tradingDateCommand(CliContext& ctx);
 int grvCommand(CliContext& ctx);
+int backupCommand(CliContext& ctx);

@@ -6,10 +6,12 @@
 #include "data/NativeSql.h"
 #include "data/Notifier.h"
 
+#include <algorithm>
 #include <memory>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <sqlite3.h>
@@ -82,6 +84,36 @@ QString DatabaseBackup::fileName(const QDateTime& at, int copy)
     const QString stamp = at.toString(QStringLiteral("dd-MM-yyyy HH-mm-ss"));
     const QString suffix = copy > 1 ? QStringLiteral(" (%1)").arg(copy) : QString();
     return QStringLiteral("Brinvolt DbBakup ") + stamp + suffix + QStringLiteral(".bak");
+}
+
+QStringList DatabaseBackup::removeOldBackups(const QString& folder, int keep)
+{
+    static const QRegularExpression name(
+        QStringLiteral(R"(^Brinvolt DbBakup (\d\d-\d\d-\d{4} \d\d-\d\d-\d\d)(?: \((\d+)\))?\.bak$)"));
+    struct Found {
+        QDateTime at;
+        int copy;
+        QString file;
+    };
+    std::vector<Found> found;
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = name.match(file);
+        const QDateTime at = m.hasMatch()
+                                 ? QDateTime::fromString(m.captured(1), QStringLiteral("dd-MM-yyyy HH-mm-ss"))
+                                 : QDateTime();
+        if (at.isValid())
+            found.push_back({at, m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(), file});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return a.at != b.at ? a.at > b.at : a.copy > b.copy; });
+    QStringList removed;
+    for (size_t i = size_t(std::max(keep, 0)); i < found.size(); ++i) {
+        if (!QFile::remove(dir.filePath(found[i].file)))
+            throw DbError(QStringLiteral("Cannot remove %1").arg(dir.filePath(found[i].file)));
+        removed << dir.filePath(found[i].file);
+    }
+    return removed;
 }
 
 // Creates the backup's file, so that a backup running at the same moment

@@ -3,6 +3,7 @@
 #include <functional>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class Database;
 class Notifier;
@@ -18,6 +19,11 @@ public:
     // The file name of a backup made at `at`; copy 2 and up are later
     // backups of the same second.
     static QString fileName(const QDateTime& at, int copy = 1);
+
+    // Removes all but the newest `keep` backups of the folder, newest by the
+    // time in their names; files named otherwise are never touched. Returns
+    // the files removed. Throws DbError when one cannot be removed.
+    static QStringList removeOldBackups(const QString& folder, int keep);
 
     // Switches the navigation off and on around the backup (EnDisButtons).
     std::function<void(bool)> enableNavigation;

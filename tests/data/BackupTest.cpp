@@ -1,9 +1,11 @@
 #include "data/Backup.h"
 #include "data/Database.h"
+#include "support/CliRun.h"
 #include "support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,6 +102,35 @@ TEST_P(BackupTest, AFileInTheWayIsNeverOverwritten)
     EXPECT_TRUE(path.endsWith(" (2).bak"));
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
     EXPECT_EQ(other.readAll(), QByteArray("someone else's file"));
+}
+
+TEST_P(BackupTest, TheToolWritesIntoTheSavedFolderAndKeepsTheNewest)
+{
+    const QString url = db().url().toString(true);
+    CliRun r = cli({"--db", url, "backup"});
+    EXPECT_EQ(r.code, CliExit::Refused) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("The backup path has not been set"));
+    EXPECT_EQ(cli({"--db", url, "backup", "--keep", "0"}).code, CliExit::Usage);
+
+    // Older backups, one of them the second of its second, and files that are not backups.
+    for (const QString& name : {DatabaseBackup::fileName(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5))),
+                                DatabaseBackup::fileName(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)), 2),
+                                DatabaseBackup::fileName(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))),
+                                DatabaseBackup::fileName(QDateTime(QDate(2024, 6, 1), QTime(0, 0, 0))),
+                                QStringLiteral("notes.bak"), QStringLiteral("Brinvolt DbBakup old.bak")}) {
+        QFile f(QDir(folder.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    db().exec("update System set BackupFolder = :f", {{"f", folder.path()}});
+    r = cli({"--db", url, "backup", "--keep", "3"});
+    ASSERT_EQ(r.code, CliExit::Done) << r.err.toStdString();
+    const QString written = r.out.section(u'\n', 0, 0);
+    EXPECT_TRUE(QFile::exists(written));
+    QStringList expected = {"Brinvolt DbBakup 02-01-2025 03-04-05 (2).bak",
+                            "Brinvolt DbBakup 02-01-2025 03-04-05.bak", "Brinvolt DbBakup old.bak",
+                            "notes.bak", QFileInfo(written).fileName()};
+    expected.sort();
+    EXPECT_EQ(files(), expected);
 }
 
 BRINVOLT_ENGINES(BackupTest);
