@@ -49,17 +49,6 @@ void dayEnd(CommandContext& c)
         c.endProgram();
 }
 
-// Backup Data: into the folder saved on the "Parameters" page, the navigation
-// off meanwhile.
-void backup(CommandContext& c)
-{
-    Database& db = c.page.dm.DBConnect();
-    DatabaseBackup backup(db, c.page.notifier);
-    if (auto* main = qobject_cast<TfrmMain*>(c.window))
-        backup.enableNavigation = [main](bool on) { main->EnDisButtons(on); };
-    backup.run(db.scalar(QStringLiteral("select BackupFolder from System")).toString());
-}
-
 // Update1Click: the trading-date dialog.
 void updateTradingDate(CommandContext& c)
 {
@@ -67,6 +56,17 @@ void updateTradingDate(CommandContext& c)
     dialog.run();
 }
 } // namespace
+
+// Backup Data: into the folder saved on the "Parameters" page, the navigation
+// off meanwhile.
+void backupData(PageContext& ctx, QWidget* window)
+{
+    Database& db = ctx.dm.DBConnect();
+    DatabaseBackup backup(db, ctx.notifier);
+    if (auto* main = qobject_cast<TfrmMain*>(window))
+        backup.enableNavigation = [main](bool on) { main->EnDisButtons(on); };
+    backup.run(db.scalar(QStringLiteral("select BackupFolder from System")).toString());
+}
 
 const std::vector<PageRegistration>& pageRegistry()
 {
@@ -111,7 +111,7 @@ QHash<QString, CommandHandler> commandRegistry()
         {Navigation::Cmd::About, [](CommandContext& c) { showAboutBox(c.page.dm, c.window); }},
         {Navigation::Cmd::DayEnd, dayEnd},
         {Navigation::Cmd::UpdateTradingDate, updateTradingDate},
-        {Navigation::Cmd::Backup, backup},
+        {Navigation::Cmd::Backup, [](CommandContext& c) { backupData(c.page, c.window); }},
         {Navigation::Cmd::ClearPosLogins,
          [](CommandContext& c) { PosLogins(c.page.dm, c.page.notifier).clear(c.page.run.userName); }},
     };
