@@ -2,6 +2,8 @@
 
 #include "data/DbError.h"
 #include "data/TDM.h"
+#include "tillsetup/ButtonRow.h"
+#include "tillsetup/SelectFolder.h"
 #include "ui/kit/DataGrid.h"
 #include "ui/kit/FieldBinder.h"
 #include "ui/kit/PageParts.h"
@@ -66,15 +68,9 @@ ParametersPage::ParametersPage(PageContext& ctx, QWidget* parent)
     m_tabs->addTab(buildCompanyTab(), QStringLiteral("Company Info"));
     m_tabs->addTab(buildMailTab(), QStringLiteral("E-Mail Send Setup"));
     layout->addWidget(m_tabs, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton* save = kit::touchButton(QStringLiteral("Save"), this);
-    QPushButton* exit = kit::touchButton(QStringLiteral("Exit"), this);
-    buttons->addWidget(save);
-    buttons->addWidget(exit);
-    layout->addLayout(buttons);
-    connect(save, &QPushButton::clicked, this, &ParametersPage::saveClicked);
-    connect(exit, &QPushButton::clicked, this, &ParametersPage::exitClicked);
+    const auto buttons = addButtonRow(layout, this, {QStringLiteral("Save"), QStringLiteral("Exit")});
+    connect(buttons[0], &QPushButton::clicked, this, &ParametersPage::saveClicked);
+    connect(buttons[1], &QPushButton::clicked, this, &ParametersPage::exitClicked);
 }
 
 QWidget* ParametersPage::check(const QString& caption, const QString& column)
@@ -488,9 +484,9 @@ void ParametersPage::loadImage()
 
 void ParametersPage::chooseFolder(const QString& column, const QString& caption)
 {
-    const QString start = m_params.system().field(QStringLiteral("BackupFolder")).asString();
-    const QString folder = QFileDialog::getExistingDirectory(this, caption, start);
-    if (folder.isEmpty())
+    // Both folder buttons start from the backup path shown on the page.
+    QString folder = m_params.system().field(QStringLiteral("BackupFolder")).asString();
+    if (!SelectFolder(m_ctx.notifier, caption, folder, false, this))
         return; // cancelled: the path stays as it was
     m_params.system().setValue(column, folder);
     m_binder->load();

@@ -1,6 +1,6 @@
 #include "tillsetup/TfrmEndBackup.h"
 
-#include "ui/kit/PageParts.h"
+#include "tillsetup/ButtonRow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,15 +27,9 @@ TfrmEndBackup::TfrmEndBackup(QWidget* parent) : QDialog(parent)
         line->setWordWrap(true);
         layout->addWidget(line);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton* yes = kit::touchButton(QStringLiteral("Yes"), this);
-    QPushButton* no = kit::touchButton(QStringLiteral("No"), this);
-    buttons->addWidget(yes);
-    buttons->addWidget(no);
-    layout->addLayout(buttons);
-    connect(yes, &QPushButton::clicked, this, &QDialog::accept);
-    connect(no, &QPushButton::clicked, this, &QDialog::reject);
+    const auto buttons = addButtonRow(layout, this, {QStringLiteral("Yes"), QStringLiteral("No")});
+    connect(buttons[0], &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons[1], &QPushButton::clicked, this, &QDialog::reject);
     setMinimumWidth(420);
 }
 

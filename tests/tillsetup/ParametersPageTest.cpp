@@ -4,7 +4,9 @@
 #include "ui/RunValues.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,30 @@ TEST_P(ParametersPageTest, ExitDiscardsTheSystemRow)
     EXPECT_EQ(exits.count(), 1);
     page->leave();
     EXPECT_TRUE(db().scalar("select Printer1 from System").isNull());
+}
+
+TEST_P(ParametersPageTest, CancellingTheFolderDialogKeepsTheBackupPath)
+{
+    db().exec("update System set BackupFolder = :f", {{"f", QDir::tempPath()}});
+    page->leave();
+    page->enter();
+    QTimer::singleShot(0, [] {
+        auto* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Select the DB Backup directory");
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == "Cancel")
+                b->click();
+    });
+    QPushButton* choose = nullptr;
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+        if (b->text() == "..." && !choose)
+            choose = b; // the first folder button is the backup path's
+    ASSERT_NE(choose, nullptr);
+    choose->click();
+    EXPECT_EQ(child<QLineEdit>("BackupFolder")->text(), QDir::tempPath());
+    EXPECT_EQ(page->logic().system().field("BackupFolder").asString(), QDir::tempPath());
+    page->leave();
 }
 
 BRINVOLT_ENGINES(ParametersPageTest);
