@@ -15,7 +15,8 @@
 // payment page with tenders typed, the history page and a statement of account
 // in its preview (on a demo shop long enough for payments). "--tour purchasing"
 // the supplier list and form, the supplier history, the GRV list, a GRV being
-// captured and a payment run.
+// captured and a payment run. "--tour tillsetup" each tab of the "Parameters"
+// page, the folder dialog and the backup reminder.
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -39,6 +40,9 @@
 #include "purchasing/GrvPaymentPage.h"
 #include "purchasing/SupplierHistoryPage.h"
 #include "purchasing/SupplierPage.h"
+#include "tillsetup/ParametersPage.h"
+#include "tillsetup/SelectFolder.h"
+#include "tillsetup/TfrmEndBackup.h"
 #include "ui/kit/DataGrid.h"
 
 #include <cstdio>
@@ -53,6 +57,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -67,7 +72,7 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    enum class Tour { Main, Inventory, Reprints, DayEnd, Debtors, Purchasing };
+    enum class Tour { Main, Inventory, Reprints, DayEnd, Debtors, Purchasing, TillSetup };
 
     Driver(Program& program, const QString& outDir, Tour tour)
         : m_program(program), m_out(outDir), m_tour(tour)
@@ -132,6 +137,7 @@ private:
                       : m_tour == Tour::DayEnd     ? dayEndSteps(main)
                       : m_tour == Tour::Debtors    ? debtorSteps(main)
                       : m_tour == Tour::Purchasing ? purchasingSteps(main)
+                      : m_tour == Tour::TillSetup  ? tillSetupSteps(main)
                                                    : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
@@ -422,6 +428,45 @@ private:
     }
 
     // The purchasing pages with the demo shop's suppliers, GRVs and payments.
+    // The "Parameters" page tab by tab (90-94), then the folder dialog and the
+    // backup reminder over the home page (95, 96).
+    Steps tillSetupSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* params = qobject_cast<ParametersPage*>(main->page(ParametersPage::kCaption));
+        if (!params)
+            fail(QStringLiteral("the Parameters page is not registered"));
+        steps.push_back({100, [main] { showFromSideBar(main, ParametersPage::kCaption); }});
+        for (int i = 0; i < params->tabs()->count(); ++i) {
+            const QString name =
+                QStringLiteral("%1-parameters-%2").arg(90 + i).arg(slug(params->tabs()->tabText(i)));
+            steps.push_back({100, [params, i] { params->tabs()->setCurrentIndex(i); }});
+            steps.push_back({600, [this, main, name] { shot(name, main); }});
+        }
+        steps.push_back({100, [main] { main->returnHome(); }});
+        // Shown without a window manager, neither becomes the active window: they are kept here.
+        auto shown = std::make_shared<QPointer<QWidget>>();
+        steps.push_back({300, [this, main, shown] {
+                             *shown = new TfrmDirectory(*m_notifier,
+                                                        QStringLiteral("Select the DB Backup directory"),
+                                                        QDir::homePath(), false, main);
+                             (*shown)->show();
+                         }});
+        steps.push_back({800, [this, shown] {
+                             shot(QStringLiteral("95-select-folder"), *shown);
+                             delete shown->data();
+                         }});
+        steps.push_back({300, [main, shown] {
+                             *shown = new TfrmEndBackup(main);
+                             (*shown)->show();
+                         }});
+        steps.push_back({800, [this, shown] {
+                             shot(QStringLiteral("96-backup-reminder"), *shown);
+                             delete shown->data();
+                         }});
+        return steps;
+    }
+
     Steps purchasingSteps(TfrmMain* main)
     {
         Steps steps;
@@ -602,6 +647,7 @@ private:
     Program& m_program;
     QDir m_out;
     Tour m_tour = Tour::Main;
+    std::unique_ptr<Notifier> m_notifier = makeProgramNotifier(); // the folder dialog's messages
     QTimer m_poll;
     QElapsedTimer m_clock;
     bool m_started = false;
@@ -626,14 +672,15 @@ int main(int argc, char** argv)
                                              {QStringLiteral("reprints"), Driver::Tour::Reprints},
                                              {QStringLiteral("dayend"), Driver::Tour::DayEnd},
                                              {QStringLiteral("debtors"), Driver::Tour::Debtors},
-                                             {QStringLiteral("purchasing"), Driver::Tour::Purchasing}};
+                                             {QStringLiteral("purchasing"), Driver::Tour::Purchasing},
+                                             {QStringLiteral("tillsetup"), Driver::Tour::TillSetup}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);
     }
     if (args.size() != 1) {
         std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour "
-                             "inventory|reprints|dayend|debtors|purchasing] OUTDIR\n");
+                             "inventory|reprints|dayend|debtors|purchasing|tillsetup] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());
