@@ -410,6 +410,7 @@ QWidget* ParametersPage::buildMailTab()
     grid->setDataset(&m_params.recipients(),
                      {{QStringLiteral("MailName"), QStringLiteral("Recipient Name")},
                       {QStringLiteral("MailAddy"), QStringLiteral("E-mail Address")}});
+    grid->setColumnWidths({240});
     form(recipients)->addRow(grid);
     auto* row = new QHBoxLayout;
     QPushButton* add = kit::touchButton(QStringLiteral("Add"), recipients);
