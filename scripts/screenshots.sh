@@ -73,3 +73,7 @@ PURCH="sqlite:$XDG_DATA_HOME/Brinvolt/Purchasing.sqlite"
 "$BUILD/bin/brinvolt-cli" --db "$PURCH" demo --days 45 --invoices-per-day 5 >/dev/null
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$PURCH" --tour purchasing "$OUT"
+
+# The till set-up (90-96): every tab of the Parameters page, the folder dialog and the backup reminder.
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour tillsetup "$OUT"

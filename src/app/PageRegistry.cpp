@@ -5,6 +5,9 @@
 #include "app/AboutBox.h"
 #include "app/AppWiring.h"
 #include "app/Navigation.h"
+#include "app/TfrmMain.h"
+#include "data/Backup.h"
+#include "data/TDM.h"
 #include "dayend/DayEndPage.h"
 #include "dayend/TfrmPrintDailys.h"
 #include "dayend/TfrmTradDate.h"
@@ -31,6 +34,8 @@
 #include "stock/StockAdjustPage.h"
 #include "stock/StockCountHistoryDialog.h"
 #include "stock/StockTakePage.h"
+#include "tillsetup/ParametersPage.h"
+#include "tillsetup/PosLogins.h"
 #include "ui/LogPage.h"
 #include "ui/UserProfilePage.h"
 #include "ui/UsersPage.h"
@@ -59,10 +64,21 @@ void updateTradingDate(CommandContext& c)
 }
 } // namespace
 
+// Backup Data: into the folder saved on the "Parameters" page, the navigation
+// off meanwhile.
+void backupData(PageContext& ctx, QWidget* window)
+{
+    Database& db = ctx.dm.DBConnect();
+    DatabaseBackup backup(db, ctx.notifier);
+    if (auto* main = qobject_cast<TfrmMain*>(window))
+        backup.enableNavigation = [main](bool on) { main->EnDisButtons(on); };
+    backup.run(db.scalar(QStringLiteral("select BackupFolder from System")).toString());
+}
+
 const std::vector<PageRegistration>& pageRegistry()
 {
     static const std::vector<PageRegistration> pages = {
-        {QStringLiteral("Parameters"), {}},
+        {ParametersPage::kCaption, makePage<ParametersPage>},
         {QStringLiteral("QuickTouch"), {}},
         {QStringLiteral("QuickDept"), {}},
         {QStringLiteral("NewSuppInv"), makePage<GrvCapturePage>},
@@ -104,6 +120,9 @@ QHash<QString, CommandHandler> commandRegistry()
         {Navigation::Cmd::UpdateTradingDate, updateTradingDate},
         {Navigation::Cmd::StockCountHistory,
          [](CommandContext& c) { showStockCountHistory(c.page, c.window); }},
+        {Navigation::Cmd::Backup, [](CommandContext& c) { backupData(c.page, c.window); }},
+        {Navigation::Cmd::ClearPosLogins,
+         [](CommandContext& c) { PosLogins(c.page.dm, c.page.notifier).clear(c.page.run.userName); }},
     };
     // The reprints of the stored day reports: cash-ups, POS X-readings, day ends.
     const std::pair<QString, QString> reprints[] = {{Navigation::Cmd::ReprintCashup, QStringLiteral("C")},

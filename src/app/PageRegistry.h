@@ -41,3 +41,5 @@ using CommandHandler = std::function<void(CommandContext&)>;
 // The entries that act without showing a page, by command id (Navigation::Cmd).
 // An id without a handler is not built yet and gives the "Not available" notice.
 QHash<QString, CommandHandler> commandRegistry();
+// "Backup Data", also offered by the reminder when the program closes.
+void backupData(PageContext& ctx, QWidget* window);

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/PageRegistry.h"
 #include "app/ServerSetup.h"
 #include "app/TfrmMain.h"
 #include "app/TfrmSplash.h"
@@ -7,6 +8,7 @@
 #include "data/ConnectionStore.h"
 #include "data/Notifier.h"
 #include "data/TDM.h"
+#include "tillsetup/TfrmEndBackup.h"
 
 #include <exception>
 #include <QApplication>
@@ -52,6 +54,10 @@ void Program::create()
     m_dm = std::make_unique<TDM>(m_notifier);
     m_ctx = std::make_unique<PageContext>(*m_dm, m_notifier, m_run);
     m_main = std::make_unique<TfrmMain>(*m_ctx);
+    ClosingHooks closing;
+    closing.backupReminder = [this] { return TfrmEndBackup::ask(m_main.get()); };
+    closing.backup = [this] { backupData(*m_ctx, m_main.get()); };
+    m_main->setClosingHooks(std::move(closing));
     KnownServers* known = m_known.get();
     m_serverForm = std::make_unique<TOpenSQLServerForm>(
         m_notifier, [known] { return ServerDiscovery::serverNames(*known); }, m_main.get());

@@ -1,6 +1,7 @@
 #include "app/RunValuesLoader.h"
 
 #include "data/Dataset.h"
+#include "data/MailList.h"
 #include "data/TDM.h"
 #include "data/TextUtil.h"
 #include "ui/RunValues.h"
@@ -64,18 +65,7 @@ void loadMailAndPriceSettings(Dataset& system, RunValues& run)
 
 QStringList LoadMailArray(TDM& dm)
 {
-    QStringList list;
-    Database::Rows rows = dm.DBConnect().select(
-        QStringLiteral("select MailName, MailAddy from MailAddy order by MailID limit 10"));
-    while (rows.next()) {
-        const QString name = rows.value(0).toString().trimmed().left(50);
-        // The address is kept whole: a cut address would send reports elsewhere.
-        const QString address = rows.value(1).toString().trimmed();
-        if (address.isEmpty())
-            continue;
-        list << (name.isEmpty() ? address : name + QStringLiteral(" <") + address + u'>');
-    }
-    return list;
+    return ::LoadMailArray(dm.DBConnect());
 }
 
 } // namespace RunValuesLoader

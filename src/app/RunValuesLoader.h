@@ -19,8 +19,6 @@ void loadMailAndPriceSettings(Dataset& system, RunValues& run);
 // with a separator appended when it is not empty.
 QString fingerprintFolder(const QString& stored);
 
-// LoadMailArray: the report mail list, from the first ten rows of MailAddy.
-// Each entry is "Name <address>", or the address alone when the row has no
-// name; names are cut to 50 characters, rows without an address are left out.
+// LoadMailArray (data/MailList.h) on the data module's connection.
 QStringList LoadMailArray(TDM& dm);
 } // namespace RunValuesLoader

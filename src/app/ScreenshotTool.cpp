@@ -18,7 +18,9 @@
 // captured and a payment run. "--tour promotions" the promotions page with
 // a few items dropped for tomorrow (not saved) and the quick-edit page.
 // "--tour stock" saves the stock count with its history and a printed count,
-// the adjustments, recipes and production (on a demo shop too).
+// the adjustments, recipes and production (on a demo shop too). "--tour
+// tillsetup" each tab of the "Parameters" page, the folder dialog and the
+// backup reminder.
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -49,6 +51,9 @@
 #include "stock/StockCountHistoryDialog.h"
 #include "stock/StockCountService.h"
 #include "stock/StockTakePage.h"
+#include "tillsetup/ParametersPage.h"
+#include "tillsetup/SelectFolder.h"
+#include "tillsetup/TfrmEndBackup.h"
 #include "ui/kit/DataGrid.h"
 
 #include <cstdio>
@@ -64,6 +69,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -78,7 +84,7 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    enum class Tour { Main, Inventory, Reprints, DayEnd, Debtors, Purchasing, Stock, Promotions };
+    enum class Tour { Main, Inventory, Reprints, DayEnd, Debtors, Purchasing, Stock, Promotions, TillSetup };
 
     Driver(Program& program, const QString& outDir, Tour tour)
         : m_program(program), m_out(outDir), m_tour(tour)
@@ -145,6 +151,7 @@ private:
                       : m_tour == Tour::Purchasing ? purchasingSteps(main)
                       : m_tour == Tour::Stock      ? stockSteps(main)
                       : m_tour == Tour::Promotions ? promotionSteps(main)
+                      : m_tour == Tour::TillSetup  ? tillSetupSteps(main)
                                                    : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
@@ -572,6 +579,45 @@ private:
     }
 
     // The purchasing pages with the demo shop's suppliers, GRVs and payments.
+    // The "Parameters" page tab by tab (90-94), then the folder dialog and the
+    // backup reminder over the home page (95, 96).
+    Steps tillSetupSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* params = qobject_cast<ParametersPage*>(main->page(ParametersPage::kCaption));
+        if (!params)
+            fail(QStringLiteral("the Parameters page is not registered"));
+        steps.push_back({100, [main] { showFromSideBar(main, ParametersPage::kCaption); }});
+        for (int i = 0; i < params->tabs()->count(); ++i) {
+            const QString name =
+                QStringLiteral("%1-parameters-%2").arg(90 + i).arg(slug(params->tabs()->tabText(i)));
+            steps.push_back({100, [params, i] { params->tabs()->setCurrentIndex(i); }});
+            steps.push_back({600, [this, main, name] { shot(name, main); }});
+        }
+        steps.push_back({100, [main] { main->returnHome(); }});
+        // Shown without a window manager, neither becomes the active window: they are kept here.
+        auto shown = std::make_shared<QPointer<QWidget>>();
+        steps.push_back({300, [this, main, shown] {
+                             *shown = new TfrmDirectory(*m_notifier,
+                                                        QStringLiteral("Select the DB Backup directory"),
+                                                        QDir::homePath(), false, main);
+                             (*shown)->show();
+                         }});
+        steps.push_back({800, [this, shown] {
+                             shot(QStringLiteral("95-select-folder"), *shown);
+                             delete shown->data();
+                         }});
+        steps.push_back({300, [main, shown] {
+                             *shown = new TfrmEndBackup(main);
+                             (*shown)->show();
+                         }});
+        steps.push_back({800, [this, shown] {
+                             shot(QStringLiteral("96-backup-reminder"), *shown);
+                             delete shown->data();
+                         }});
+        return steps;
+    }
+
     Steps purchasingSteps(TfrmMain* main)
     {
         Steps steps;
@@ -752,6 +798,7 @@ private:
     Program& m_program;
     QDir m_out;
     Tour m_tour = Tour::Main;
+    std::unique_ptr<Notifier> m_notifier = makeProgramNotifier(); // the folder dialog's messages
     QTimer m_poll;
     QElapsedTimer m_clock;
     bool m_started = false;
@@ -778,14 +825,16 @@ int main(int argc, char** argv)
                                              {QStringLiteral("debtors"), Driver::Tour::Debtors},
                                              {QStringLiteral("purchasing"), Driver::Tour::Purchasing},
                                              {QStringLiteral("stock"), Driver::Tour::Stock},
-                                             {QStringLiteral("promotions"), Driver::Tour::Promotions}};
+                                             {QStringLiteral("promotions"), Driver::Tour::Promotions},
+                                             {QStringLiteral("tillsetup"), Driver::Tour::TillSetup}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour "
-                             "inventory|reprints|dayend|debtors|purchasing|stock|promotions] OUTDIR\n");
+        std::fprintf(stderr,
+                     "usage: brinvolt-screenshots [--db URL] [--tour "
+                     "inventory|reprints|dayend|debtors|purchasing|stock|promotions|tillsetup] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());

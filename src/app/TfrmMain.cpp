@@ -1,4 +1,5 @@
 #include "app/TfrmMain.h"
+#include "ui/RunValues.h"
 
 #include "app/HomePage.h"
 #include "app/MenuBuilder.h"
@@ -245,6 +246,8 @@ void TfrmMain::returnHome()
         p->leave();
     m_pages->setCurrentWidget(m_home);
     EnDisButtons(true);
+    // The "Parameters" page may have switched the debtors module.
+    setDebtorsEnabled(m_ctx.run.useDebtors);
 }
 
 void TfrmMain::runAction(const NavAction& action)

@@ -39,6 +39,8 @@ const std::vector<CliCommand>& commands()
          grvCommand},
         {QStringLiteral("stock-count"),
          QStringLiteral("apply a stock count from a CSV file (stock-count import)"), stockCountCommand},
+        {QStringLiteral("backup"), QStringLiteral("back the database up into a new, checked file"),
+         backupCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
          helpCommand},
     };

@@ -98,3 +98,4 @@ int dayEndCommand(CliContext& ctx);
 int tradingDateCommand(CliContext& ctx);
 int grvCommand(CliContext& ctx);
 int stockCountCommand(CliContext& ctx);
+int backupCommand(CliContext& ctx);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -188,9 +189,11 @@ TEST_F(MainWindowTest, EveryEntryOpensWhatIsBuiltAndGivesTheNoticeForTheRest)
             clickExit();
             break;
         case Outcome::Dialog:
-            // The day end talks through the message dialog (here the scripted notifier) on its own page.
-            if (action.target == Navigation::Cmd::DayEnd) {
-                EXPECT_FALSE(notifier.messages.isEmpty()) << "the day end said nothing";
+            // The day end, the clearing of the log-ins and the backup talk through the message
+            // dialog (here the scripted notifier).
+            if (QStringList{Navigation::Cmd::DayEnd, Navigation::Cmd::ClearPosLogins, Navigation::Cmd::Backup}
+                    .contains(action.target)) {
+                EXPECT_FALSE(notifier.messages.isEmpty()) << "the command said nothing";
             } else {
                 EXPECT_GE(closer.closed, 1) << "the command opened no window";
             }
@@ -408,11 +411,41 @@ TEST_F(MainWindowTest, CommandsRunTheirHandlerAndUnknownOnesGiveTheNotice)
     QTest::mouseClick(window->sideBar()->entry(4, "Day End"), Qt::LeftButton);
     EXPECT_EQ(dayEnds, 2);
     EXPECT_TRUE(notifier.messages.isEmpty());
-    findAction(dropDownMenu("System"), {"Clear POS logins"})->trigger();       // no handler yet
+    window->runAction(NavAction::command(QStringLiteral("noSuchCommand")));    // no handler
     findAction(dropDownMenu("Purchases"), {"Returns/Credit Note"})->trigger(); // no action at all
     window->runAction(NavAction::command(Navigation::Cmd::report("TfrmNoSuchReport")));
     EXPECT_EQ(notifier.texts(), QStringList(3, kit::kNotAvailable));
     EXPECT_EQ(window->currentPage(), window->homePage());
+    EXPECT_TRUE(navigationEnabled());
+}
+
+TEST_F(MainWindowTest, ClearPosLoginsAsksFirstAndFreesTheStations)
+{
+    start();
+    dm->DBConnect().exec("insert into PosCfg (PosStn, LoggedIn) values ('1', 1)");
+    notifier.answers = {false};
+    findAction(dropDownMenu("System"), {"Clear POS logins"})->trigger();
+    EXPECT_EQ(dm->DBConnect().scalar("select LoggedIn from PosCfg").toInt(), 1);
+    notifier.answers = {true};
+    findAction(dropDownMenu("System"), {"Clear POS logins"})->trigger();
+    EXPECT_EQ(dm->DBConnect().scalar("select LoggedIn from PosCfg").toInt(), 0);
+    EXPECT_EQ(notifier.last(), "Logins cleared");
+    EXPECT_EQ(window->currentPage(), window->homePage());
+}
+
+TEST_F(MainWindowTest, BackupDataWritesIntoTheSavedFolderAndGivesTheNavigationBack)
+{
+    start();
+    findAction(dropDownMenu("System"), {"Database", "Backup Data"})->trigger();
+    EXPECT_EQ(notifier.texts(), QStringList({"The backup path has not been set"}));
+    QTemporaryDir folder;
+    dm->DBConnect().exec("update System set BackupFolder = :f", {{"f", folder.path()}});
+    notifier.clear();
+    findAction(dropDownMenu("System"), {"Database", "Backup Data"})->trigger();
+    EXPECT_TRUE(notifier.texts().isEmpty());
+    EXPECT_EQ(notifier.waitNotices, QStringList({"Database backup in progress", "<closed>"}));
+    const QStringList files = QDir(folder.path()).entryList({"Brinvolt DbBakup *.bak"}, QDir::Files);
+    EXPECT_EQ(files.size(), 1);
     EXPECT_TRUE(navigationEnabled());
 }
 
