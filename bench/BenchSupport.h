@@ -90,13 +90,15 @@ struct BenchShop {
 
 // The shop of the case's engine (its first argument), made and filled on
 // first use; the case is skipped when that engine has no database to run on.
-inline BenchShop* benchShop(std::map<int, std::unique_ptr<BenchShop>>& shops, benchmark::State& state,
-                            const QString& name, const std::function<void(Database&)>& fill)
+// Shop is BenchShop or a kind of it with a case's own counters.
+template <typename Shop = BenchShop>
+Shop* benchShop(std::map<int, std::unique_ptr<Shop>>& shops, benchmark::State& state, const QString& name,
+                const std::function<void(Database&)>& fill)
 {
     const int engine = int(state.range(0));
     auto& s = shops[engine];
     if (!s) {
-        auto made = std::make_unique<BenchShop>();
+        auto made = std::make_unique<Shop>();
         const auto url = benchDatabaseUrl(engine, made->dir, name);
         if (skipWithoutDatabase(state, url))
             return nullptr;

@@ -19,17 +19,7 @@ constexpr int kTenders = 200;
 const QDate kFirst(2020, 1, 1);
 constexpr int kDays = 5 * 365;
 
-struct Shop {
-    QTemporaryDir dir;
-    DbUrl url;
-    QuietNotifier quiet;
-    std::unique_ptr<TDM> dm;
-    ~Shop()
-    {
-        dm.reset();
-        dropBenchDatabase(url);
-    }
-};
+using Shop = BenchShop;
 
 int perDay()
 {
@@ -66,21 +56,7 @@ std::map<int, std::unique_ptr<Shop>> shops;
 
 Shop* shopFor(benchmark::State& state)
 {
-    const int engine = int(state.range(0));
-    auto& s = shops[engine];
-    if (!s) {
-        auto made = std::make_unique<Shop>();
-        const auto url = benchDatabaseUrl(engine, made->dir, QStringLiteral("debtors"));
-        if (!url) {
-            state.SkipWithError("BRINVOLT_TEST_PG not set");
-            return nullptr;
-        }
-        made->url = *url;
-        made->dm = createBenchDatabase(made->url, made->quiet);
-        fill(made->dm->DBConnect());
-        s = std::move(made);
-    }
-    return s.get();
+    return benchShop(shops, state, QStringLiteral("debtors"), fill);
 }
 
 // The run: a cent against each of the first 200 unpaid invoices, so that they stay unpaid.

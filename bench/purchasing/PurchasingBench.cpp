@@ -14,17 +14,8 @@ namespace {
 constexpr int kLines = 200;
 constexpr int kGrvs = 5000;
 
-struct Shop {
-    QTemporaryDir dir;
-    DbUrl url;
-    QuietNotifier quiet;
-    std::unique_ptr<TDM> dm;
+struct Shop : BenchShop {
     int saved = 0; // GRV numbers used so far
-    ~Shop()
-    {
-        dm.reset();
-        dropBenchDatabase(url);
-    }
 };
 
 void fill(Database& db)
@@ -48,19 +39,7 @@ std::map<int, std::unique_ptr<Shop>> shops;
 
 Shop* shopFor(benchmark::State& state)
 {
-    const int engine = int(state.range(0));
-    auto& s = shops[engine];
-    if (!s) {
-        auto made = std::make_unique<Shop>();
-        const auto url = benchDatabaseUrl(engine, made->dir, QStringLiteral("purchasing"));
-        if (skipWithoutDatabase(state, url))
-            return nullptr;
-        made->url = *url;
-        made->dm = createBenchDatabase(made->url, made->quiet);
-        fill(made->dm->DBConnect());
-        s = std::move(made);
-    }
-    return s.get();
+    return benchShop(shops, state, QStringLiteral("purchasing"), fill);
 }
 
 GrvDocument voucher(Shop& s)
