@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <QFile>
 #include <QtGlobal>
 
 namespace {
@@ -205,8 +206,20 @@ bool CliContext::connect(TDM& dm, Access access)
         return false;
     // A command that only reads opens a copy on a read-only share or a backup as it is.
     database->options.readOnly = access == Access::ReadOnly;
-    dm.connectTo(*database);
+    if (access == Access::Books)
+        openExisting(dm, *database);
+    else
+        dm.connectTo(*database);
     return true;
+}
+
+std::optional<int> CliContext::readFile(const QString& path, QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(CliExit::Failure, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    text = QString::fromUtf8(file.readAll());
+    return std::nullopt;
 }
 
 int CliContext::fail(int code, const QString& text)

@@ -34,13 +34,18 @@ struct CliContext {
     Notifier& notifier;
     ConnectionStore* store = nullptr; // where the program keeps its connection; null: the user's settings
 
-    enum class Access { ReadWrite, ReadOnly };
+    // ReadWrite: the database as it is; ReadOnly: never writes; Books: a
+    // command that writes the shop's books, on a schema brought up to date.
+    enum class Access { ReadWrite, ReadOnly, Books };
 
     // The database to work on; says how to give one and returns nullopt when none is known.
     std::optional<DbUrl> requireUrl();
     // Connects the data module to that database (without changing its schema);
     // false when none is known. A read-only connection never writes.
     bool connect(TDM& dm, Access access = Access::ReadWrite);
+    // Reads a whole text file (UTF-8) into text; nullopt when done, else the
+    // exit code after saying why it cannot be read.
+    std::optional<int> readFile(const QString& path, QString& text);
     // The one line of a failure on stderr ("brinvolt-cli: COMMAND: text"); returns the exit code.
     int fail(int code, const QString& text);
     // Parses the command's options. Returns nullopt when the command should go

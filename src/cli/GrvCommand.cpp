@@ -3,8 +3,6 @@
 #include "data/TDM.h"
 #include "purchasing/GrvImport.h"
 
-#include <QFile>
-
 namespace {
 void declareImportOptions(CliOptions& o)
 {
@@ -59,16 +57,13 @@ int importCommand(CliContext& ctx)
     GrvImport::Options g;
     if (const QString problem = readImportOptions(options, g); !problem.isEmpty())
         return ctx.fail(CliExit::Usage, problem);
-    QFile file(options.positional().first());
-    if (!file.open(QIODevice::ReadOnly))
-        return ctx.fail(CliExit::Failure,
-                        QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
-    const QString csv = QString::fromUtf8(file.readAll());
-    const auto url = ctx.requireUrl();
-    if (!url)
-        return CliExit::Usage;
+    const QString path = options.positional().first();
+    QString csv;
+    if (const auto code = ctx.readFile(path, csv))
+        return *code;
     TDM dm(ctx.notifier);
-    openUpToDate(dm, *url);
+    if (!ctx.connect(dm, CliContext::Access::Books))
+        return CliExit::Usage;
     Database& db = dm.DBConnect();
     const GrvImport::Result read = GrvImport::read(db, csv, g);
     if (!read.doc)

@@ -3,8 +3,6 @@
 #include "data/TDM.h"
 #include "stock/CountImport.h"
 
-#include <QFile>
-
 namespace {
 // stock-count --help, or no subcommand.
 int stockCountHelp(CliContext& ctx)
@@ -44,16 +42,13 @@ int stockCountCommand(CliContext& ctx)
         return *code;
     if (options.positional().size() != 1)
         return ctx.fail(CliExit::Usage, QStringLiteral("one FILE.csv is needed"));
-    QFile file(options.positional().first());
-    if (!file.open(QIODevice::ReadOnly))
-        return ctx.fail(CliExit::Failure,
-                        QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
-    const QString csv = QString::fromUtf8(file.readAll());
-    const auto url = ctx.requireUrl();
-    if (!url)
-        return CliExit::Usage;
+    const QString path = options.positional().first();
+    QString csv;
+    if (const auto code = ctx.readFile(path, csv))
+        return *code;
     TDM dm(ctx.notifier);
-    dm.connectTo(*url);
+    if (!ctx.connect(dm, CliContext::Access::Books))
+        return CliExit::Usage;
     const QString user = options.isSet(QStringLiteral("user")) ? options.value(QStringLiteral("user"))
                                                                : QStringLiteral("brinvolt-cli");
     const StockCountService::Head head{options.value(QStringLiteral("name")),
@@ -61,7 +56,7 @@ int stockCountCommand(CliContext& ctx)
     CountImport import(dm.DBConnect());
     const auto id = import.apply(csv, head);
     if (!id)
-        return ctx.fail(CliExit::Refused, file.fileName() + QStringLiteral(": ") + import.problem());
+        return ctx.fail(CliExit::Refused, path + QStringLiteral(": ") + import.problem());
     ctx.out << "stock count " << *id << " \"" << head.name.left(StockCountService::kNameWidth)
             << "\" applied: " << import.appliedLines() << (import.appliedLines() == 1 ? " item" : " items")
             << " counted\n";
