@@ -210,6 +210,11 @@ bool CliContext::connect(TDM& dm, Access access)
         openExisting(dm, *database);
     else
         dm.connectTo(*database);
+    // A command that only reads changes nothing, so a file or database
+    // without this program's tables is told as such, not as a missing table.
+    if (access == Access::ReadOnly && !dm.DBConnect().tableExists(QStringLiteral("System")))
+        throw DbError(QStringLiteral("%1 holds no database of this program (brinvolt-cli init prepares one)")
+                          .arg(database->display()));
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -191,6 +192,29 @@ TEST(CliReadOnlyFolder, AReportRunsOnAFileInAFolderNobodyMayWrite)
     EXPECT_EQ(cli(QStringList{"--db", "sqlite:" + dir.filePath("none.sqlite")} + kReport).code,
               CliExit::Failure);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+// A database without this program's tables (an empty file, a device) is told
+// as such by the commands that only read, and stays as it was.
+TEST(CliReadOnlyFolder, ACommandThatReadsSaysWhenTheDatabaseIsNotOneOfOurs)
+{
+    QTemporaryDir dir;
+    const QString empty = dir.filePath("empty.sqlite");
+    QFile(empty).open(QIODevice::WriteOnly);
+    const struct {
+        QString file;
+        QStringList command;
+    } cases[] = {{empty, kReport}, {empty, {"dayreports"}}, {"/dev/null", kReport}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.file + " " + c.command.first()).toStdString());
+        const CliRun r = cli(QStringList{"--db", "sqlite:" + c.file} + c.command);
+        EXPECT_EQ(r.code, CliExit::Failure);
+        EXPECT_TRUE(r.err.endsWith(c.file + " holds no database of this program (brinvolt-cli init prepares "
+                                            "one)\n"))
+            << r.err.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"empty.sqlite"});
 }
 
 // ---- a server that goes away or stops answering ---------------------------
