@@ -133,9 +133,9 @@ QWidget* EditStockPage::buildPriceTab()
     auto* single = new QFormLayout(m_single);
     single->setContentsMargins(0, 0, 0, 0);
     m_price = lineEdit(QStringLiteral("StkPrice1"), 10, 2);
-    m_spec = lineEdit(QStringLiteral("StkSpec1"), 10, 2);
+    m_promoPrice = lineEdit(QStringLiteral("StkSpec1"), 10, 2);
     single->addRow(QStringLiteral("Retail Price"), m_price);
-    single->addRow(QStringLiteral("Promo Price"), m_spec);
+    single->addRow(QStringLiteral("Promo Price"), m_promoPrice);
     form->addRow(m_single);
     form->addRow(buildMatrix());
     return tab;

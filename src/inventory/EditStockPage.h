@@ -83,7 +83,7 @@ private:
     QComboBox *m_dept = nullptr, *m_mode = nullptr;
     QList<QCheckBox*> m_sections;
     QLineEdit *m_cost = nullptr, *m_level = nullptr, *m_lowLevel = nullptr, *m_price = nullptr,
-              *m_spec = nullptr;
+              *m_promoPrice = nullptr;
     QWidget *m_single = nullptr, *m_matrix = nullptr;
     QLineEdit* m_matrixPrice[3] = {};
     QLineEdit* m_from[3] = {};

@@ -73,34 +73,34 @@ void SelectionDialog::addTimeRows(QFormLayout* form)
 
 void SelectionDialog::addChoiceRow(QFormLayout* form, int index)
 {
-    const AllOrOne::Spec& spec = m_form->choice(index).spec();
+    const AllOrOne::Setup& setup = m_form->choice(index).setup();
     ChoiceControls c;
     c.panel = new QWidget(this);
     c.list = new QComboBox(c.panel);
-    c.list->setObjectName(spec.field);
+    c.list->setObjectName(setup.field);
     c.list->setMinimumWidth(220); // department, item and waiter names are read in full
-    if (spec.oneText.isEmpty()) {
+    if (setup.oneText.isEmpty()) {
         // "All" beside the list, on the choice's labelled row.
         auto* line = new QHBoxLayout(c.panel);
         line->setContentsMargins(0, 0, 0, 0);
-        c.all = new QCheckBox(spec.allText, c.panel);
+        c.all = new QCheckBox(setup.allText, c.panel);
         line->addWidget(c.all);
         line->addWidget(c.list, 1);
-        form->addRow(spec.label, c.panel);
+        form->addRow(setup.label, c.panel);
         connect(c.all, &QAbstractButton::toggled, this, [this, index](bool all) { allToggled(index, all); });
     } else {
         // Two radio buttons above the list.
         auto* column = new QVBoxLayout(c.panel);
         column->setContentsMargins(0, 0, 0, 0);
-        c.all = new QRadioButton(spec.allText, c.panel);
-        auto* one = new QRadioButton(spec.oneText, c.panel);
+        c.all = new QRadioButton(setup.allText, c.panel);
+        auto* one = new QRadioButton(setup.oneText, c.panel);
         column->addWidget(c.all);
         column->addWidget(one);
         column->addWidget(c.list);
         form->addRow(c.panel);
         connect(c.all, &QAbstractButton::toggled, this, [this, index](bool all) { allToggled(index, all); });
     }
-    c.all->setObjectName(spec.field + QStringLiteral("All"));
+    c.all->setObjectName(setup.field + QStringLiteral("All"));
     connect(c.list, &QComboBox::textActivated, this, [this, index](const QString& text) {
         m_form->choice(index).choose(text);
         fillLists();

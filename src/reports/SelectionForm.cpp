@@ -21,7 +21,7 @@ QStringList AllOrOne::entries() const
     if (m_all || !m_source)
         return {};
     QStringList out = m_source();
-    if (m_spec.sorted)
+    if (m_setup.sorted)
         out.sort(Qt::CaseInsensitive);
     return out;
 }
@@ -31,9 +31,9 @@ QString AllOrOne::value() const
     return m_all ? QStringLiteral("All") : m_chosen.left(ReportSelection::kFilterLength);
 }
 
-AllOrOne& SelectionForm::addChoice(AllOrOne::Spec spec, AllOrOne::Source source)
+AllOrOne& SelectionForm::addChoice(AllOrOne::Setup setup, AllOrOne::Source source)
 {
-    m_choices.push_back(std::make_unique<AllOrOne>(std::move(spec), std::move(source)));
+    m_choices.push_back(std::make_unique<AllOrOne>(std::move(setup), std::move(source)));
     m_rows.push_back({RowKind::Choice, int(m_choices.size()) - 1});
     return *m_choices.back();
 }
@@ -55,7 +55,7 @@ void SelectionForm::addTimeWindow(PeriodCheck check, QTime from, QTime to)
 AllOrOne* SelectionForm::choice(const QString& field)
 {
     for (auto& c : m_choices)
-        if (c->spec().field == field)
+        if (c->setup().field == field)
             return c.get();
     return nullptr;
 }
@@ -83,7 +83,7 @@ bool SelectionForm::accept()
     m_focus.clear();
     for (const auto& c : m_choices)
         if (c->isMissing())
-            return refuse(c->spec().missing, c->spec().field);
+            return refuse(c->setup().missing, c->setup().field);
     if (m_period && to < from)
         return refuse(m_period->message, m_period->focus);
     if (m_time && timeTo < timeFrom)

@@ -15,7 +15,7 @@ class Notifier;
 // one may be chosen.
 class AllOrOne {
 public:
-    struct Spec {
+    struct Setup {
         QString field = {};   // the object name of its list, where a refusal puts the focus
         QString label = {};   // "Department"; empty for the radio form
         QString missing = {}; // the refusal when unticked with nothing chosen; empty when that is allowed
@@ -26,9 +26,9 @@ public:
     };
     using Source = std::function<QStringList()>;
 
-    AllOrOne(Spec spec, Source source) : m_spec(std::move(spec)), m_source(std::move(source)) {}
+    AllOrOne(Setup setup, Source source) : m_setup(std::move(setup)), m_source(std::move(source)) {}
 
-    const Spec& spec() const { return m_spec; }
+    const Setup& setup() const { return m_setup; }
     void reset();
     bool all() const { return m_all; }
     // Ticking "All" clears the choice.
@@ -40,13 +40,13 @@ public:
     QString chosen() const { return m_chosen; }
     // "All" when ticked, otherwise the chosen text cut to the filters' length.
     QString value() const;
-    bool isMissing() const { return m_visible && !m_all && m_chosen.isEmpty() && !m_spec.missing.isEmpty(); }
+    bool isMissing() const { return m_visible && !m_all && m_chosen.isEmpty() && !m_setup.missing.isEmpty(); }
     // A choice a dialog shows only in one of its modes.
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 
 private:
-    Spec m_spec;
+    Setup m_setup;
     Source m_source;
     bool m_all = true;
     bool m_visible = true;
@@ -78,7 +78,7 @@ public:
     SelectionForm& operator=(const SelectionForm&) = delete;
 
     // The declaration, in the order of the dialog's rows.
-    AllOrOne& addChoice(AllOrOne::Spec spec, AllOrOne::Source source);
+    AllOrOne& addChoice(AllOrOne::Setup setup, AllOrOne::Source source);
     void addPeriod(PeriodCheck check);
     void addTimeWindow(PeriodCheck check, QTime from, QTime to);
 
