@@ -474,10 +474,12 @@ private:
             {300, [this, main, today] {
                  onModal(800, [this, today](QWidget* range) {
                      range->findChild<QDateEdit*>(QStringLiteral("FromDate"))->setDate(today.addDays(-30));
-                     shot(QStringLiteral("108-consolidated-sales-range"), range);
-                     showPreview(QStringLiteral("109-consolidated-turnover"));
-                     if (auto* box = range->findChild<QDialogButtonBox*>())
-                         box->button(QDialogButtonBox::Ok)->click();
+                     later(400, [this, range] {
+                         shot(QStringLiteral("108-consolidated-sales-range"), range);
+                         showPreview(QStringLiteral("109-consolidated-turnover"));
+                         if (auto* box = range->findChild<QDialogButtonBox*>())
+                             box->button(QDialogButtonBox::Ok)->click();
+                     });
                  });
                  main->runAction(
                      NavAction::command(Navigation::Cmd::report(QStringLiteral("TfrmConsTurnList"))));

@@ -244,6 +244,9 @@ int reportCommand(CliContext& ctx)
     s.RangeTo = s.FilterTo;
     if (const QString refused = checkSelection(*entry, options, db, request); !refused.isEmpty())
         return ctx.fail(CliExit::Usage, refused);
+    // The petty cash dialog's own refusal of a period ending before it starts.
+    if (entry->filters.testFlag(ReportFilter::Reason) && s.RangeTo < s.RangeFrom)
+        return ctx.fail(CliExit::Usage, QStringLiteral("Incorrect Date Sequence"));
     request.businessName = ReportCatalog::businessName(db);
     request.db = &db;
     ReportState state;

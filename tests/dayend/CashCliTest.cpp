@@ -60,13 +60,29 @@ TEST_P(CashCliTest, PrintsAsEveryReportDoes)
     EXPECT_FALSE(report({"petty-cash", "--from=2024-06-05", "--to=2024-06-05"}).out.contains("T-000"));
 }
 
-TEST_P(CashCliTest, AVoucherNeedsItsTrackingNumber)
+TEST_P(CashCliTest, RefusesWhatTheDialogsRefuse)
 {
-    const CliRun r = report({"petty-cash-voucher"});
-    EXPECT_EQ(r.code, CliExit::Usage);
-    EXPECT_EQ(r.err.trimmed(), "brinvolt-cli: report petty-cash-voucher: --track is required");
-    EXPECT_EQ(report({"petty-cash-voucher", "--from", "2024-06-05", "--track", "T-003"}).code, CliExit::Usage)
-        << "a voucher has no period";
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"petty-cash-voucher"}, "--track is required"},
+        {{"petty-cash-voucher", "--from", "2024-06-05", "--track", "T-003"},
+         "--from is not an option of report petty-cash-voucher (see --help)"},
+        {{"petty-cash", "--from", "2024-06-05", "--to", "2024-06-04"}, "Incorrect Date Sequence"},
+        {{"consolidated-turnover", "--from", "2024-06-05", "--to", "2024-06-04"},
+         "Invalid date range chosen FROM date cannot be greater that TO date"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun r = report(c.args);
+        EXPECT_EQ(r.code, CliExit::Usage);
+        EXPECT_EQ(
+            r.err.trimmed().toStdString(),
+            ("brinvolt-cli: report " + c.args.first() + ": " + QString::fromUtf8(c.says)).toStdString());
+        EXPECT_TRUE(r.out.isEmpty());
+    }
 }
 
 BRINVOLT_ENGINES(CashCliTest);
