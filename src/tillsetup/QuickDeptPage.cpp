@@ -23,7 +23,8 @@ QuickDeptPage::QuickDeptPage(PageContext& ctx, QWidget* parent)
     m_title = new QPushButton(this);
     m_title->setObjectName(QStringLiteral("lblDept"));
     m_title->setFlat(true);
-    m_title->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; text-align: left; }"));
+    m_title->setStyleSheet(QStringLiteral(
+        "QPushButton { border: none; background: transparent; font-weight: bold; text-align: left; }"));
     m_title->setToolTip(QStringLiteral("Click to rename this page"));
     connect(m_title, &QPushButton::clicked, this, &QuickDeptPage::renameTitle);
 

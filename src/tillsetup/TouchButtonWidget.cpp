@@ -26,7 +26,7 @@ int touchColourValue(const QColor& colour)
 TouchButtonWidget::TouchButtonWidget(QWidget* parent) : QPushButton(parent)
 {
     setAcceptDrops(true);
-    setMinimumSize(96, 44);
+    setMinimumSize(96, 40);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
@@ -34,10 +34,10 @@ void TouchButtonWidget::display(const TouchButton& button, bool selected)
 {
     m_face = touchColour(button.face);
     m_text = touchColour(button.text);
-    setText(button.caption);
+    setText(QString(button.caption).replace(u'&', QStringLiteral("&&"))); // "&" is no shortcut here
     setToolTip(button.description);
     setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 3px solid %3; "
-                                 "font-weight: bold; }")
+                                 "padding: 1px; }")
                       .arg(m_face.name(), m_text.name(),
                            selected ? QStringLiteral("#FF0000") : QStringLiteral("#FFFFFF")));
 }
@@ -71,7 +71,6 @@ void TouchButtonWidget::dropEvent(QDropEvent* event)
 
 ColourEditor::ColourEditor(const QString& caption, QWidget* parent) : QPushButton(parent), m_caption(caption)
 {
-    setMinimumSize(96, 32);
     setToolTip(caption);
     setValue(m_value);
     connect(this, &QPushButton::clicked, this, &ColourEditor::chooseInDialog);
@@ -82,7 +81,9 @@ void ColourEditor::setValue(int value)
     m_value = value;
     const QColor c = touchColour(value);
     setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; }").arg(c.name()));
+        QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; min-width: 56px; "
+                       "max-width: 56px; padding: 0px; }")
+            .arg(c.name()));
 }
 
 void ColourEditor::choose(int value)

@@ -35,17 +35,20 @@ QGridLayout* TouchLayoutPage::buttonGrid(const QString& prefix, int first, int r
     return grid;
 }
 
-void TouchLayoutPage::buildFrame(const QString& title, const QString& subTitle, QLayout* list,
-                                 QBoxLayout* board, QLayout* actions)
+void TouchLayoutPage::buildFrame(const QString& title, const QString& subTitle, QLayout* list, QLayout* board,
+                                 QLayout* actions)
 {
-    board->addLayout(colourEditors());
     auto* body = new QHBoxLayout;
     body->addLayout(list);
     body->addLayout(board, 1);
+    // The colour editors share the foot row with the actions, so that nine rows of buttons fit the screen.
+    auto* foot = new QHBoxLayout;
+    foot->addLayout(colourEditors());
+    foot->addLayout(actions, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(kit::pageHeading(title, subTitle, this));
     layout->addLayout(body, 1);
-    layout->addLayout(actions);
+    layout->addLayout(foot);
 }
 
 QLayout* TouchLayoutPage::colourEditors()
@@ -61,7 +64,6 @@ QLayout* TouchLayoutPage::colourEditors()
     row->addWidget(m_face);
     row->addWidget(new QLabel(QStringLiteral("Font Color"), this));
     row->addWidget(m_text);
-    row->addStretch(1);
     return row;
 }
 

@@ -7,7 +7,6 @@
 #include <QList>
 
 class ColourEditor;
-class QBoxLayout;
 class QGridLayout;
 class QLayout;
 class QPushButton;
@@ -37,9 +36,9 @@ protected:
     // Buttons first to first + rows * 4 - 1, named prefix + number, in a grid
     // of four columns numbered left to right, top to bottom.
     QGridLayout* buttonGrid(const QString& prefix, int first, int rows);
-    // The page: its heading, the list column on the left, the buttons with
-    // the colour editors below them on the right, the action buttons at the foot.
-    void buildFrame(const QString& title, const QString& subTitle, QLayout* list, QBoxLayout* board,
+    // The page: its heading, the list column on the left, the buttons on the
+    // right, the colour editors and the action buttons at the foot.
+    void buildFrame(const QString& title, const QString& subTitle, QLayout* list, QLayout* board,
                     QLayout* actions);
     // "Button Color" and "Font Color".
     QLayout* colourEditors();

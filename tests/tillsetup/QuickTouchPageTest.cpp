@@ -192,9 +192,10 @@ TEST_P(QuickTouchPageTest, RenameClearAndRightsOnThePage)
     depts.askName = [](const QString&) -> std::optional<QString> { return std::nullopt; }; // Cancel
     button(&depts, "Rename")->click();
     EXPECT_EQ(b->text(), "FOOD");
-    depts.askName = [](const QString& current) -> std::optional<QString> { return "HOT " + current; };
+    depts.askName = [](const QString& current) -> std::optional<QString> { return "FISH & " + current; };
     button(&depts, "Rename")->click();
-    EXPECT_EQ(b->text(), "HOT FOOD");
+    EXPECT_EQ(depts.logic().button(1).caption, "FISH & FOOD");
+    EXPECT_EQ(b->text(), "FISH && FOOD"); // drawn with its "&", not as a shortcut
     button(&depts, "Clear")->click();
     EXPECT_EQ(b->text(), "---");
     depts.leave();
