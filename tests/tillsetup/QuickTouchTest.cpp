@@ -334,6 +334,28 @@ TEST_P(QuickTouchTest, ResetAsksAndOnYesShowsTheStoredButtonsAgain)
     }
 }
 
+TEST_P(QuickTouchTest, LeavingWithoutSaveDropsTheChangesOfBothPages)
+{
+    stockWithBurgerStoredAt(1);
+    Depts depts(*dm, notifier, run);
+    Items items(*dm, notifier, run);
+    ASSERT_TRUE(depts.open());
+    ASSERT_TRUE(items.open());
+    depts.select(1);
+    depts.clearSelected();
+    depts.renamePage("LUNCH");
+    items.select(1);
+    items.clearSelected();
+    depts.close();
+    items.close();
+    ASSERT_TRUE(depts.open());
+    ASSERT_TRUE(items.open());
+    EXPECT_EQ(depts.button(1).caption, "FOOD");
+    EXPECT_EQ(depts.pageName(0), "FOOD");
+    EXPECT_EQ(items.button(1).code, "B1");
+    EXPECT_EQ(count("select count(*) from QTSelect"), 1);
+}
+
 TEST_P(QuickTouchTest, AFailedItemSaveLeavesTheStoredButtonsWholeAndKeepsTheChanges)
 {
     stockWithBurgerStoredAt(1);
