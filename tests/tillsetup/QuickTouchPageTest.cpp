@@ -1,6 +1,7 @@
 #include "tillsetup/QuickTouchPage.h"
 #include "QuickTouchFixture.h"
 #include "tillsetup/QuickDeptPage.h"
+#include "tillsetup/TfrmRenameButton.h"
 #include "tillsetup/TouchButtonWidget.h"
 #include "ui/kit/DataGrid.h"
 #include "ui/kit/SearchTimer.h"
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,31 @@ TEST_P(QuickTouchPageTest, ThePagesRefuseToOpenWithoutDepartments)
     EXPECT_FALSE(items.tryEnter());
     EXPECT_EQ(notifier.texts(),
               QStringList({"No Departments have been set up", "No Inventory Items on file"}));
+}
+
+// The rename dialog: Enter is "Ok" and gives the new name (at most 25
+// characters); Escape is "Cancel" and gives nothing.
+TEST(RenameButtonDialog, EnterGivesTheNameCutToTwentyFiveAndEscapeNothing)
+{
+    const struct {
+        Qt::Key key;
+        std::optional<QString> answer;
+    } cases[] = {{Qt::Key_Return, QString("CHICKEN SCHNITZEL WITH CH")}, {Qt::Key_Escape, std::nullopt}};
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [key = c.key] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            auto* name = dialog ? dialog->findChild<QLineEdit*>("NewName") : nullptr;
+            if (!name) {
+                if (dialog)
+                    dialog->close();
+                FAIL() << "no \"New Name\" field";
+            }
+            name->selectAll();
+            QTest::keyClicks(name, "CHICKEN SCHNITZEL WITH CHIPS");
+            QTest::keyClick(name, key);
+        });
+        EXPECT_EQ(askButtonName("OLD", nullptr), c.answer);
+    }
 }
 
 BRINVOLT_ENGINES(QuickTouchPageTest);
