@@ -5,6 +5,7 @@
 #include "data/Notifier.h"
 #include "data/TDM.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
@@ -12,7 +13,10 @@
 #include <memory>
 #include <optional>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <vector>
 
 // Shows nothing and answers no: benchmarks run without a user.
 class QuietNotifier : public Notifier {
@@ -108,6 +112,65 @@ Shop* benchShop(std::map<int, std::unique_ptr<Shop>>& shops, benchmark::State& s
         s = std::move(made);
     }
     return s.get();
+}
+
+// Binds the values to the prepared select, runs it and reads it to the end:
+// the bare statement a case is measured against.
+inline void runToEnd(QSqlQuery& q, const Params& params)
+{
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.bindValue(u':' + it.key(), Database::toSql(it.value()));
+    q.exec();
+    int n = 0;
+    while (q.next())
+        ++n;
+    benchmark::DoNotOptimize(n);
+}
+
+// Statements ({sql, params}) prepared once, each run with its values and read
+// to the end: the bare work a case is measured against.
+template <typename Statement> class BareStatements {
+public:
+    BareStatements(Database& db, std::vector<Statement> statements) : m_statements(std::move(statements))
+    {
+        for (const Statement& s : m_statements) {
+            m_prepared.emplace_back(db.handle());
+            m_prepared.back().setForwardOnly(true);
+            m_prepared.back().prepare(s.sql);
+        }
+    }
+    // One pass over every statement.
+    void run()
+    {
+        for (std::size_t i = 0; i < m_statements.size(); ++i)
+            runToEnd(m_prepared[i], m_statements[i].params);
+    }
+    // Milliseconds of one pass, the best of five.
+    double millis()
+    {
+        double best = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer t;
+            t.start();
+            run();
+            best = std::min(best, t.nsecsElapsed() / 1e6);
+        }
+        return best;
+    }
+
+private:
+    std::vector<Statement> m_statements;
+    std::vector<QSqlQuery> m_prepared;
+};
+
+// The counters of a case measured against its bare statements: its time per
+// run (ms), theirs (bare_ms) and the ratio (x_bare).
+inline void reportRatio(benchmark::State& state, double totalMs, double bareMs)
+{
+    const double each = totalMs / double(state.iterations());
+    state.counters["ms"] = each;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["x_bare"] = each / bareMs;
 }
 
 // The program's main: the benchmarks run under an application object whose

@@ -74,6 +74,10 @@ PURCH="sqlite:$XDG_DATA_HOME/Brinvolt/Purchasing.sqlite"
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$PURCH" --tour purchasing "$OUT"
 
+# Petty cash and the consolidated turnover (105-109) on the same shop's sales, removals and deliveries.
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$PURCH" --tour pettycash "$OUT"
+
 # The till set-up (90-96): every tab of the Parameters page, the folder dialog and the backup reminder.
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour tillsetup "$OUT"

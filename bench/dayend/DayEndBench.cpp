@@ -91,47 +91,7 @@ void dropShops()
         s.reset();
 }
 
-// The selects, prepared once, each run with its values and read to the end: one pass.
-class BareQueries {
-public:
-    BareQueries(Database& db, const std::vector<ZReport::Query>& queries) : m_queries(queries)
-    {
-        for (const ZReport::Query& q : queries) {
-            m_prepared.emplace_back(db.handle());
-            m_prepared.back().setForwardOnly(true);
-            m_prepared.back().prepare(q.sql);
-        }
-    }
-    void run()
-    {
-        for (std::size_t i = 0; i < m_queries.size(); ++i) {
-            QSqlQuery& q = m_prepared[i];
-            for (auto it = m_queries[i].params.begin(); it != m_queries[i].params.end(); ++it)
-                q.bindValue(u':' + it.key(), Database::toSql(it.value()));
-            q.exec();
-            int n = 0;
-            while (q.next())
-                ++n;
-            benchmark::DoNotOptimize(n);
-        }
-    }
-    // Milliseconds of one pass, the best of a few.
-    double millis()
-    {
-        double best = 1e9;
-        for (int i = 0; i < 5; ++i) {
-            QElapsedTimer t;
-            t.start();
-            run();
-            best = std::min(best, t.nsecsElapsed() / 1e6);
-        }
-        return best;
-    }
-
-private:
-    std::vector<ZReport::Query> m_queries;
-    std::vector<QSqlQuery> m_prepared;
-};
+using BareQueries = BareStatements<ZReport::Query>;
 
 std::vector<ZReport::Query> dayEndQueries(const QDate& day)
 {
@@ -139,14 +99,6 @@ std::vector<ZReport::Query> dayEndQueries(const QDate& day)
     for (ZReport::Query& q : ZReport::queries(day))
         all.push_back(std::move(q));
     return all;
-}
-
-void ratio(benchmark::State& state, double totalMs, double bareMs)
-{
-    const double each = totalMs / double(state.iterations());
-    state.counters["ms"] = each;
-    state.counters["bare_ms"] = bareMs;
-    state.counters["x_bare"] = each / bareMs;
 }
 
 // The whole day end as the page and the command line run it; the books are
@@ -185,7 +137,7 @@ void BM_DayEnd(benchmark::State& state)
         tx.commit();
         state.ResumeTiming();
     }
-    ratio(state, total, bare);
+    reportRatio(state, total, bare);
 }
 
 // The Z report's text alone.
@@ -207,7 +159,7 @@ void BM_ZReport(benchmark::State& state)
         total += t.nsecsElapsed() / 1e6;
         lines = int(text.size());
     }
-    ratio(state, total, bare);
+    reportRatio(state, total, bare);
     state.counters["lines"] = lines;
 }
 

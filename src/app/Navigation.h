@@ -52,7 +52,6 @@ inline const QString StockCountHistory = QStringLiteral("stockCountHistory");
 inline const QString ReprintCashup = QStringLiteral("reprint:C");
 inline const QString ReprintXReading = QStringLiteral("reprint:X");
 inline const QString ReprintDayEnd = QStringLiteral("reprint:D");
-inline const QString ConsolidatedTurnover = QStringLiteral("consolidatedTurnover");
 // Report launchers are "report:" + the catalog entry's id (its form, and a mode
 // after a colon), e.g. "report:TfrmInvSummary", "report:TfrmDiscSummary:D".
 inline QString report(const QString& id)

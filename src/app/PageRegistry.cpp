@@ -9,6 +9,7 @@
 #include "data/Backup.h"
 #include "data/TDM.h"
 #include "dayend/DayEndPage.h"
+#include "dayend/TfrmPettyCash.h"
 #include "dayend/TfrmPrintDailys.h"
 #include "dayend/TfrmTradDate.h"
 #include "debtors/DebtorHistoryPage.h"
@@ -136,5 +137,9 @@ QHash<QString, CommandHandler> commandRegistry()
     for (const ReportEntry& entry : ReportCatalog::all())
         commands.insert(Navigation::Cmd::report(entry.id()),
                         [&entry](CommandContext& c) { launchReport(entry, c.page, c.window); });
+    // Petty cash, and the consolidated turnover, which prints only a period with sales.
+    commands.insert(Navigation::Cmd::PettyCash, [](CommandContext& c) { ShowPettyCash(c.page, c.window); });
+    commands.insert(Navigation::Cmd::report(QStringLiteral("TfrmConsTurnList")),
+                    [](CommandContext& c) { RunConsolidatedTurnover(c.page, c.window); });
     return commands;
 }

@@ -22,7 +22,8 @@
 // tillsetup" each tab of the "Parameters" page, the folder dialog and the
 // backup reminder. "--tour quicktouch" the quick-touch department page (its
 // first two pages) and the item page (two categories, a button selected), on a
-// demo shop.
+// demo shop. "--tour pettycash" the petty cash dialog, its voucher and
+// summary, and the consolidated turnover with its period.
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -99,7 +100,8 @@ public:
         Stock,
         Promotions,
         TillSetup,
-        QuickTouch
+        QuickTouch,
+        PettyCash
     };
 
     Driver(Program& program, const QString& outDir, Tour tour)
@@ -169,6 +171,7 @@ private:
                       : m_tour == Tour::Promotions ? promotionSteps(main)
                       : m_tour == Tour::TillSetup  ? tillSetupSteps(main)
                       : m_tour == Tour::QuickTouch ? quickTouchSteps(main)
+                      : m_tour == Tour::PettyCash  ? pettyCashSteps(main)
                                                    : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
@@ -440,6 +443,54 @@ private:
                                  main->runAction(NavAction::command(kind.command));
                              }});
         }
+        return steps;
+    }
+
+    // The petty cash dialog over the demo shop's last week, the voucher of its
+    // newest removal and the week's summary in the preview, then the
+    // consolidated turnover of the last month: its period and its preview (105-109).
+    Steps pettyCashSteps(TfrmMain* main)
+    {
+        Steps steps;
+        const QDate today = QDate::currentDate();
+        const auto lastWeek = [today](QWidget* dialog) {
+            auto* from = dialog->findChild<QDateEdit*>(QStringLiteral("edtFromDate"));
+            from->setDate(today.addDays(-7));
+            Q_EMIT from->editingFinished();
+        };
+        const struct {
+            QString button, dialogShot, preview;
+        } prints[] = {{QStringLiteral("Print Selected"), QStringLiteral("105-petty-cash"),
+                       QStringLiteral("106-petty-cash-voucher")},
+                      {QStringLiteral("Print Summary"), {}, QStringLiteral("107-petty-cash-summary")}};
+        for (const auto& print : prints)
+            steps.push_back({300, [this, main, lastWeek, print] {
+                                 onModal(800, [this, lastWeek, print](QWidget* dialog) {
+                                     lastWeek(dialog);
+                                     later(500, [this, dialog, print] {
+                                         if (!print.dialogShot.isEmpty())
+                                             shot(print.dialogShot, dialog);
+                                         showPreview(print.preview);
+                                         clickButton(dialog, print.button);
+                                     });
+                                 });
+                                 main->sideBar()->setOpenGroup(3);
+                                 main->runAction(NavAction::command(Navigation::Cmd::PettyCash));
+                             }});
+        steps.push_back(
+            {300, [this, main, today] {
+                 onModal(800, [this, today](QWidget* range) {
+                     range->findChild<QDateEdit*>(QStringLiteral("FromDate"))->setDate(today.addDays(-30));
+                     later(400, [this, range] {
+                         shot(QStringLiteral("108-consolidated-sales-range"), range);
+                         showPreview(QStringLiteral("109-consolidated-turnover"));
+                         if (auto* box = range->findChild<QDialogButtonBox*>())
+                             box->button(QDialogButtonBox::Ok)->click();
+                     });
+                 });
+                 main->runAction(
+                     NavAction::command(Navigation::Cmd::report(QStringLiteral("TfrmConsTurnList"))));
+             }});
         return steps;
     }
 
@@ -881,7 +932,8 @@ int main(int argc, char** argv)
                                              {QStringLiteral("stock"), Driver::Tour::Stock},
                                              {QStringLiteral("promotions"), Driver::Tour::Promotions},
                                              {QStringLiteral("tillsetup"), Driver::Tour::TillSetup},
-                                             {QStringLiteral("quicktouch"), Driver::Tour::QuickTouch}};
+                                             {QStringLiteral("quicktouch"), Driver::Tour::QuickTouch},
+                                             {QStringLiteral("pettycash"), Driver::Tour::PettyCash}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);
@@ -890,7 +942,8 @@ int main(int argc, char** argv)
         std::fprintf(
             stderr,
             "usage: brinvolt-screenshots [--db URL] [--tour "
-            "inventory|reprints|dayend|debtors|purchasing|stock|promotions|tillsetup|quicktouch] OUTDIR\n");
+            "inventory|reprints|dayend|debtors|purchasing|stock|promotions|tillsetup|quicktouch|pettycash] "
+            "OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());

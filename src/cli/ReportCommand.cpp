@@ -33,6 +33,8 @@ const FilterOption kFilterOptions[] = {
     {ReportFilter::Supplier, "supplier", "ACC", "the supplier's account number"},
     {ReportFilter::Document, "grv", "NO", "a GRV number (repeat for several)"},
     {ReportFilter::StockCount, "count", "ID", "the stock count's number (StkTakeHead.StMID)"},
+    {ReportFilter::Reason, "reason", "REASON", "one petty cash reason (all)"},
+    {ReportFilter::Voucher, "track", "NO", "the petty cash voucher's tracking number"},
 };
 
 void declareOptions(CliOptions& o, const ReportEntry& entry)
@@ -107,6 +109,10 @@ QString readFilters(const CliOptions& o, const ReportEntry& entry, ReportRequest
     for (const char* account : {"account", "supplier"})
         if (const auto v = given(o, account))
             r.account = *v;
+    if (const auto v = given(o, "reason"))
+        r.reason = *v;
+    if (const auto v = given(o, "track"))
+        r.voucher = *v;
     if (const auto v = given(o, "count")) {
         bool ok = false;
         r.stockCount = v->toInt(&ok);
@@ -238,7 +244,11 @@ int reportCommand(CliContext& ctx)
     s.RangeTo = s.FilterTo;
     if (const QString refused = checkSelection(*entry, options, db, request); !refused.isEmpty())
         return ctx.fail(CliExit::Usage, refused);
+    // The petty cash dialog's own refusal of a period ending before it starts.
+    if (entry->filters.testFlag(ReportFilter::Reason) && s.RangeTo < s.RangeFrom)
+        return ctx.fail(CliExit::Usage, QStringLiteral("Incorrect Date Sequence"));
     request.businessName = ReportCatalog::businessName(db);
+    request.db = &db;
     ReportState state;
     writeOutputs(ctx, options, prepareReport(entry->build(request), state, db));
     return CliExit::Done;

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/TextUtil.h"
 #include "data/Values.h"
+#include "reports/CashReports.h"
 #include "reports/DebtorReports.h"
 #include "reports/PurchaseReports.h"
 #include "reports/SalesReports.h"
@@ -97,6 +98,15 @@ const QList<ReportEntry>& ReportCatalog::all()
         report("TfrmCreditorList", "Item Turnover", "creditors", S::None, "", PurchaseReports::creditorList),
         withFilters(report("TfrmInvoiceRep", "GRV", "grv", S::None, "", PurchaseReports::grvPrint),
                     ReportFilter::Document),
+        // Petty cash and consolidated turnover
+        report("TfrmConsTurnList", "Consolidated Turnover", "consolidated-turnover", S::DateRange,
+               "Consolidated Sales", CashReports::consolidatedTurnover),
+        withFilters(report("TfrmPettyCashSummary", "Petty Cash Summary", "petty-cash", S::None, "",
+                           CashReports::pettyCashSummary),
+                    ReportFilter::Period | ReportFilter::Reason),
+        withFilters(report("TfrmPettyCashVoucher", "Petty Cash Voucher", "petty-cash-voucher", S::None, "",
+                           CashReports::pettyCashVoucher),
+                    ReportFilter::Voucher, ReportFilter::Voucher),
         // Stock: the printout of an applied count, chosen on the count history
         withFilters(report("TfrmRepStkCount", "Item Turnover", "stock-count", S::None, "Stock Count History",
                            StockCountReport::build),

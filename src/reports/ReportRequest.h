@@ -5,6 +5,8 @@
 #include <QFlags>
 #include <QStringList>
 
+class Database;
+
 // What one run of a report is asked for: the selection dialog's values and
 // what its launcher adds. Builders read only what their report honours.
 struct ReportRequest {
@@ -21,6 +23,12 @@ struct ReportRequest {
     QString documentFooter = {};
     // One applied stock count (StkTakeHead.StMID).
     int stockCount = 0;
+    // The petty cash reason ("All" or a PettyReason.PDesc) and one voucher's tracking number.
+    QString reason = QStringLiteral("All");
+    QString voucher = {};
+    // The database, for a builder that computes its rows itself instead of
+    // giving a statement (the consolidated turnover's days).
+    Database* db = nullptr;
 };
 
 // The selection dialog a report's launcher shows before it runs.
@@ -47,6 +55,8 @@ enum class ReportFilter : unsigned {
     Supplier = 1u << 7,
     Document = 1u << 8,   // --grv, repeatable
     StockCount = 1u << 9, // --count
+    Reason = 1u << 10,    // --reason, a petty cash reason
+    Voucher = 1u << 11,   // --track, a petty cash voucher's tracking number
 };
 Q_DECLARE_FLAGS(ReportFilters, ReportFilter)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ReportFilters)

@@ -35,6 +35,8 @@ QStringList expectedOptions(const ReportEntry& e)
         {ReportFilter::Supplier, {"supplier"}},
         {ReportFilter::Document, {"grv"}},
         {ReportFilter::StockCount, {"count"}},
+        {ReportFilter::Reason, {"reason"}},
+        {ReportFilter::Voucher, {"track"}},
     };
     for (const auto& [filter, options] : byFilter)
         if (e.filters.testFlag(filter))

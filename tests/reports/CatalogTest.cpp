@@ -41,6 +41,8 @@ const QHash<QString, QString> kNames = {
     {"TfrmRepStkCount", "stock-count"},
     {"TfrmStkAdjust", "adjustment-history"},
     {"TfrmRMUsageList", "raw-material-usage-sales"},
+    {"TfrmPettyCashVoucher", "petty-cash-voucher"},
+    {"TfrmPettyCashSummary", "petty-cash"},
     {"TfrmProduceList", "raw-material-usage-production"},
 };
 
@@ -82,6 +84,7 @@ TEST_P(ReportCatalogTest, EveryBuilderMakesItsOwnReportAndRunsOnAnEmptyShop)
         request.sel.FilterTo = request.sel.RangeTo = QDate(2026, 1, 31);
         request.businessName = QStringLiteral("Cafe");
         request.mode = e.mode;
+        request.db = &db();
         const ReportDef def = e.build(request);
         EXPECT_EQ(def.name, e.form);
         EXPECT_EQ(def.title, e.title);
