@@ -400,8 +400,14 @@ QWidget* ParametersPage::buildMailTab()
     QGroupBox* server = group(QStringLiteral("Outgoing Server/Authentication"), tab);
     form(server)->addRow(QStringLiteral("SMTP Host"), text(QStringLiteral("SMTP"), 40));
     form(server)->addRow(QStringLiteral("User Name"), text(QStringLiteral("MailUser"), 40));
-    QLineEdit* password = text(QStringLiteral("MailPW"), 40);
+    // Not a column of the shared row: the password is kept on this workstation.
+    auto* password = new QLineEdit(this);
+    password->setObjectName(QStringLiteral("MailPW"));
+    password->setMaxLength(40);
     password->setEchoMode(QLineEdit::Password);
+    connect(password, &QLineEdit::textEdited, this,
+            [this](const QString& t) { m_params.setMailPassword(t); });
+    m_loads << [this, password] { password->setText(m_params.mailPassword()); };
     form(server)->addRow(QStringLiteral("Password"), password);
     layout->addWidget(server);
     QGroupBox* recipients = group(QStringLiteral("Recipients"), tab);
