@@ -4,6 +4,7 @@
 
 #include "app/AboutBox.h"
 #include "app/AppWiring.h"
+#include "app/MainLogo.h"
 #include "app/Navigation.h"
 #include "app/TfrmMain.h"
 #include "data/Backup.h"
@@ -48,6 +49,16 @@ Page* makeUsersPage(PageContext& ctx, QWidget* parent)
     return page;
 }
 
+// Parameters: the main window's logo follows a Save at once.
+Page* makeParametersPage(PageContext& ctx, QWidget* parent)
+{
+    auto* page = new ParametersPage(ctx, parent);
+    if (auto* main = qobject_cast<TfrmMain*>(parent ? parent->window() : nullptr))
+        QObject::connect(page, &ParametersPage::logoSaved, main,
+                         [main](const QByteArray& logo) { main->showLogo(mainScreenLogo(logo)); });
+    return page;
+}
+
 // DayEnd1Click: the day end runs on its page; once it has completed the program ends.
 void dayEnd(CommandContext& c)
 {
@@ -78,7 +89,7 @@ void backupData(PageContext& ctx, QWidget* window)
 const std::vector<PageRegistration>& pageRegistry()
 {
     static const std::vector<PageRegistration> pages = {
-        {ParametersPage::kCaption, makePage<ParametersPage>},
+        {ParametersPage::kCaption, makeParametersPage},
         {QStringLiteral("QuickTouch"), {}},
         {QStringLiteral("QuickDept"), {}},
         {QStringLiteral("NewSuppInv"), makePage<GrvCapturePage>},

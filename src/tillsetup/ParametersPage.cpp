@@ -502,6 +502,7 @@ void ParametersPage::chooseFolder(const QString& column, const QString& caption)
 void ParametersPage::saveClicked()
 {
     const kit::Check refusal = m_params.save();
+    Q_EMIT logoSaved(m_params.logo()); // the row is written, even when a refusal follows
     if (refusal) {
         if (!refusal->message.isEmpty()) {
             kit::showRefusal(m_ctx.notifier, *refusal);
