@@ -8,6 +8,7 @@
 #include "app/Navigation.h"
 #include "app/TfrmMain.h"
 #include "data/Backup.h"
+#include "data/Notifier.h"
 #include "data/TDM.h"
 #include "dayend/DayEndPage.h"
 #include "dayend/TfrmPrintDailys.h"
@@ -37,9 +38,13 @@
 #include "stock/StockTakePage.h"
 #include "tillsetup/ParametersPage.h"
 #include "tillsetup/PosLogins.h"
+#include "tillsetup/RestorePage.h"
 #include "ui/LogPage.h"
 #include "ui/UserProfilePage.h"
 #include "ui/UsersPage.h"
+
+#include <QCoreApplication>
+#include <QProcess>
 
 namespace {
 Page* makeUsersPage(PageContext& ctx, QWidget* parent)
@@ -56,6 +61,15 @@ Page* makeParametersPage(PageContext& ctx, QWidget* parent)
     if (auto* main = qobject_cast<TfrmMain*>(parent ? parent->window() : nullptr))
         QObject::connect(page, &ParametersPage::logoSaved, main,
                          [main](const QByteArray& logo) { main->showLogo(mainScreenLogo(logo)); });
+    return page;
+}
+
+// RestoreDB: the program starts again on the restored data.
+Page* makeRestorePage(PageContext& ctx, QWidget* parent)
+{
+    auto* page = new RestorePage(ctx, parent);
+    QObject::connect(page, &RestorePage::restartRequested, page,
+                     [page, &ctx] { restartProgram(page->window(), ctx.notifier); });
     return page;
 }
 
@@ -86,6 +100,23 @@ void backupData(PageContext& ctx, QWidget* window)
     backup.run(db.scalar(QStringLiteral("select BackupFolder from System")).toString());
 }
 
+std::function<bool()>& programRelauncher()
+{
+    static std::function<bool()> relaunch = [] {
+        return QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                       QCoreApplication::arguments().mid(1));
+    };
+    return relaunch;
+}
+
+void restartProgram(QWidget* window, Notifier& notifier)
+{
+    if (!programRelauncher()())
+        notifier.errorStays(QStringLiteral("The program could not start again: please start it yourself."));
+    if (auto* main = qobject_cast<TfrmMain*>(window))
+        main->endProgram();
+}
+
 const std::vector<PageRegistration>& pageRegistry()
 {
     static const std::vector<PageRegistration> pages = {
@@ -101,7 +132,7 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("EditDebtorPage"), makePage<EditDebtorPage>},
         {QStringLiteral("Debtors"), makePage<DebtorListPage>},
         {QStringLiteral("Stock Price"), makePage<StockPricePage>},
-        {QStringLiteral("RestoreDB"), {}},
+        {RestorePage::kCaption, makeRestorePage},
         {QStringLiteral("Log File"), makePage<LogPage>},
         {QStringLiteral("Stock"), makePage<StockPage>},
         {QStringLiteral("EditStockPage"), makePage<EditStockPage>},

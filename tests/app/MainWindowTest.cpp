@@ -7,6 +7,7 @@
 #include "reports/ReportCatalog.h"
 #include "support/TestDb.h"
 #include "tillsetup/ParametersPage.h"
+#include "tillsetup/RestorePage.h"
 #include "ui/kit/NotAvailable.h"
 #include "ui/RunValues.h"
 
@@ -380,6 +381,22 @@ TEST_F(MainWindowTest, TheLogoSavedOnTheParametersPageShowsAtOnce)
     EXPECT_EQ(window->currentPage(), window->homePage());
     EXPECT_EQ(window->homePage()->logo().size(), QSize(30, 12));
     EXPECT_EQ(window->homePage()->logo().pixelColor(5, 5), QColor(Qt::red));
+}
+
+TEST_F(MainWindowTest, AfterARestoreTheProgramStartsAgainAndThisRunEnds)
+{
+    start();
+    int launched = 0;
+    const auto saved = programRelauncher();
+    programRelauncher() = [&launched] { return ++launched > 0; };
+    window->showPage("RestoreDB");
+    auto* page = qobject_cast<RestorePage*>(window->currentPage());
+    ASSERT_TRUE(page);
+    Q_EMIT page->restartRequested();
+    programRelauncher() = saved;
+    EXPECT_EQ(launched, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(notifier.texts().isEmpty()); // no closing question
 }
 
 TEST_F(MainWindowTest, OpeningADropDownOpensTheSideBarGroupOfTheSamePlace)
