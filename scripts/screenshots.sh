@@ -77,3 +77,7 @@ xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
 # The till set-up (90-96): every tab of the Parameters page, the folder dialog and the backup reminder.
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour tillsetup "$OUT"
+
+# The restore page (115-119) with backups the tour makes of the demo shop, one of them damaged.
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour restore "$OUT"

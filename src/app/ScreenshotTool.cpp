@@ -20,7 +20,9 @@
 // "--tour stock" saves the stock count with its history and a printed count,
 // the adjustments, recipes and production (on a demo shop too). "--tour
 // tillsetup" each tab of the "Parameters" page, the folder dialog and the
-// backup reminder.
+// backup reminder. "--tour restore" the restore page with the backups of the
+// backup folder (three made by the tour, one of them damaged), its refusal
+// without a choice, its question and a failed restore (115-119).
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -28,6 +30,7 @@
 #include "app/SideBar.h"
 #include "app/TfrmMain.h"
 #include "app/TOpenSQLServerForm.h"
+#include "data/Backup.h"
 #include "data/ConnectionStore.h"
 #include "data/TDM.h"
 #include "data/Values.h"
@@ -52,6 +55,7 @@
 #include "stock/StockCountService.h"
 #include "stock/StockTakePage.h"
 #include "tillsetup/ParametersPage.h"
+#include "tillsetup/RestorePage.h"
 #include "tillsetup/SelectFolder.h"
 #include "tillsetup/TfrmEndBackup.h"
 #include "ui/kit/DataGrid.h"
@@ -73,6 +77,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -84,7 +89,18 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    enum class Tour { Main, Inventory, Reprints, DayEnd, Debtors, Purchasing, Stock, Promotions, TillSetup };
+    enum class Tour {
+        Main,
+        Inventory,
+        Reprints,
+        DayEnd,
+        Debtors,
+        Purchasing,
+        Stock,
+        Promotions,
+        TillSetup,
+        Restore
+    };
 
     Driver(Program& program, const QString& outDir, Tour tour)
         : m_program(program), m_out(outDir), m_tour(tour)
@@ -152,6 +168,7 @@ private:
                       : m_tour == Tour::Stock      ? stockSteps(main)
                       : m_tour == Tour::Promotions ? promotionSteps(main)
                       : m_tour == Tour::TillSetup  ? tillSetupSteps(main)
+                      : m_tour == Tour::Restore    ? restoreSteps(main)
                                                    : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
@@ -618,6 +635,67 @@ private:
         return steps;
     }
 
+    // Backups in the backup folder: two good ones a day apart and a damaged
+    // one, the newest; the folder is saved as the backup path.
+    void makeBackups()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                               QStringLiteral("/Brinvolt/Backups");
+        QDir().mkpath(folder);
+        Database& db = m_program.dm().DBConnect();
+        db.exec(QStringLiteral("update System set BackupFolder = :f"), {{QStringLiteral("f"), folder}});
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int daysAgo : {2, 1}) {
+            DatabaseBackup backup(db, *m_notifier);
+            backup.clock = [now, daysAgo] { return now.addDays(-daysAgo); };
+            backup.write(folder);
+        }
+        QFile damaged(QDir(folder).filePath(DatabaseBackup::fileName(now)));
+        if (damaged.open(QIODevice::WriteOnly))
+            damaged.write("copied off a broken memory stick");
+    }
+
+    Steps restoreSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* page = qobject_cast<RestorePage*>(main->page(RestorePage::kCaption));
+        if (!page)
+            fail(QStringLiteral("the restore page is not registered"));
+        makeBackups();
+        const auto restore = [page] { clickButton(page, QStringLiteral("Restore")); };
+        steps.push_back({100, [main] { showFromSideBar(main, RestorePage::kCaption); }});
+        steps.push_back({700, [this, main, restore] {
+                             shot(QStringLiteral("115-restore-page"), main);
+                             onModal(700, [this](QWidget* box) {
+                                 shot(QStringLiteral("116-restore-not-selected"), box);
+                                 box->close();
+                             });
+                             restore();
+                         }});
+        steps.push_back({1500, [page] { page->list()->selectRow(1); }});
+        steps.push_back({500, [this, main, restore] {
+                             shot(QStringLiteral("117-restore-chosen"), main);
+                             onModal(700, [this](QWidget* question) {
+                                 shot(QStringLiteral("118-restore-question"), question);
+                                 clickButton(question, QStringLiteral("No"));
+                             });
+                             restore();
+                         }});
+        steps.push_back({1500, [page] { page->list()->selectRow(0); }});
+        steps.push_back({300, [this, restore] {
+                             onModal(700, [this](QWidget* question) {
+                                 onModal(1500, [this](QWidget* failed) {
+                                     shot(QStringLiteral("119-restore-failed"), failed);
+                                     failed->close();
+                                 });
+                                 clickButton(question, QStringLiteral("Yes"));
+                             });
+                             restore();
+                         }});
+        steps.push_back({2500, [] {}});
+        return steps;
+    }
+
     Steps purchasingSteps(TfrmMain* main)
     {
         Steps steps;
@@ -826,15 +904,17 @@ int main(int argc, char** argv)
                                              {QStringLiteral("purchasing"), Driver::Tour::Purchasing},
                                              {QStringLiteral("stock"), Driver::Tour::Stock},
                                              {QStringLiteral("promotions"), Driver::Tour::Promotions},
-                                             {QStringLiteral("tillsetup"), Driver::Tour::TillSetup}};
+                                             {QStringLiteral("tillsetup"), Driver::Tour::TillSetup},
+                                             {QStringLiteral("restore"), Driver::Tour::Restore}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(stderr,
-                     "usage: brinvolt-screenshots [--db URL] [--tour "
-                     "inventory|reprints|dayend|debtors|purchasing|stock|promotions|tillsetup] OUTDIR\n");
+        std::fprintf(
+            stderr,
+            "usage: brinvolt-screenshots [--db URL] [--tour "
+            "inventory|reprints|dayend|debtors|purchasing|stock|promotions|tillsetup|restore] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());
