@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <map>
@@ -83,6 +84,21 @@ protected:
         while (r.next())
             names << r.value(0).toString();
         return names;
+    }
+    // The server ends a closed session's process a moment later: waits until
+    // no more than `left` sessions are on our database.
+    void waitUntilGone(int left)
+    {
+        Database master(TestDb::serverUrl());
+        master.open();
+        for (int i = 0; i < 100; ++i) {
+            if (master
+                    .scalar("select count(*) from pg_stat_activity where datname = :db",
+                            {{"db", testDb->url().database}})
+                    .toInt() <= left)
+                return;
+            QThread::msleep(50);
+        }
     }
     // The "before restore" files beside a SQLite database.
     QStringList keptFiles()
@@ -220,6 +236,7 @@ TEST_P(BackupRestoreTest, AnotherSessionIsNamedAndRefusedOnPostgresAndServedOnSq
 
     // Once the other session is gone, the same file restores.
     till.close();
+    waitUntilGone(1);
     EXPECT_TRUE(restorer->run(file)) << notifier.last().toStdString();
     EXPECT_GT(count("select count(*) from InvHead"), changed.at("InvHead").size());
 }
@@ -246,6 +263,7 @@ TEST_P(BackupRestoreTest, TheToolRestoresOnlyWithYes)
         EXPECT_EQ(r.code, CliExit::Refused) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("brinvolt (")) << r.err.toStdString();
         db().close();
+        waitUntilGone(0);
     }
     r = cli({"--db", url, "restore", file, "--yes"});
     ASSERT_EQ(r.code, CliExit::Done) << r.err.toStdString();
