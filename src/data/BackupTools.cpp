@@ -4,6 +4,7 @@
 #include "data/DbUrl.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -32,13 +33,18 @@ void copyDatabase(sqlite3* from, sqlite3* to)
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(to)));
+    // A lock another program never lets go of ends the copy after a minute.
+    QElapsedTimer waited;
+    waited.start();
     int rc = SQLITE_OK;
     do {
         rc = sqlite3_backup_step(backup, -1);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
             QThread::msleep(50);
-    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    } while (rc == SQLITE_OK || ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited.elapsed() < 60000));
     sqlite3_backup_finish(backup);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        throw DbError(QStringLiteral("The database stayed locked by another connection"));
     if (rc != SQLITE_DONE)
         throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
 }

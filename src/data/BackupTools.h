@@ -21,7 +21,8 @@ using SqliteFile = std::unique_ptr<sqlite3, CloseSqlite>;
 // Opens a file with SQLite's open flags. Throws DbError.
 SqliteFile openFile(const QString& path, int flags);
 // Copies the whole database `from` into `to` (both open), retried while
-// another connection holds a lock; one transaction on `to`.
+// another connection holds a lock (for a minute at most); one transaction
+// on `to`.
 void copyDatabase(sqlite3* from, sqlite3* to);
 // Runs one statement without results. Throws DbError.
 void exec(sqlite3* db, const char* sql);
