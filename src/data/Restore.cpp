@@ -5,6 +5,7 @@
 #include "data/NativeSql.h"
 #include "data/Notifier.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -109,8 +110,15 @@ QString DatabaseRestore::restoreSqlite(const QString& file)
     sqlite3* live = NativeSql::sqliteHandle(m_db.handle());
     if (!live)
         throw DbError(QStringLiteral("The connection is not open"));
-    // 1. The backup restored into a new file, checked.
-    QTemporaryDir work;
+    const QFileInfo liveFile(m_db.url().path);
+    // 1. The backup restored into a new file, checked. It is made beside the
+    // live file: the disk that holds the database has room for it, where the
+    // system's temporary folder may not.
+    QTemporaryDir work(
+        liveFile.absoluteDir().filePath(liveFile.completeBaseName() + QStringLiteral(" restoring-XXXXXX")));
+    if (!work.isValid())
+        throw DbError(QStringLiteral("Cannot make a folder beside %1: %2")
+                          .arg(liveFile.filePath(), work.errorString()));
     const QString staged = work.filePath(QStringLiteral("restored.sqlite"));
     {
         SqliteFile from = openFile(file, SQLITE_OPEN_READONLY);
@@ -124,7 +132,6 @@ QString DatabaseRestore::restoreSqlite(const QString& file)
         requireProgramTables(check, file);
     }
     // 2. The live data kept beside the live file.
-    const QFileInfo liveFile(m_db.url().path);
     const QString ext = liveFile.suffix().isEmpty() ? QString() : QStringLiteral(".") + liveFile.suffix();
     const QString kept =
         claimFile(liveFile.absolutePath(), keptName(liveFile.completeBaseName(), clock()), ext);

@@ -100,11 +100,15 @@ protected:
             QThread::msleep(50);
         }
     }
-    // The "before restore" files beside a SQLite database.
-    QStringList keptFiles()
+    // What lies beside a SQLite database other than the file and its companions.
+    QStringList besideTheFile()
     {
         const QFileInfo live(db().url().path);
-        return live.dir().entryList({live.completeBaseName() + " before restore *"}, QDir::Files);
+        QStringList others;
+        for (const QString& name : live.dir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            if (!name.startsWith(live.fileName()))
+                others << name;
+        return others;
     }
     int invoicesIn(const QString& kept)
     {
@@ -147,9 +151,11 @@ TEST_P(BackupRestoreTest, AChangedShopRestoredComparesEqualTableByTable)
                              ? QFileInfo(db().url().path).dir().filePath(keptName + ".sqlite")
                              : keptName;
     EXPECT_EQ(invoicesIn(kept), changedInvoices);
-    if (engine() == Engine::Postgres) {
-        EXPECT_EQ(extraDatabases(), QStringList({keptName})); // the restoring one is renamed, none left over
-    }
+    // The restoring one became the live data: nothing else is left over.
+    if (engine() == Engine::Postgres)
+        EXPECT_EQ(extraDatabases(), QStringList({keptName}));
+    else
+        EXPECT_EQ(besideTheFile(), QStringList({keptName + ".sqlite"}));
 }
 
 TEST_P(BackupRestoreTest, NoFileOrNoAnswerChangesNothing)
@@ -199,7 +205,7 @@ TEST_P(BackupRestoreTest, ADamagedBackupIsRefusedAndTheLiveDataUntouched)
         EXPECT_TRUE(notifier.last().contains(c.says)) << notifier.last().toStdString();
         EXPECT_TRUE(snapshot(db()) == live);
         if (engine() == Engine::Sqlite)
-            EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(", ").toStdString();
+            EXPECT_TRUE(besideTheFile().isEmpty()) << besideTheFile().join(", ").toStdString();
         else
             EXPECT_TRUE(extraDatabases().isEmpty()) << extraDatabases().join(", ").toStdString();
     }
