@@ -16,21 +16,9 @@
 #include <QProcess>
 
 namespace {
-int benchDays()
-{
-    const int d = qEnvironmentVariableIntValue("BRINVOLT_BACKUP_BENCH_DAYS");
-    return d > 0 ? d : 90;
-}
-
 void fill(Database& db)
 {
-    DemoOptions o;
-    o.seed = 2026;
-    o.days = benchDays();
-    o.invoicesPerDay = 300;
-    o.items = 150;
-    o.endDate = QDate(2026, 6, 30);
-    DemoGenerator(db, o).run();
+    DemoGenerator(db, busyShop("BRINVOLT_BACKUP_BENCH_DAYS", 90)).run();
 }
 
 // The shop with a backup of its own, made once.
@@ -167,18 +155,15 @@ void BM_RestoreBare(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_Backup)->ArgNames({"postgres"})->DenseRange(0, 1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BackupBare)
-    ->ArgNames({"postgres"})
-    ->DenseRange(0, 1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Restore)->ArgNames({"postgres"})->DenseRange(0, 1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RestoreBare)
-    ->ArgNames({"postgres"})
-    ->DenseRange(0, 1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// Each case on SQLite (0) and PostgreSQL (1).
+static void onBothEngines(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"postgres"})->DenseRange(0, 1)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_Backup)->Apply(onBothEngines);
+BENCHMARK(BM_BackupBare)->Apply(onBothEngines);
+BENCHMARK(BM_Restore)->Apply(onBothEngines);
+BENCHMARK(BM_RestoreBare)->Apply(onBothEngines);
 
 int main(int argc, char** argv)
 {
