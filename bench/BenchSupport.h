@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Notifier.h"
 #include "data/TDM.h"
+#include "demo/DemoGenerator.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -17,6 +18,21 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <vector>
+
+// A busy shop for the demo generator: 300 invoices a day of five lines,
+// 150 items, ending 30 June 2026; `days` from the environment variable
+// named, else `defaultDays`.
+inline DemoOptions busyShop(const char* daysVariable, int defaultDays)
+{
+    const int d = qEnvironmentVariableIntValue(daysVariable);
+    DemoOptions o;
+    o.seed = 2026;
+    o.days = d > 0 ? d : defaultDays;
+    o.invoicesPerDay = 300;
+    o.items = 150;
+    o.endDate = QDate(2026, 6, 30);
+    return o;
+}
 
 // Shows nothing and answers no: benchmarks run without a user.
 class QuietNotifier : public Notifier {

@@ -85,3 +85,7 @@ xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
 # The quick-touch layouts (110-114): the department page and the item page with the demo shop's buttons.
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour quicktouch "$OUT"
+
+# The restore page (115-119) with backups the tour makes of the demo shop, one of them damaged.
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour restore "$OUT"

@@ -20,21 +20,9 @@
 #include <QTemporaryDir>
 
 namespace {
-int benchDays()
-{
-    const int d = qEnvironmentVariableIntValue("BRINVOLT_DEMO_BENCH_DAYS");
-    return d > 0 ? d : 30;
-}
-
 DemoOptions busyShop()
 {
-    DemoOptions o;
-    o.seed = 2026;
-    o.days = benchDays();
-    o.invoicesPerDay = 300;
-    o.items = 150;
-    o.endDate = QDate(2026, 6, 30);
-    return o;
+    return ::busyShop("BRINVOLT_DEMO_BENCH_DAYS", 30);
 }
 
 // A fresh database with the schema and defaults, dropped again by the destructor.

@@ -15,7 +15,12 @@ QImage LoadMainScrLogo(TDM& dm)
         system.setValue(QStringLiteral("CompLogo"), bytes);
         system.post();
     }
-    QImage logo = QImage::fromData(bytes);
+    return mainScreenLogo(bytes);
+}
+
+QImage mainScreenLogo(const QByteArray& stored)
+{
+    const QImage logo = QImage::fromData(stored);
     // A stored picture that cannot be read shows the built-in one; the column is left as it is.
     return logo.isNull() ? QImage::fromData(BrandPictures::homePicturePng()) : logo;
 }

@@ -115,7 +115,8 @@ std::vector<NavGroup> buildTopMenus()
          {item("Parameters", page("Parameters")),
           item("Clear POS logins", NavAction::command(C::ClearPosLogins)),
           item("Update Trading Date", NavAction::command(C::UpdateTradingDate)),
-          sub("Database", {item("Backup Data", NavAction::command(C::Backup))}),
+          sub("Database",
+              {item("Backup Data", NavAction::command(C::Backup)), item("Restore Data", page("RestoreDB"))}),
           item("About", NavAction::command(C::About))}},
     };
 }
@@ -167,7 +168,8 @@ std::vector<NavGroup> buildSideBar()
           side("View Log File", "text-x-generic-symbolic", page("Log File"))}},
         {QStringLiteral("System"),
          {side("Parameters", "preferences-system-symbolic", page("Parameters")),
-          side("Database", "drive-harddisk-symbolic", {}, {item("Backup", NavAction::command(C::Backup))})}},
+          side("Database", "drive-harddisk-symbolic", {},
+               {item("Backup", NavAction::command(C::Backup)), item("Restore", page("RestoreDB"))})}},
     };
 }
 } // namespace

@@ -4,9 +4,11 @@
 
 #include "app/AboutBox.h"
 #include "app/AppWiring.h"
+#include "app/MainLogo.h"
 #include "app/Navigation.h"
 #include "app/TfrmMain.h"
 #include "data/Backup.h"
+#include "data/Notifier.h"
 #include "data/TDM.h"
 #include "dayend/DayEndPage.h"
 #include "dayend/TfrmPettyCash.h"
@@ -39,15 +41,38 @@
 #include "tillsetup/PosLogins.h"
 #include "tillsetup/QuickDeptPage.h"
 #include "tillsetup/QuickTouchPage.h"
+#include "tillsetup/RestorePage.h"
 #include "ui/LogPage.h"
 #include "ui/UserProfilePage.h"
 #include "ui/UsersPage.h"
+
+#include <QCoreApplication>
+#include <QProcess>
 
 namespace {
 Page* makeUsersPage(PageContext& ctx, QWidget* parent)
 {
     auto* page = new UsersPage(ctx, parent);
     page->setFingerprintReader(programFingerprintReader());
+    return page;
+}
+
+// Parameters: the main window's logo follows a Save at once.
+Page* makeParametersPage(PageContext& ctx, QWidget* parent)
+{
+    auto* page = new ParametersPage(ctx, parent);
+    if (auto* main = qobject_cast<TfrmMain*>(parent ? parent->window() : nullptr))
+        QObject::connect(page, &ParametersPage::logoSaved, main,
+                         [main](const QByteArray& logo) { main->showLogo(mainScreenLogo(logo)); });
+    return page;
+}
+
+// RestoreDB: the program starts again on the restored data.
+Page* makeRestorePage(PageContext& ctx, QWidget* parent)
+{
+    auto* page = new RestorePage(ctx, parent);
+    QObject::connect(page, &RestorePage::restartRequested, page,
+                     [page, &ctx] { restartProgram(page->window(), ctx.notifier); });
     return page;
 }
 
@@ -78,10 +103,27 @@ void backupData(PageContext& ctx, QWidget* window)
     backup.run(db.scalar(QStringLiteral("select BackupFolder from System")).toString());
 }
 
+std::function<bool()>& programRelauncher()
+{
+    static std::function<bool()> relaunch = [] {
+        return QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                       QCoreApplication::arguments().mid(1));
+    };
+    return relaunch;
+}
+
+void restartProgram(QWidget* window, Notifier& notifier)
+{
+    if (!programRelauncher()())
+        notifier.errorStays(QStringLiteral("The program could not start again: please start it yourself."));
+    if (auto* main = qobject_cast<TfrmMain*>(window))
+        main->endProgram();
+}
+
 const std::vector<PageRegistration>& pageRegistry()
 {
     static const std::vector<PageRegistration> pages = {
-        {ParametersPage::kCaption, makePage<ParametersPage>},
+        {ParametersPage::kCaption, makeParametersPage},
         {QuickTouchPage::kCaption, makePage<QuickTouchPage>},
         {QuickDeptPage::kCaption, makePage<QuickDeptPage>},
         {QStringLiteral("NewSuppInv"), makePage<GrvCapturePage>},
@@ -93,7 +135,7 @@ const std::vector<PageRegistration>& pageRegistry()
         {QStringLiteral("EditDebtorPage"), makePage<EditDebtorPage>},
         {QStringLiteral("Debtors"), makePage<DebtorListPage>},
         {QStringLiteral("Stock Price"), makePage<StockPricePage>},
-        {QStringLiteral("RestoreDB"), {}},
+        {RestorePage::kCaption, makeRestorePage},
         {QStringLiteral("Log File"), makePage<LogPage>},
         {QStringLiteral("Stock"), makePage<StockPage>},
         {QStringLiteral("EditStockPage"), makePage<EditStockPage>},

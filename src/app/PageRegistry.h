@@ -7,6 +7,7 @@
 #include <QString>
 #include <vector>
 
+class Notifier;
 class QWidget;
 
 // A page of the main window: its caption and how to make it. A page without a
@@ -43,3 +44,10 @@ using CommandHandler = std::function<void(CommandContext&)>;
 QHash<QString, CommandHandler> commandRegistry();
 // "Backup Data", also offered by the reminder when the program closes.
 void backupData(PageContext& ctx, QWidget* window);
+
+// How the program starts itself again after a restore: a new process of the
+// same program with the same arguments; true when it started. Tests put
+// their own in its place.
+std::function<bool()>& programRelauncher();
+// Starts the program again and ends this run without the closing question.
+void restartProgram(QWidget* window, Notifier& notifier);

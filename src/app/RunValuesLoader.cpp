@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/MailList.h"
+#include "data/MailPassword.h"
 #include "data/TDM.h"
 #include "data/TextUtil.h"
 #include "ui/RunValues.h"
@@ -54,7 +55,7 @@ void loadMailAndPriceSettings(Dataset& system, RunValues& run)
 {
     run.smtpHost = text(system, "SMTP");
     run.mailUser = text(system, "MailUser");
-    run.mailPassword = text(system, "MailPW");
+    run.mailPassword = MailPassword::read(text(system, "MailPW"));
     run.retailPriceMode = system.hasField(QStringLiteral("RetailPriceMode"))
                               ? system.field(QStringLiteral("RetailPriceMode")).asInt()
                               : 0;

@@ -24,6 +24,9 @@
 // first two pages) and the item page (two categories, a button selected), on a
 // demo shop. "--tour pettycash" the petty cash dialog, its voucher and
 // summary, and the consolidated turnover with its period.
+// "--tour restore" the restore page with the backups of the
+// backup folder (three made by the tour, one of them damaged), its refusal
+// without a choice, its question and a failed restore (115-119).
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -31,6 +34,7 @@
 #include "app/SideBar.h"
 #include "app/TfrmMain.h"
 #include "app/TOpenSQLServerForm.h"
+#include "data/Backup.h"
 #include "data/ConnectionStore.h"
 #include "data/TDM.h"
 #include "data/Values.h"
@@ -57,6 +61,7 @@
 #include "tillsetup/ParametersPage.h"
 #include "tillsetup/QuickDeptPage.h"
 #include "tillsetup/QuickTouchPage.h"
+#include "tillsetup/RestorePage.h"
 #include "tillsetup/SelectFolder.h"
 #include "tillsetup/TfrmEndBackup.h"
 #include "tillsetup/TouchButtonWidget.h"
@@ -79,6 +84,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -101,7 +107,8 @@ public:
         Promotions,
         TillSetup,
         QuickTouch,
-        PettyCash
+        PettyCash,
+        Restore
     };
 
     Driver(Program& program, const QString& outDir, Tour tour)
@@ -172,6 +179,7 @@ private:
                       : m_tour == Tour::TillSetup  ? tillSetupSteps(main)
                       : m_tour == Tour::QuickTouch ? quickTouchSteps(main)
                       : m_tour == Tour::PettyCash  ? pettyCashSteps(main)
+                      : m_tour == Tour::Restore    ? restoreSteps(main)
                                                    : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
@@ -686,6 +694,67 @@ private:
         return steps;
     }
 
+    // Backups in the backup folder: two good ones a day apart and a damaged
+    // one, the newest; the folder is saved as the backup path.
+    void makeBackups()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                               QStringLiteral("/Brinvolt/Backups");
+        QDir().mkpath(folder);
+        Database& db = m_program.dm().DBConnect();
+        db.exec(QStringLiteral("update System set BackupFolder = :f"), {{QStringLiteral("f"), folder}});
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int daysAgo : {2, 1}) {
+            DatabaseBackup backup(db, *m_notifier);
+            backup.clock = [now, daysAgo] { return now.addDays(-daysAgo); };
+            backup.write(folder);
+        }
+        QFile damaged(QDir(folder).filePath(DatabaseBackup::fileName(now)));
+        if (damaged.open(QIODevice::WriteOnly))
+            damaged.write("copied off a broken memory stick");
+    }
+
+    Steps restoreSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* page = qobject_cast<RestorePage*>(main->page(RestorePage::kCaption));
+        if (!page)
+            fail(QStringLiteral("the restore page is not registered"));
+        makeBackups();
+        const auto restore = [page] { clickButton(page, QStringLiteral("Restore")); };
+        steps.push_back({100, [main] { showFromSideBar(main, RestorePage::kCaption); }});
+        steps.push_back({700, [this, main, restore] {
+                             shot(QStringLiteral("115-restore-page"), main);
+                             onModal(700, [this](QWidget* box) {
+                                 shot(QStringLiteral("116-restore-not-selected"), box);
+                                 box->close();
+                             });
+                             restore();
+                         }});
+        steps.push_back({1500, [page] { page->list()->selectRow(1); }});
+        steps.push_back({500, [this, main, restore] {
+                             shot(QStringLiteral("117-restore-chosen"), main);
+                             onModal(700, [this](QWidget* question) {
+                                 shot(QStringLiteral("118-restore-question"), question);
+                                 clickButton(question, QStringLiteral("No"));
+                             });
+                             restore();
+                         }});
+        steps.push_back({1500, [page] { page->list()->selectRow(0); }});
+        steps.push_back({300, [this, restore] {
+                             onModal(700, [this](QWidget* question) {
+                                 onModal(1500, [this](QWidget* failed) {
+                                     shot(QStringLiteral("119-restore-failed"), failed);
+                                     failed->close();
+                                 });
+                                 clickButton(question, QStringLiteral("Yes"));
+                             });
+                             restore();
+                         }});
+        steps.push_back({2500, [] {}});
+        return steps;
+    }
+
     // The quick-touch layouts (110-114) as the demo shop has them.
     Steps quickTouchSteps(TfrmMain* main)
     {
@@ -933,17 +1002,17 @@ int main(int argc, char** argv)
                                              {QStringLiteral("promotions"), Driver::Tour::Promotions},
                                              {QStringLiteral("tillsetup"), Driver::Tour::TillSetup},
                                              {QStringLiteral("quicktouch"), Driver::Tour::QuickTouch},
-                                             {QStringLiteral("pettycash"), Driver::Tour::PettyCash}};
+                                             {QStringLiteral("pettycash"), Driver::Tour::PettyCash},
+                                             {QStringLiteral("restore"), Driver::Tour::Restore}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(
-            stderr,
-            "usage: brinvolt-screenshots [--db URL] [--tour "
-            "inventory|reprints|dayend|debtors|purchasing|stock|promotions|tillsetup|quicktouch|pettycash] "
-            "OUTDIR\n");
+        QStringList names(tours.keyBegin(), tours.keyEnd());
+        names.sort();
+        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour %s] OUTDIR\n",
+                     qPrintable(names.join(u'|')));
         return 2;
     }
     QDir().mkpath(args.first());

@@ -5,8 +5,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class Database;
 class Notifier;
+
+// A backup file of a folder.
+struct BackupFile {
+    QString path;
+    QDateTime at; // the time in its name, or when it was last written for other names
+    int copy = 1; // 2 and up: a later backup of the same second
+    qint64 size = 0;
+    bool named = false; // named as this program names its backups
+};
 
 // Backups of the whole database into files of a folder, one file per backup:
 // "Brinvolt DbBakup DD-MM-YYYY HH-MM-SS.bak". A second backup within the
@@ -19,6 +30,9 @@ public:
     // The file name of a backup made at `at`; copy 2 and up are later
     // backups of the same second.
     static QString fileName(const QDateTime& at, int copy = 1);
+
+    // The "*.bak" files of the folder, newest first.
+    static std::vector<BackupFile> list(const QString& folder);
 
     // Removes all but the newest `keep` backups of the folder, newest by the
     // time in their names; files named otherwise are never touched. Returns

@@ -400,8 +400,14 @@ QWidget* ParametersPage::buildMailTab()
     QGroupBox* server = group(QStringLiteral("Outgoing Server/Authentication"), tab);
     form(server)->addRow(QStringLiteral("SMTP Host"), text(QStringLiteral("SMTP"), 40));
     form(server)->addRow(QStringLiteral("User Name"), text(QStringLiteral("MailUser"), 40));
-    QLineEdit* password = text(QStringLiteral("MailPW"), 40);
+    // Not a column of the shared row: the password is kept on this workstation.
+    auto* password = new QLineEdit(this);
+    password->setObjectName(QStringLiteral("MailPW"));
+    password->setMaxLength(40);
     password->setEchoMode(QLineEdit::Password);
+    connect(password, &QLineEdit::textEdited, this,
+            [this](const QString& t) { m_params.setMailPassword(t); });
+    m_loads << [this, password] { password->setText(m_params.mailPassword()); };
     form(server)->addRow(QStringLiteral("Password"), password);
     layout->addWidget(server);
     QGroupBox* recipients = group(QStringLiteral("Recipients"), tab);
@@ -496,6 +502,7 @@ void ParametersPage::chooseFolder(const QString& column, const QString& caption)
 void ParametersPage::saveClicked()
 {
     const kit::Check refusal = m_params.save();
+    Q_EMIT logoSaved(m_params.logo()); // the row is written, even when a refusal follows
     if (refusal) {
         if (!refusal->message.isEmpty()) {
             kit::showRefusal(m_ctx.notifier, *refusal);

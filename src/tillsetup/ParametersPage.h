@@ -34,6 +34,11 @@ public:
     SystemParameters& logic() { return m_params; }
     QTabWidget* tabs() const { return m_tabs; }
 
+Q_SIGNALS:
+    // Save wrote the System row with this logo (empty: none): the main
+    // window shows it at once.
+    void logoSaved(const QByteArray& logo);
+
 private:
     QWidget* buildSystemTab();
     QWidget* buildTopAndStatic();

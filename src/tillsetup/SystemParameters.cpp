@@ -1,6 +1,7 @@
 #include "tillsetup/SystemParameters.h"
 
 #include "data/MailList.h"
+#include "data/MailPassword.h"
 #include "data/Notifier.h"
 #include "data/TDM.h"
 #include "data/TextUtil.h"
@@ -43,6 +44,14 @@ void SystemParameters::open()
     if (m_system.field(QStringLiteral("PriceWarnMode")).isNull())
         m_system.setValue(QStringLiteral("PriceWarnMode"), 0);
     m_logo = m_system.field(QStringLiteral("CompLogo")).asBytes();
+    m_mailPassword = MailPassword::read(m_system.field(QStringLiteral("MailPW")).asString());
+    m_mailPasswordTyped = false;
+}
+
+void SystemParameters::setMailPassword(const QString& password)
+{
+    m_mailPassword = password;
+    m_mailPasswordTyped = true;
 }
 
 void SystemParameters::close()
@@ -107,6 +116,12 @@ kit::Check SystemParameters::save()
         m_system.edit();
     if (m_system.field(QStringLiteral("CompLogo")).asBytes() != m_logo)
         m_system.setValue(QStringLiteral("CompLogo"), m_logo.isEmpty() ? QVariant() : QVariant(m_logo));
+    if (m_mailPasswordTyped) {
+        // Saved here first: should that fail, the row keeps the old password.
+        MailPassword::save(m_mailPassword);
+        m_system.setValue(QStringLiteral("MailPW"), QString());
+        m_mailPasswordTyped = false;
+    }
     {
         // The one row (the table has no key) is written with the columns changed.
         Transaction tx(*m_system.database());
@@ -130,7 +145,7 @@ kit::Check SystemParameters::save()
 void SystemParameters::refreshRunValues()
 {
     m_run.mailUser = m_system.field(QStringLiteral("MailUser")).asString();
-    m_run.mailPassword = m_system.field(QStringLiteral("MailPW")).asString();
+    m_run.mailPassword = MailPassword::read(m_system.field(QStringLiteral("MailPW")).asString());
     m_run.docFooter = m_system.field(QStringLiteral("DocFooter")).asString();
     m_run.retailPriceMode = m_system.field(QStringLiteral("RetailPriceMode")).asInt();
     m_run.useDebtors = m_system.field(QStringLiteral("UseDebtors")).asBool();

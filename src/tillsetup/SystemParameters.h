@@ -53,6 +53,12 @@ public:
     QByteArray logo() const { return m_logo; }
     void setLogo(const QByteArray& bytes) { m_logo = bytes; }
 
+    // The mail password shown on the page: this workstation's saved one, or
+    // the old value still in System.MailPW. A password typed is saved on
+    // this workstation by Save, and MailPW is emptied then.
+    QString mailPassword() const { return m_mailPassword; }
+    void setMailPassword(const QString& password);
+
     // SysSaveBtnClick: writes the System row in one transaction and refreshes
     // what the program holds. A refusal (a bad authentication address) comes
     // after the row is saved: the page stays open on the e-mail tab.
@@ -69,4 +75,6 @@ private:
     Dataset m_system;
     Dataset m_recipients;
     QByteArray m_logo;
+    QString m_mailPassword;
+    bool m_mailPasswordTyped = false;
 };

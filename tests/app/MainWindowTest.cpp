@@ -6,10 +6,13 @@
 #include "data/ConnectionStore.h"
 #include "reports/ReportCatalog.h"
 #include "support/TestDb.h"
+#include "tillsetup/ParametersPage.h"
+#include "tillsetup/RestorePage.h"
 #include "ui/kit/NotAvailable.h"
 #include "ui/RunValues.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
@@ -359,6 +362,45 @@ TEST_F(MainWindowTest, StartUpShowsHomeWithLogoStatusAndTheFirstGroupOpen)
     EXPECT_EQ(window->sideBar()->openGroup(), 0);
     EXPECT_EQ(window->statusPanel(0)->text(), "Date today is " + QDate::currentDate().toString("dd/MM/yyyy"));
     EXPECT_FALSE(window->statusPanel(1)->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheLogoSavedOnTheParametersPageShowsAtOnce)
+{
+    start();
+    QImage red(30, 12, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(red.save(&buffer, "PNG"));
+    window->showPage("Parameters");
+    auto* page = qobject_cast<ParametersPage*>(window->currentPage());
+    ASSERT_TRUE(page);
+    page->logic().setLogo(png);
+    QPushButton* save = nullptr;
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+        if (b->text() == "Save")
+            save = b;
+    ASSERT_TRUE(save);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(window->currentPage(), window->homePage());
+    EXPECT_EQ(window->homePage()->logo().size(), QSize(30, 12));
+    EXPECT_EQ(window->homePage()->logo().pixelColor(5, 5), QColor(Qt::red));
+}
+
+TEST_F(MainWindowTest, AfterARestoreTheProgramStartsAgainAndThisRunEnds)
+{
+    start();
+    int launched = 0;
+    const auto saved = programRelauncher();
+    programRelauncher() = [&launched] { return ++launched > 0; };
+    window->showPage("RestoreDB");
+    auto* page = qobject_cast<RestorePage*>(window->currentPage());
+    ASSERT_TRUE(page);
+    Q_EMIT page->restartRequested();
+    programRelauncher() = saved;
+    EXPECT_EQ(launched, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(notifier.texts().isEmpty()); // no closing question
 }
 
 TEST_F(MainWindowTest, OpeningADropDownOpensTheSideBarGroupOfTheSamePlace)

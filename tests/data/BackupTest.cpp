@@ -1,11 +1,13 @@
 #include "data/Backup.h"
 #include "data/Database.h"
 #include "support/CliRun.h"
+#include "support/EnvGuard.h"
 #include "support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -131,6 +133,71 @@ TEST_P(BackupTest, TheToolWritesIntoTheSavedFolderAndKeepsTheNewest)
                             "notes.bak", QFileInfo(written).fileName()};
     expected.sort();
     EXPECT_EQ(files(), expected);
+}
+
+// The test server asks the role brinvolt_pw for its password (see
+// scripts/pg-test-server.sh). A pg_dump in front of the real one records
+// its command line and the password file it was given.
+TEST_P(BackupTest, OnPostgresThePasswordReachesPgDumpThroughAPrivateFileOnly)
+{
+    if (GetParam() != Engine::Postgres)
+        GTEST_SKIP() << "pg_dump is PostgreSQL's";
+    const QString password = "n3w:pa\\ss";
+    Database admin(TestDb::serverUrl());
+    admin.open();
+    VERIFY_SQL(admin.execDirect("do $$ begin if not exists (select 1 from pg_roles where rolname = "
+                                "'brinvolt_pw') then create role brinvolt_pw login; end if; end $$"));
+    VERIFY_SQL(admin.execDirect("alter role brinvolt_pw password 'n3w:pa\\ss'"));
+    VERIFY_SQL(db().execDirect("grant select on all tables in schema public to brinvolt_pw"));
+    VERIFY_SQL(db().execDirect("grant select on all sequences in schema public to brinvolt_pw"));
+    DbUrl url = db().url();
+    url.user = "brinvolt_pw";
+    QTemporaryDir bin;
+    const EnvGuard noPassFile("PGPASSFILE", bin.filePath("none").toUtf8());
+    try {
+        Database probe(url);
+        probe.open();
+        GTEST_SKIP() << "the test server lets brinvolt_pw in without a password";
+    } catch (const DbError&) {
+    }
+    url.password = password;
+
+    const QString realDump = QStandardPaths::findExecutable("pg_dump");
+    ASSERT_FALSE(realDump.isEmpty());
+    QFile wrapper(bin.filePath("pg_dump"));
+    ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
+    wrapper.write(QStringLiteral("#!/bin/sh\n"
+                                 "printf '%s\\n' \"$@\" > '%1/args'\n"
+                                 "echo \"$PGPASSFILE\" > '%1/passfile'\n"
+                                 "stat -c %a \"$PGPASSFILE\" > '%1/mode'\n"
+                                 "exec '%2' \"$@\"\n")
+                      .arg(bin.path(), realDump)
+                      .toUtf8());
+    wrapper.close();
+    wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const EnvGuard path("PATH", (bin.path() + ":" + qEnvironmentVariable("PATH")).toUtf8());
+
+    Database asUser(url);
+    VERIFY_SQL(asUser.open());
+    DatabaseBackup b(asUser, notifier);
+    b.clock = [] { return kAt; };
+    QString written;
+    VERIFY_SQL(written = b.write(folder.path()));
+    QFile archive(written);
+    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archive.read(5), QByteArray("PGDMP"));
+
+    auto read = [&bin](const char* name) {
+        QFile f(bin.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+    };
+    const QString args = read("args");
+    EXPECT_TRUE(args.contains("brinvolt_pw")) << args.toStdString();
+    EXPECT_FALSE(args.contains("n3w")) << "the password is on the command line";
+    EXPECT_EQ(read("mode"), "600");
+    const QString passFile = read("passfile");
+    EXPECT_NE(passFile, bin.filePath("none"));
+    EXPECT_FALSE(QFile::exists(passFile)) << "the password file outlives the backup";
 }
 
 BRINVOLT_ENGINES(BackupTest);

@@ -1,4 +1,6 @@
 #include "tillsetup/ParametersPage.h"
+#include "data/MailPassword.h"
+#include "support/EnvGuard.h"
 #include "support/TestDb.h"
 #include "ui/kit/DataGrid.h"
 #include "ui/RunValues.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -102,6 +105,26 @@ TEST_P(ParametersPageTest, ABadUserNameStaysOnTheMailTabAndAGoodOneLeaves)
     EXPECT_EQ(exits.count(), 1);
     EXPECT_EQ(run.mailUser, "owner@shop.example");
     EXPECT_EQ(run.reportMailList, QStringList({"BOSS <boss@shop.example>"}));
+}
+
+TEST_P(ParametersPageTest, TheMailPasswordFieldShowsAndSavesThisWorkstationsPassword)
+{
+    QTemporaryDir config;
+    const EnvGuard home("XDG_CONFIG_HOME", config.path().toUtf8());
+    db().exec("update System set MailPW = 'old-secret'");
+    page->leave();
+    page->enter();
+    QLineEdit* password = child<QLineEdit>("MailPW");
+    EXPECT_EQ(password->text(), "old-secret");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    password->selectAll();
+    QTest::keyClicks(password, "typed");
+    QTest::mouseClick(button("Save"), Qt::LeftButton);
+    EXPECT_EQ(run.mailPassword, "typed");
+    EXPECT_EQ(MailPassword::read("from-the-row"), "typed");
+    EXPECT_EQ(db().scalar("select coalesce(MailPW, '') from System").toString(), "");
+    page->enter();
+    EXPECT_EQ(password->text(), "typed");
 }
 
 TEST_P(ParametersPageTest, ExitDiscardsTheSystemRow)

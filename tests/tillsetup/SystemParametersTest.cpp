@@ -1,6 +1,11 @@
 #include "tillsetup/SystemParameters.h"
+#include "data/MailPassword.h"
+#include "support/EnvGuard.h"
 #include "support/TestDb.h"
 #include "ui/RunValues.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +124,40 @@ TEST_P(SystemParametersTest, SaveWritesTheRowAndRefreshesWhatTheProgramHolds)
     EXPECT_TRUE(run.useDebtors);
     EXPECT_EQ(run.reportMailList, QStringList({"R0 <r0@shop.example>", "R1 <r1@shop.example>"}));
     p.close();
+}
+
+// The password leaves the shared row for this workstation once it is typed
+// and saved; until then the old value in MailPW keeps the mail going.
+TEST_P(SystemParametersTest, ATypedMailPasswordIsKeptOnThisWorkstationAndLeavesTheSharedRow)
+{
+    QTemporaryDir config;
+    const EnvGuard home("XDG_CONFIG_HOME", config.path().toUtf8());
+    db().exec("update System set MailPW = 'old-secret', MailUser = 'owner@shop.example'");
+    SystemParameters p(*dm, notifier, run);
+    p.open();
+    EXPECT_EQ(p.mailPassword(), "old-secret");
+    p.system().setValue("DocFooter", "Thank you");
+    EXPECT_FALSE(p.save().has_value());
+    EXPECT_EQ(db().scalar("select MailPW from System").toString(), "old-secret");
+    EXPECT_EQ(run.mailPassword, "old-secret");
+    EXPECT_FALSE(QFile::exists(MailPassword::filePath()));
+
+    p.open();
+    p.setMailPassword("n3w secret");
+    EXPECT_FALSE(p.save().has_value());
+    EXPECT_EQ(db().scalar("select coalesce(MailPW, '') from System").toString(), "");
+    EXPECT_EQ(run.mailPassword, "n3w secret");
+    QFile file(MailPassword::filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("n3w secret"));
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    p.close();
+
+    // Opened again (or another run): the workstation's password, not the row's.
+    SystemParameters again(*dm, notifier, run);
+    again.open();
+    EXPECT_EQ(again.mailPassword(), "n3w secret");
+    again.close();
 }
 
 TEST_P(SystemParametersTest, ABadUserNameKeepsTheRowSavedButNotTheRestOfTheRefresh)
