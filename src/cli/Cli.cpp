@@ -42,6 +42,8 @@ const std::vector<CliCommand>& commands()
          QStringLiteral("apply a stock count from a CSV file (stock-count import)"), stockCountCommand},
         {QStringLiteral("backup"), QStringLiteral("back the database up into a new, checked file"),
          backupCommand},
+        {QStringLiteral("label"),
+         QStringLiteral("print barcode labels of a stock item, or write their job to a file"), labelCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
          helpCommand},
     };

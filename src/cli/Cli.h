@@ -104,3 +104,4 @@ int tradingDateCommand(CliContext& ctx);
 int grvCommand(CliContext& ctx);
 int stockCountCommand(CliContext& ctx);
 int backupCommand(CliContext& ctx);
+int labelCommand(CliContext& ctx);

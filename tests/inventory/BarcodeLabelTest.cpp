@@ -1,14 +1,12 @@
 #include "inventory/BarcodeLabel.h"
 #include "CupsSandbox.h"
-#include "data/TextUtil.h"
 #include "inventory/LabelPreview.h"
 #include "inventory/StockPage.h"
 #include "inventory/TfrmNumLabels.h"
-#include "InventoryFixture.h"
+#include "LabelFixture.h"
 #include "ui/kit/DataGrid.h"
 
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -16,22 +14,7 @@
 
 namespace {
 
-class BarcodeLabelTest : public InventoryTest {
-protected:
-    void SetUp() override
-    {
-        InventoryTest::SetUp();
-        QLocale::setDefault(QLocale::c());
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        db().exec("update System set Company = :c", {{"c", ComplementText("Joe's \"Best\" Deli")}});
-    }
-    void addPricedItem(const QString& code, const QString& desc, double price)
-    {
-        addItem({code, desc});
-        db().exec("update Stock set StkPrice1 = :p where StkCode = :c", {{"p", price}, {"c", code}});
-    }
-};
+using BarcodeLabelTest = LabelTest;
 
 // The job for an item as the printer gets it: the lines with CR LF, the texts
 // as EPL2 data fields in the printer's 8-bit character set.
@@ -157,14 +140,13 @@ TEST(RawPrintTest, TheLabelJobReachesThePrinterByteForByte)
 }
 
 // The stock list's "Print Barcode Label" and the label dialog.
-class LabelDialogTest : public BarcodeLabelTest {
+class LabelDialogTest : public LabelTest {
 protected:
     void SetUp() override
     {
-        BarcodeLabelTest::SetUp();
+        LabelTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        addDept("FOOD");
         addItem({"B2", "BURGER"});
         addPricedItem("C3", "PLATTER", 2345.5);
         run.businessName = "JOE'S DELI";
