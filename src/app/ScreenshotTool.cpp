@@ -20,7 +20,8 @@
 // "--tour stock" saves the stock count with its history and a printed count,
 // the adjustments, recipes and production (on a demo shop too). "--tour
 // tillsetup" each tab of the "Parameters" page, the folder dialog and the
-// backup reminder.
+// backup reminder. "--tour labels" the barcode label dialog with its preview
+// and the quick-edit page grouped by department (on a demo shop).
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -36,11 +37,13 @@
 #include "debtors/EditDebtorPage.h"
 #include "debtors/PaymentModel.h"
 #include "inventory/EditStockPage.h"
+#include "inventory/GroupedRows.h"
 #include "inventory/ProductionPage.h"
 #include "inventory/RecipePage.h"
 #include "inventory/SpecialsPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
+#include "inventory/StockPricePage.h"
 #include "purchasing/EditSupplierPage.h"
 #include "purchasing/GrvCapturePage.h"
 #include "purchasing/GrvListPage.h"
@@ -58,6 +61,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -73,6 +77,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -84,7 +89,18 @@ using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
 public:
-    enum class Tour { Main, Inventory, Reprints, DayEnd, Debtors, Purchasing, Stock, Promotions, TillSetup };
+    enum class Tour {
+        Main,
+        Inventory,
+        Reprints,
+        DayEnd,
+        Debtors,
+        Purchasing,
+        Stock,
+        Promotions,
+        TillSetup,
+        Labels
+    };
 
     Driver(Program& program, const QString& outDir, Tour tour)
         : m_program(program), m_out(outDir), m_tour(tour)
@@ -152,6 +168,7 @@ private:
                       : m_tour == Tour::Stock      ? stockSteps(main)
                       : m_tour == Tour::Promotions ? promotionSteps(main)
                       : m_tour == Tour::TillSetup  ? tillSetupSteps(main)
+                      : m_tour == Tour::Labels     ? labelSteps(main)
                                                    : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
@@ -328,6 +345,55 @@ private:
         steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("Stock Price")); }});
         steps.push_back({900, [this, main] {
                              shot(QStringLiteral("101-quick-edit"), main);
+                             main->returnHome();
+                         }});
+        return steps;
+    }
+
+    // The barcode label dialog with its preview over the "Stock" list, for the
+    // dearest item (102); the quick-edit page grouped by department (103) and
+    // with its first group collapsed (104).
+    Steps labelSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* list = qobject_cast<StockPage*>(main->page(QStringLiteral("Stock")));
+        auto* quick = qobject_cast<StockPricePage*>(main->page(StockPricePage::kCaption));
+        if (!list || !quick)
+            fail(QStringLiteral("the stock list or the quick-edit page is not registered"));
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("Stock")); }});
+        steps.push_back({600, [this, list] {
+                             showRow(list->grid(), QStringLiteral("StkCode"),
+                                     firstCode(QStringLiteral(
+                                         "select StkCode from Stock order by StkPrice1 desc, StkCode")));
+                             onModal(700, [this](QWidget* box) {
+                                 if (auto* copies = box->findChild<QSpinBox*>(QStringLiteral("NumLabels")))
+                                     copies->setValue(3);
+                                 later(300, [this, box] {
+                                     shot(QStringLiteral("102-barcode-label"), box);
+                                     box->close();
+                                 });
+                             });
+                             list->printBarcodeLabel();
+                         }});
+        steps.push_back({300, [main] { main->returnHome(); }});
+        steps.push_back({100, [main] { showFromSideBar(main, StockPricePage::kCaption); }});
+        // The item of the line given current, and the grids at their top.
+        auto currentLineAtTop = [quick](int line) {
+            kit::DataGrid* left = quick->leftGrid();
+            left->setCurrentIndex(left->model()->index(line, 0));
+            left->scrollToTop();
+        };
+        steps.push_back({600, [quick, currentLineAtTop] {
+                             quick->groupBox()->setChecked(true);
+                             currentLineAtTop(1);
+                         }});
+        steps.push_back({700, [this, main, quick, currentLineAtTop] {
+                             shot(QStringLiteral("103-quick-edit-grouped"), main);
+                             quick->groups()->setCollapsed(0, true);
+                             currentLineAtTop(2);
+                         }});
+        steps.push_back({700, [this, main] {
+                             shot(QStringLiteral("104-quick-edit-collapsed"), main);
                              main->returnHome();
                          }});
         return steps;
@@ -826,15 +892,17 @@ int main(int argc, char** argv)
                                              {QStringLiteral("purchasing"), Driver::Tour::Purchasing},
                                              {QStringLiteral("stock"), Driver::Tour::Stock},
                                              {QStringLiteral("promotions"), Driver::Tour::Promotions},
-                                             {QStringLiteral("tillsetup"), Driver::Tour::TillSetup}};
+                                             {QStringLiteral("tillsetup"), Driver::Tour::TillSetup},
+                                             {QStringLiteral("labels"), Driver::Tour::Labels}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(stderr,
-                     "usage: brinvolt-screenshots [--db URL] [--tour "
-                     "inventory|reprints|dayend|debtors|purchasing|stock|promotions|tillsetup] OUTDIR\n");
+        std::fprintf(
+            stderr,
+            "usage: brinvolt-screenshots [--db URL] [--tour "
+            "inventory|reprints|dayend|debtors|purchasing|stock|promotions|tillsetup|labels] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());
