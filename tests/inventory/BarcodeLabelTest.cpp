@@ -133,10 +133,17 @@ TEST(RawPrintTest, TheLabelJobReachesThePrinterByteForByte)
     EXPECT_EQ(arrived, BarcodeLabel::jobBytes(label, 3));
     EXPECT_TRUE(arrived.endsWith("\r\nP3\r\n"));
 
-    // a printer the spooler does not know: not printed, and the spooler's reason is given
+    // a printer the spooler does not know, or one that refuses jobs: not printed, and the spooler's reason is
+    // given
     EXPECT_FALSE(BarcodeLabel::print("NO-SUCH-PRINTER", label, 1, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_LE(error.size(), 500);
+    ASSERT_TRUE(cups.addQueue("CLOSED")) << cups.why().toStdString();
+    ASSERT_TRUE(cups.rejectJobs("CLOSED")) << cups.why().toStdString();
+    error.clear();
+    EXPECT_FALSE(BarcodeLabel::print("CLOSED", label, 1, &error));
+    EXPECT_TRUE(error.startsWith("Printer \"CLOSED\": ")) << error.toStdString();
+    EXPECT_TRUE(cups.received("CLOSED", 500).isEmpty());
 }
 
 // The stock list's "Print Barcode Label" and the label dialog.

@@ -110,17 +110,28 @@ bool CupsSandbox::start()
 
 bool CupsSandbox::addQueue(const QString& name)
 {
-    QProcess lpadmin;
+    return runTool(QStringLiteral("lpadmin"),
+                   {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                    QStringLiteral("capture:") + path(QStringLiteral("out/")) + name});
+}
+
+bool CupsSandbox::rejectJobs(const QString& queue)
+{
+    return runTool(QStringLiteral("cupsreject"), {queue});
+}
+
+// Runs one of the CUPS administration tools against this scheduler.
+bool CupsSandbox::runTool(const QString& tool, const QStringList& args)
+{
+    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), path(QStringLiteral("run/cups.sock")));
-    lpadmin.setProcessEnvironment(env);
-    lpadmin.setProcessChannelMode(QProcess::MergedChannels);
-    lpadmin.start(QStringLiteral("lpadmin"),
-                  {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                   QStringLiteral("capture:") + path(QStringLiteral("out/")) + name});
-    if (!lpadmin.waitForFinished(10000) || lpadmin.exitStatus() != QProcess::NormalExit ||
-        lpadmin.exitCode() != 0) {
-        m_why = QStringLiteral("lpadmin: ") + QString::fromLocal8Bit(lpadmin.readAll()).trimmed();
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(tool, args);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        m_why = tool + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAll()).trimmed();
         return false;
     }
     return true;

@@ -22,12 +22,15 @@ public:
 
     // Adds an enabled raw queue; false with the reason in why().
     bool addQueue(const QString& name);
+    // The queue refuses new jobs, as `cupsreject` makes it; false with the reason in why().
+    bool rejectJobs(const QString& queue);
     // The bytes the queue's printer received; waits for them up to the timeout.
     QByteArray received(const QString& queue, int timeoutMs = 10000) const;
 
 private:
     bool writeConfig();
     bool start();
+    bool runTool(const QString& tool, const QStringList& args);
     QString path(const QString& rel) const { return m_dir.filePath(rel); }
 
     QTemporaryDir m_dir;
