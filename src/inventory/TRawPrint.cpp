@@ -1,5 +1,7 @@
 #include "inventory/TRawPrint.h"
 
+#include <cerrno>
+#include <cstring>
 #include <cups/cups.h>
 
 namespace {
@@ -33,7 +35,9 @@ bool TRawPrint::beginDoc()
     m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
                           nullptr);
     if (!m_http) {
-        fail(QStringLiteral("The print spooler cannot be reached: %1").arg(spoolerText()));
+        // The connection sets errno, not the spooler's last error.
+        fail(QStringLiteral("The print spooler (%1) cannot be reached: %2")
+                 .arg(QString::fromUtf8(cupsServer()), QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
     m_printer = DeviceName.toUtf8();

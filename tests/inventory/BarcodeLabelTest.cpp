@@ -3,13 +3,17 @@
 #include "inventory/LabelPreview.h"
 #include "inventory/StockPage.h"
 #include "inventory/TfrmNumLabels.h"
+#include "inventory/TRawPrint.h"
 #include "LabelFixture.h"
 #include "ui/kit/DataGrid.h"
 
+#include <cups/cups.h>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -144,6 +148,31 @@ TEST(RawPrintTest, TheLabelJobReachesThePrinterByteForByte)
     EXPECT_FALSE(BarcodeLabel::print("CLOSED", label, 1, &error));
     EXPECT_TRUE(error.startsWith("Printer \"CLOSED\": ")) << error.toStdString();
     EXPECT_TRUE(cups.received("CLOSED", 500).isEmpty());
+}
+
+// Without a spooler to talk to nothing is sent, and the error event says why.
+TEST(RawPrintTest, ASpoolerThatCannotBeReachedIsAFailure)
+{
+    QTemporaryDir dir;
+    cupsSetServer(QFile::encodeName(dir.filePath("no-scheduler.sock")).constData());
+    TRawPrint raw;
+    raw.DeviceName = "LABELS";
+    QStringList events;
+    raw.onError = [&](const QString& text) { events << text; };
+    EXPECT_FALSE(raw.beginDoc());
+    EXPECT_FALSE(raw.isOpen());
+    EXPECT_FALSE(raw.writeLine("N"));
+    EXPECT_FALSE(raw.endDoc());
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_TRUE(events.first().startsWith("The print spooler (" + dir.filePath("no-scheduler.sock") +
+                                          ") cannot be reached: "))
+        << events.first().toStdString();
+    EXPECT_EQ(events.at(1), "No document has been started");
+
+    QString error;
+    EXPECT_FALSE(BarcodeLabel::print("LABELS", BarcodeLabel::label("SHOP", "BURGER", 2, "B2"), 1, &error));
+    EXPECT_EQ(error, events.first());
+    cupsSetServer(nullptr);
 }
 
 // The stock list's "Print Barcode Label" and the label dialog.
