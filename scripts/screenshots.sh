@@ -81,3 +81,7 @@ xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
 # The till set-up (90-96): every tab of the Parameters page, the folder dialog and the backup reminder.
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour tillsetup "$OUT"
+
+# The quick-touch layouts (110-114): the department page and the item page with the demo shop's buttons.
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour quicktouch "$OUT"

@@ -36,6 +36,8 @@
 #include "stock/StockTakePage.h"
 #include "tillsetup/ParametersPage.h"
 #include "tillsetup/PosLogins.h"
+#include "tillsetup/QuickDeptPage.h"
+#include "tillsetup/QuickTouchPage.h"
 #include "ui/LogPage.h"
 #include "ui/UserProfilePage.h"
 #include "ui/UsersPage.h"
@@ -79,8 +81,8 @@ const std::vector<PageRegistration>& pageRegistry()
 {
     static const std::vector<PageRegistration> pages = {
         {ParametersPage::kCaption, makePage<ParametersPage>},
-        {QStringLiteral("QuickTouch"), {}},
-        {QStringLiteral("QuickDept"), {}},
+        {QuickTouchPage::kCaption, makePage<QuickTouchPage>},
+        {QuickDeptPage::kCaption, makePage<QuickDeptPage>},
         {QStringLiteral("NewSuppInv"), makePage<GrvCapturePage>},
         {QStringLiteral("SuppInvList"), makePage<GrvListPage>},
         {QStringLiteral("StockAdjust"), makePage<StockAdjustPage>},

@@ -20,8 +20,10 @@
 // "--tour stock" saves the stock count with its history and a printed count,
 // the adjustments, recipes and production (on a demo shop too). "--tour
 // tillsetup" each tab of the "Parameters" page, the folder dialog and the
-// backup reminder. "--tour labels" the barcode label dialog with its preview
-// and the quick-edit page grouped by department (on a demo shop).
+// backup reminder. "--tour quicktouch" the quick-touch department page (its
+// first two pages) and the item page (two categories, a button selected), on a
+// demo shop. "--tour labels" the barcode label dialog with its preview and the
+// quick-edit page grouped by department (on a demo shop).
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -55,8 +57,11 @@
 #include "stock/StockCountService.h"
 #include "stock/StockTakePage.h"
 #include "tillsetup/ParametersPage.h"
+#include "tillsetup/QuickDeptPage.h"
+#include "tillsetup/QuickTouchPage.h"
 #include "tillsetup/SelectFolder.h"
 #include "tillsetup/TfrmEndBackup.h"
+#include "tillsetup/TouchButtonWidget.h"
 #include "ui/kit/DataGrid.h"
 
 #include <cstdio>
@@ -99,6 +104,7 @@ public:
         Stock,
         Promotions,
         TillSetup,
+        QuickTouch,
         Labels
     };
 
@@ -168,6 +174,7 @@ private:
                       : m_tour == Tour::Stock      ? stockSteps(main)
                       : m_tour == Tour::Promotions ? promotionSteps(main)
                       : m_tour == Tour::TillSetup  ? tillSetupSteps(main)
+                      : m_tour == Tour::QuickTouch ? quickTouchSteps(main)
                       : m_tour == Tour::Labels     ? labelSteps(main)
                                                    : mainSteps(main);
         steps.push_back({100, [main] {
@@ -684,6 +691,43 @@ private:
         return steps;
     }
 
+    // The quick-touch layouts (110-114) as the demo shop has them.
+    Steps quickTouchSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* depts = qobject_cast<QuickDeptPage*>(main->page(QuickDeptPage::kCaption));
+        auto* items = qobject_cast<QuickTouchPage*>(main->page(QuickTouchPage::kCaption));
+        if (!depts || !items)
+            fail(QStringLiteral("the quick-touch pages are not registered"));
+        steps.push_back({100, [main] { showFromSideBar(main, QuickDeptPage::kCaption); }});
+        steps.push_back({700, [this, main, depts] {
+                             shot(QStringLiteral("110-quick-touch-departments"), main);
+                             depts->touchButton(2)->click();
+                             depts->findChild<QPushButton*>(QStringLiteral("Next"))->click();
+                         }});
+        steps.push_back({600, [this, main] {
+                             shot(QStringLiteral("111-quick-touch-departments-page-2"), main);
+                             main->returnHome();
+                         }});
+        steps.push_back({100, [main] { showFromSideBar(main, QuickTouchPage::kCaption); }});
+        steps.push_back({700, [this, main, items] {
+                             shot(QStringLiteral("112-quick-touch-items"), main);
+                             items->touchButton(3)->click();
+                         }});
+        steps.push_back({600, [this, main, items] {
+                             shot(QStringLiteral("113-quick-touch-items-selected"), main);
+                             // The drop-down's second category (the first, unchanged, is saved as it is
+                             // left).
+                             items->categoryBox()->setCurrentIndex(1);
+                             Q_EMIT items->categoryBox()->activated(1);
+                         }});
+        steps.push_back({600, [this, main] {
+                             shot(QStringLiteral("114-quick-touch-items-second-category"), main);
+                             main->returnHome();
+                         }});
+        return steps;
+    }
+
     Steps purchasingSteps(TfrmMain* main)
     {
         Steps steps;
@@ -893,16 +937,16 @@ int main(int argc, char** argv)
                                              {QStringLiteral("stock"), Driver::Tour::Stock},
                                              {QStringLiteral("promotions"), Driver::Tour::Promotions},
                                              {QStringLiteral("tillsetup"), Driver::Tour::TillSetup},
+                                             {QStringLiteral("quicktouch"), Driver::Tour::QuickTouch},
                                              {QStringLiteral("labels"), Driver::Tour::Labels}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(
-            stderr,
-            "usage: brinvolt-screenshots [--db URL] [--tour "
-            "inventory|reprints|dayend|debtors|purchasing|stock|promotions|tillsetup|labels] OUTDIR\n");
+        std::fprintf(stderr, "usage: brinvolt-screenshots [--db URL] [--tour "
+                             "inventory|reprints|dayend|debtors|purchasing|stock|promotions|tillsetup|"
+                             "quicktouch|labels] OUTDIR\n");
         return 2;
     }
     QDir().mkpath(args.first());

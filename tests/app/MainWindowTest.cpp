@@ -54,6 +54,10 @@ protected:
             dm->DBConnect().exec(
                 "insert into RMComps (RMStock, RMRawItem, RMRawDesc, RMQty, RMUnitCost, RMCost) "
                 "values ('1', '2', 'FLOUR', 1, 1, 1)");
+            // The quick-touch pages open only with a department, the item page only with one on a button.
+            dm->DBConnect().exec("insert into Dept (DeptName) values ('FOOD')");
+            dm->DBConnect().exec(
+                "update QTDSelect set QTdDesc = 'FOOD', QTdCaption = 'FOOD' where QTdIdx = 1");
             dm->qSystem.refresh();
             return true;
         };
