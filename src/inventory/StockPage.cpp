@@ -141,6 +141,8 @@ void StockPage::requestCombos()
 
 std::unique_ptr<TfrmNumLabels> StockPage::barcodeLabelDialog()
 {
+    if (m_list.isEmpty()) // no current item ("Print" is disabled then)
+        return nullptr;
     const QString printer = BarcodeLabel::labelPrinter(m_ctx.dm.DBConnect());
     if (printer.isEmpty()) {
         m_ctx.notifier.errorCloses(QStringLiteral("No BarCode printer has been setup"));

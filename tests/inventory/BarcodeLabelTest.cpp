@@ -197,7 +197,7 @@ protected:
     std::unique_ptr<PageContext> ctx;
 };
 
-TEST_P(LabelDialogTest, WithoutALabelPrinterThereIsNoDialog)
+TEST_P(LabelDialogTest, WithoutALabelPrinterOrAnItemThereIsNoDialog)
 {
     StockPage page(*ctx);
     page.enter();
@@ -207,6 +207,12 @@ TEST_P(LabelDialogTest, WithoutALabelPrinterThereIsNoDialog)
     notifier.messages.clear();
     triggerPrintEntry(page, "Print Barcode Label");
     EXPECT_EQ(notifier.texts(), QStringList({"No BarCode printer has been setup"}));
+    // nor without an item to label
+    db().exec("update System set BCPrinter = 'ZEBRA'");
+    db().exec("delete from Stock");
+    page.runSearch();
+    EXPECT_FALSE(page.printButton()->isEnabled());
+    EXPECT_EQ(page.barcodeLabelDialog(), nullptr);
     page.leave();
 }
 
