@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   libqt6svg6 qt6-qpa-plugins libgl-dev adwaita-icon-theme
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libxlsxwriter-dev libcups2-dev libcurl4-openssl-dev ca-certificates
+  libxlsxwriter-dev libcups2-dev libcurl4-openssl-dev ca-certificates libzint-dev cups-daemon cups-client
   libfprint-2-dev libglib2.0-dev
   postgresql postgresql-client libpq-dev libsqlite3-dev
   xvfb xauth poppler-utils python3 python3-aiosmtpd openssl fonts-dejavu-core unzip

@@ -45,6 +45,10 @@ xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour promotions "$OUT"
 
+# The barcode label dialog and the quick-edit page grouped by department (102-104).
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour labels "$OUT"
+
 # The reprints of the demo shop's stored cash-ups, X-readings and day ends, each in preview.
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour reprints "$OUT"

@@ -27,6 +27,8 @@
 // "--tour restore" the restore page with the backups of the
 // backup folder (three made by the tour, one of them damaged), its refusal
 // without a choice, its question and a failed restore (115-119).
+// "--tour labels" the barcode label dialog with its preview and the
+// quick-edit page grouped by department (on a demo shop).
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -43,11 +45,13 @@
 #include "debtors/EditDebtorPage.h"
 #include "debtors/PaymentModel.h"
 #include "inventory/EditStockPage.h"
+#include "inventory/GroupedRows.h"
 #include "inventory/ProductionPage.h"
 #include "inventory/RecipePage.h"
 #include "inventory/SpecialsPage.h"
 #include "inventory/StockGroupPage.h"
 #include "inventory/StockPage.h"
+#include "inventory/StockPricePage.h"
 #include "purchasing/EditSupplierPage.h"
 #include "purchasing/GrvCapturePage.h"
 #include "purchasing/GrvListPage.h"
@@ -69,6 +73,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -84,6 +89,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
@@ -108,7 +114,8 @@ public:
         TillSetup,
         QuickTouch,
         PettyCash,
-        Restore
+        Restore,
+        Labels
     };
 
     Driver(Program& program, const QString& outDir, Tour tour)
@@ -180,6 +187,7 @@ private:
                       : m_tour == Tour::QuickTouch ? quickTouchSteps(main)
                       : m_tour == Tour::PettyCash  ? pettyCashSteps(main)
                       : m_tour == Tour::Restore    ? restoreSteps(main)
+                      : m_tour == Tour::Labels     ? labelSteps(main)
                                                    : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
@@ -356,6 +364,55 @@ private:
         steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("Stock Price")); }});
         steps.push_back({900, [this, main] {
                              shot(QStringLiteral("101-quick-edit"), main);
+                             main->returnHome();
+                         }});
+        return steps;
+    }
+
+    // The barcode label dialog with its preview over the "Stock" list, for the
+    // dearest item (102); the quick-edit page grouped by department (103) and
+    // with its first group collapsed (104).
+    Steps labelSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* list = qobject_cast<StockPage*>(main->page(QStringLiteral("Stock")));
+        auto* quick = qobject_cast<StockPricePage*>(main->page(StockPricePage::kCaption));
+        if (!list || !quick)
+            fail(QStringLiteral("the stock list or the quick-edit page is not registered"));
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("Stock")); }});
+        steps.push_back({600, [this, list] {
+                             showRow(list->grid(), QStringLiteral("StkCode"),
+                                     firstCode(QStringLiteral(
+                                         "select StkCode from Stock order by StkPrice1 desc, StkCode")));
+                             onModal(700, [this](QWidget* box) {
+                                 if (auto* copies = box->findChild<QSpinBox*>(QStringLiteral("NumLabels")))
+                                     copies->setValue(3);
+                                 later(300, [this, box] {
+                                     shot(QStringLiteral("102-barcode-label"), box);
+                                     box->close();
+                                 });
+                             });
+                             list->printBarcodeLabel();
+                         }});
+        steps.push_back({300, [main] { main->returnHome(); }});
+        steps.push_back({100, [main] { showFromSideBar(main, StockPricePage::kCaption); }});
+        // The item of the line given current, and the grids at their top.
+        auto currentLineAtTop = [quick](int line) {
+            kit::DataGrid* left = quick->leftGrid();
+            left->setCurrentIndex(left->model()->index(line, 0));
+            left->scrollToTop();
+        };
+        steps.push_back({600, [quick, currentLineAtTop] {
+                             quick->groupBox()->setChecked(true);
+                             currentLineAtTop(1);
+                         }});
+        steps.push_back({700, [this, main, quick, currentLineAtTop] {
+                             shot(QStringLiteral("103-quick-edit-grouped"), main);
+                             quick->groups()->setCollapsed(0, true);
+                             currentLineAtTop(2);
+                         }});
+        steps.push_back({700, [this, main] {
+                             shot(QStringLiteral("104-quick-edit-collapsed"), main);
                              main->returnHome();
                          }});
         return steps;
@@ -1003,7 +1060,8 @@ int main(int argc, char** argv)
                                              {QStringLiteral("tillsetup"), Driver::Tour::TillSetup},
                                              {QStringLiteral("quicktouch"), Driver::Tour::QuickTouch},
                                              {QStringLiteral("pettycash"), Driver::Tour::PettyCash},
-                                             {QStringLiteral("restore"), Driver::Tour::Restore}};
+                                             {QStringLiteral("restore"), Driver::Tour::Restore},
+                                             {QStringLiteral("labels"), Driver::Tour::Labels}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);

@@ -44,6 +44,8 @@ const std::vector<CliCommand>& commands()
          backupCommand},
         {QStringLiteral("restore"), QStringLiteral("restore the database from a backup file (needs --yes)"),
          restoreCommand},
+        {QStringLiteral("label"),
+         QStringLiteral("print barcode labels of a stock item, or write their job to a file"), labelCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
          helpCommand},
     };

@@ -105,3 +105,4 @@ int grvCommand(CliContext& ctx);
 int stockCountCommand(CliContext& ctx);
 int backupCommand(CliContext& ctx);
 int restoreCommand(CliContext& ctx);
+int labelCommand(CliContext& ctx);

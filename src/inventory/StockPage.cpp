@@ -3,6 +3,7 @@
 #include "inventory/EditStockPage.h"
 #include "inventory/ItemQueries.h"
 #include "inventory/StockGroupPage.h"
+#include "inventory/TfrmNumLabels.h"
 
 #include "data/Notifier.h"
 #include "data/TDM.h"
@@ -50,6 +51,7 @@ StockPage::StockPage(PageContext& ctx, QWidget* parent)
 
     m_timer->watch(m_search);
     connect(m_timer, &kit::SearchTimer::fired, this, &StockPage::runSearch);
+    connect(this, &StockPage::barcodeLabelRequested, this, &StockPage::printBarcodeLabel);
     connect(m_grid, &kit::DataGrid::rowActivated, this, [this] {
         if (m_ctx.run.canEdit())
             requestEditItem();
@@ -135,6 +137,29 @@ void StockPage::requestCombos()
 {
     leave();
     Q_EMIT pageRequested({StockGroupPage::kCaption, StockGroupPage::kFromList, {}});
+}
+
+std::unique_ptr<TfrmNumLabels> StockPage::barcodeLabelDialog()
+{
+    if (m_list.isEmpty()) // no current item ("Print" is disabled then)
+        return nullptr;
+    const QString printer = BarcodeLabel::labelPrinter(m_ctx.dm.DBConnect());
+    if (printer.isEmpty()) {
+        m_ctx.notifier.errorCloses(QStringLiteral("No BarCode printer has been setup"));
+        return nullptr;
+    }
+    Dataset& item = m_list.items();
+    const LabelText label =
+        BarcodeLabel::label(m_ctx.run.businessName, item.value(QStringLiteral("StkDesc")).toString(),
+                            Values::toDouble(item.value(QStringLiteral("StkPrice1"))),
+                            item.value(QStringLiteral("StkCode")).toString());
+    return std::make_unique<TfrmNumLabels>(label, printer, m_ctx.notifier, this);
+}
+
+void StockPage::printBarcodeLabel()
+{
+    if (auto dialog = barcodeLabelDialog())
+        dialog->exec();
 }
 
 QRadioButton* StockPage::filterButton(StockFilter f) const

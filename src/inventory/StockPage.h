@@ -4,10 +4,13 @@
 #include "ui/kit/RightsButtons.h"
 #include "ui/Page.h"
 
+#include <memory>
+
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class TfrmNumLabels;
 namespace kit {
 class DataGrid;
 class SearchTimer;
@@ -42,6 +45,11 @@ public:
     void requestNewItem();
     void requestEditItem();
     void requestCombos();
+
+    // MenuItem7Click: the label dialog for the current item, or null after
+    // saying that no label printer is set up.
+    std::unique_ptr<TfrmNumLabels> barcodeLabelDialog();
+    void printBarcodeLabel();
 
 Q_SIGNALS:
     void printListRequested();

@@ -1,6 +1,7 @@
 #include "inventory/StockPricePage.h"
 
 #include "data/Values.h"
+#include "inventory/GroupedRows.h"
 #include "inventory/ItemQueries.h"
 #include "ui/kit/DataGrid.h"
 #include "ui/kit/PageParts.h"
@@ -8,6 +9,7 @@
 #include "ui/kit/SpinDelegate.h"
 #include "ui/RunValues.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,7 +31,8 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 StockPricePage::StockPricePage(PageContext& ctx, QWidget* parent)
     : Page(parent), m_ctx(ctx), m_logic(ctx.dm), m_left(kit::listGrid(QStringLiteral("grdStockLeft"), this)),
       m_right(new kit::DataGrid(this)), m_search(new QLineEdit(this)),
-      m_timer(new kit::SearchTimer(200, this))
+      m_group(new QCheckBox(QStringLiteral("Group by Department"), this)),
+      m_groups(new RowGroups(&m_logic.items(), this)), m_timer(new kit::SearchTimer(200, this))
 {
     setObjectName(kCaption);
     m_right->setObjectName(QStringLiteral("grdStockRight"));
@@ -42,12 +45,15 @@ StockPricePage::StockPricePage(PageContext& ctx, QWidget* parent)
                         {QStringLiteral("StkCost"), QStringLiteral("Cost"), false, money, kRight}});
     m_left->setColumnWidths({260, 150, 80});
     setRightColumns({});
+    groupInStep();
     keepInStep();
 
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("Search"), this));
     search->addWidget(m_search);
     search->addStretch(1);
+    m_group->setObjectName(QStringLiteral("GroupByDept"));
+    search->addWidget(m_group);
     auto* grids = new QHBoxLayout;
     grids->setSpacing(0);
     grids->addWidget(m_left, 1);
@@ -92,6 +98,33 @@ void StockPricePage::setRightColumns(const QStringList& hints)
     m_right->setColumnHidden(cols.size() - 1, true);
 }
 
+// Both grids show the lines of one grouping: the left grid grouped by its
+// "Department" column, the right one by its hidden one.
+void StockPricePage::groupInStep()
+{
+    for (kit::DataGrid* g : {m_left, m_right}) {
+        auto* lines = new GroupedRowsModel(m_groups, g->datasetModel(), g);
+        g->setRowProxy(lines);
+        connect(lines, &QAbstractItemModel::modelReset, g, [this, g] { spanGroupLines(g); });
+        // A click on a group's line expands or collapses it in both.
+        connect(g, &QAbstractItemView::clicked, this, [this, lines](const QModelIndex& i) {
+            if (lines->isGroupLine(i.row()))
+                m_groups->toggle(lines->groupAt(i.row()));
+        });
+    }
+    connect(m_group, &QCheckBox::toggled, this,
+            [this](bool on) { m_groups->setGroupField(on ? QStringLiteral("StkDept") : QString()); });
+}
+
+void StockPricePage::spanGroupLines(kit::DataGrid* grid)
+{
+    grid->clearSpans();
+    auto* lines = static_cast<GroupedRowsModel*>(grid->model());
+    for (int line = 0; line < lines->rowCount(); ++line)
+        if (lines->isGroupLine(line))
+            grid->setSpan(line, 0, 1, lines->columnCount());
+}
+
 void StockPricePage::keepInStep()
 {
     for (kit::DataGrid* g : {m_left, m_right}) {
@@ -108,6 +141,14 @@ void StockPricePage::keepInStep()
     QScrollBar* right = m_right->verticalScrollBar();
     connect(left, &QScrollBar::valueChanged, right, &QScrollBar::setValue);
     connect(right, &QScrollBar::valueChanged, left, &QScrollBar::setValue);
+    // The current line, a group's line too, is the same in both.
+    for (auto [from, to] : {std::pair{m_left, m_right}, std::pair{m_right, m_left}})
+        connect(from->selectionModel(), &QItemSelectionModel::currentRowChanged, to,
+                [to](const QModelIndex& cur) {
+                    if (cur.isValid() && to->currentIndex().row() != cur.row())
+                        to->setCurrentIndex(
+                            to->model()->index(cur.row(), std::max(0, to->currentIndex().column())));
+                });
 }
 
 bool StockPricePage::eventFilter(QObject* watched, QEvent* event)

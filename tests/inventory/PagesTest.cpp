@@ -1,5 +1,6 @@
 #include "inventory/DepartmentPage.h"
 #include "inventory/EditStockPage.h"
+#include "inventory/GroupedRows.h"
 #include "inventory/ModifiersPage.h"
 #include "inventory/SpecialsPage.h"
 #include "inventory/StockGroupPage.h"
@@ -572,6 +573,105 @@ TEST_P(PagesTest, TheQuickEditGridsMoveTogetherAndTheWheelDoesNothing)
     QSignalSpy fired(page.searchTimer(), &kit::SearchTimer::fired);
     ASSERT_TRUE(fired.wait(2000));
     EXPECT_EQ(left->model()->rowCount(), 11); // ITEM 3 and ITEM 30 to 39
+    page.leave();
+}
+
+// Grouped by department the two grids show the same lines: each group's line,
+// then its items; they scroll, move, expand and collapse together, and an
+// edit through the grouped right grid goes to the item its line shows.
+TEST_P(PagesTest, TheQuickEditGridsGroupByDepartmentTogether)
+{
+    const char* depts[] = {"PIZZA", "BAR", "FOOD"};
+    for (int i = 0; i < 30; ++i)
+        addItem({QStringLiteral("Q%1").arg(i, 2, 10, QChar('0')), QStringLiteral("ITEM %1").arg(i),
+                 depts[i % 3]});
+    StockPricePage page(*ctx);
+    page.resize(1000, 400);
+    page.show();
+    page.enter();
+    kit::DataGrid* left = page.leftGrid();
+    kit::DataGrid* right = page.rightGrid();
+    Tester t1(left->model(), Tester::FailureReportingMode::Fatal);
+    Tester t2(right->model(), Tester::FailureReportingMode::Fatal);
+    auto* leftLines = static_cast<GroupedRowsModel*>(left->model());
+    auto* rightLines = static_cast<GroupedRowsModel*>(right->model());
+    Dataset& items = page.logic().items();
+    // A click on a line in view (a line half in view would scroll under the mouse).
+    auto clickLine = [](kit::DataGrid* g, int line) {
+        g->scrollTo(g->model()->index(line, 0));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, line, 0));
+    };
+    auto field = [&](kit::DataGrid* g, int line, const char* name) {
+        return items.valueAt(g->datasetRow(g->model()->index(line, 0)), items.fieldIndex(name)).toString();
+    };
+    // Line by line: group lines in the same places, the same item on both sides, in its group.
+    auto expectLevel = [&](int lines) {
+        ASSERT_EQ(left->model()->rowCount(), lines);
+        ASSERT_EQ(right->model()->rowCount(), lines);
+        QString group;
+        for (int line = 0; line < lines; ++line) {
+            SCOPED_TRACE(line);
+            ASSERT_EQ(leftLines->isGroupLine(line), rightLines->isGroupLine(line));
+            if (leftLines->isGroupLine(line)) {
+                group = left->model()->index(line, 0).data().toString();
+                EXPECT_EQ(right->model()->index(line, 0).data().toString(), group);
+                EXPECT_EQ(left->columnSpan(line, 0), left->model()->columnCount());
+                continue;
+            }
+            EXPECT_EQ(field(left, line, "StkCode"), field(right, line, "StkCode"));
+            if (page.groupBox()->isChecked()) {
+                EXPECT_TRUE(group.contains(" " + field(left, line, "StkDept") + " (")) << group.toStdString();
+            }
+        }
+    };
+    ASSERT_EQ(left->model()->rowCount(), 33);
+
+    page.groupBox()->setChecked(true);
+    expectLevel(36);
+    EXPECT_EQ(left->model()->index(0, 0).data().toString(), "\u25BE BAR (10)");
+    EXPECT_EQ(left->model()->index(11, 0).data().toString(), "\u25BE FOOD (13)");
+    EXPECT_EQ(left->model()->index(25, 0).data().toString(), "\u25BE PIZZA (10)");
+    EXPECT_EQ(left->model()->index(26, 1).data().toString(), "PIZZA"); // the department column
+
+    // scrolling and the current line stay in step, on an item's line and on a group's
+    right->verticalScrollBar()->setValue(right->verticalScrollBar()->maximum());
+    EXPECT_EQ(left->verticalScrollBar()->value(), right->verticalScrollBar()->value());
+    left->verticalScrollBar()->setValue(8);
+    EXPECT_EQ(right->verticalScrollBar()->value(), 8);
+    clickLine(left, 14);
+    EXPECT_EQ(right->currentIndex().row(), 14);
+    EXPECT_EQ(items.value("StkCode").toString(), field(left, 14, "StkCode"));
+
+    // an edit through the grouped right grid is written to the item of its line
+    const QString code = field(right, 14, "StkCode");
+    EXPECT_TRUE(right->model()->setData(right->model()->index(14, 0), 77.5));
+    EXPECT_DOUBLE_EQ(db().scalar("select StkPrice1 from Stock where StkCode = :c", {{"c", code}}).toDouble(),
+                     77.5);
+    EXPECT_EQ(count("select count(*) from Stock where StkPrice1 = 77.5"), 1);
+
+    // a click on a group's line collapses it in both grids, and again expands it
+    clickLine(right, 25);
+    expectLevel(26);
+    EXPECT_EQ(left->currentIndex().row(), right->currentIndex().row());
+    EXPECT_EQ(right->model()->index(25, 0).data().toString(), "\u25B8 PIZZA (10)");
+    EXPECT_EQ(left->verticalScrollBar()->value(), right->verticalScrollBar()->value());
+    clickLine(left, 0);
+    expectLevel(16);
+    clickLine(left, 0);
+    clickLine(left, 25);
+    expectLevel(36);
+
+    // a search regroups what it finds
+    QTest::keyClicks(page.searchBox(), "item 1");
+    QSignalSpy fired(page.searchTimer(), &kit::SearchTimer::fired);
+    ASSERT_TRUE(fired.wait(2000));
+    expectLevel(14); // ITEM 1 and ITEM 10 to 19 in three departments
+
+    // ungrouped, the lines are the items again, without spans
+    page.groupBox()->setChecked(false);
+    expectLevel(11);
+    EXPECT_EQ(left->columnSpan(0, 0), 1);
+    EXPECT_FALSE(leftLines->isGroupLine(0));
     page.leave();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/kit/DataGrid.h"
 
+#include <QAbstractProxyModel>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -19,12 +20,12 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(24);
     horizontalHeader()->setStretchLastSection(true);
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (i.column() != m_deleteColumn)
-            Q_EMIT rowActivated(i.row());
+        if (i.column() != m_deleteColumn && datasetRow(i) >= 0)
+            Q_EMIT rowActivated(datasetRow(i));
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        if (m_deleteColumn >= 0 && i.column() == m_deleteColumn)
-            Q_EMIT deleteRequested(i.row());
+        if (m_deleteColumn >= 0 && i.column() == m_deleteColumn && datasetRow(i) >= 0)
+            Q_EMIT deleteRequested(datasetRow(i));
     });
 }
 
@@ -43,18 +44,50 @@ DatasetModel* DataGrid::setDataset(Dataset* ds, QList<DatasetModel::Column> colu
     connect(m_model, &QAbstractItemModel::rowsInserted, this, release);
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, hold);
     connect(m_model, &QAbstractItemModel::modelReset, this, release);
-    setModel(m_model);
+    m_proxy = nullptr;
+    showModel(m_model);
+    connect(ds, &Dataset::currentChanged, this, &DataGrid::followDataset);
+    // Through a proxy the lines are known only once the proxy has followed its source (below).
+    auto follow = [this] {
+        if (!m_proxy)
+            followDataset(dataset()->recNo());
+    };
+    connect(m_model, &QAbstractItemModel::modelReset, this, follow);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, follow);
+    return m_model;
+}
+
+void DataGrid::setRowProxy(QAbstractProxyModel* proxy)
+{
+    m_proxy = proxy;
+    // The proxy's own resets (regrouping) move the view's current line by themselves, as the source's do;
+    // the grid follows the dataset again once the view has taken the new lines (connected after it).
+    connect(proxy, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_syncing = true; });
+    showModel(proxy);
+    connect(proxy, &QAbstractItemModel::modelReset, this, [this] {
+        m_syncing = false;
+        followDataset(dataset()->recNo());
+    });
+}
+
+void DataGrid::showModel(QAbstractItemModel* model)
+{
+    setModel(model);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
-        if (m_syncing || !cur.isValid() || !dataset() || cur.row() == dataset()->recNo())
+        const int row = datasetRow(cur);
+        if (m_syncing || row < 0 || !dataset() || row == dataset()->recNo())
             return;
         m_syncing = true;
-        dataset()->moveTo(cur.row());
+        dataset()->moveTo(row);
         m_syncing = false;
     });
-    connect(ds, &Dataset::currentChanged, this, &DataGrid::followDataset);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { followDataset(dataset()->recNo()); });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { followDataset(dataset()->recNo()); });
-    return m_model;
+}
+
+int DataGrid::datasetRow(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return -1;
+    return m_proxy ? m_proxy->mapToSource(index).row() : index.row();
 }
 
 void DataGrid::followDataset(int row)
@@ -62,10 +95,15 @@ void DataGrid::followDataset(int row)
     if (m_syncing || !m_model || row < 0 || row >= m_model->rowCount())
         return;
     const QModelIndex cur = currentIndex();
-    if (cur.isValid() && cur.row() == row)
+    if (datasetRow(cur) == row)
         return;
+    QModelIndex target = m_model->index(row, std::max(0, cur.column()));
+    if (m_proxy)
+        target = m_proxy->mapFromSource(target);
+    if (!target.isValid())
+        return; // a line the proxy does not show (a collapsed group)
     m_syncing = true;
-    setCurrentIndex(m_model->index(row, std::max(0, cur.column())));
+    setCurrentIndex(target);
     m_syncing = false;
 }
 

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QTableView>
 
+class QAbstractProxyModel;
+
 namespace kit {
 
 // A grid over a dataset, as every list page shows one: whole-row selection,
@@ -19,6 +21,12 @@ public:
     // Shows the dataset with these columns; the grid owns the model.
     DatasetModel* setDataset(Dataset* ds, QList<DatasetModel::Column> columns);
     DatasetModel* datasetModel() const { return m_model; }
+    // Shows the dataset's model through a proxy that adds or hides lines
+    // (group lines, say); the grid's current row and the dataset's still
+    // follow each other through it. The proxy's source must be datasetModel().
+    void setRowProxy(QAbstractProxyModel* proxy);
+    // The dataset row a line of the grid shows; -1 for a line of the proxy's own.
+    int datasetRow(const QModelIndex& index) const;
     Dataset* dataset() const { return m_model ? m_model->dataset() : nullptr; }
 
     // Appends a column of delete buttons; a click on one emits deleteRequested.
@@ -48,9 +56,11 @@ protected:
 
 private:
     QAbstractItemView* dropSourceOf(const QDropEvent* event) const;
+    void showModel(QAbstractItemModel* model);
     void followDataset(int row);
 
     DatasetModel* m_model = nullptr;
+    QAbstractProxyModel* m_proxy = nullptr;
     int m_deleteColumn = -1;
     QString m_deleteText;
     QList<QAbstractItemView*> m_dropSources;
