@@ -3,6 +3,9 @@
 #include "data/Database.h"
 #include "data/TextUtil.h"
 
+#include <cerrno>
+#include <cstring>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 const QString kGroup = QStringLiteral("Software/Dravik");
@@ -142,8 +146,29 @@ void makeFolderOf(const QString& path)
         throw DbError(QStringLiteral("Cannot create the folder %1").arg(folder));
 }
 
+// Makes a new, empty database file in WAL mode at path; the error text or empty.
+QString makeWalFile(const QString& path)
+{
+    const QString name = QStringLiteral("brinvolt-create");
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            error = db.lastError().text();
+        else if (QSqlQuery q(db); !q.exec(QStringLiteral("pragma journal_mode = wal")))
+            error = q.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
 // An existing file is kept as it is (another start may just have made it);
-// a device or folder is never opened as a database.
+// a device or folder is never opened as a database. The file is made under a
+// private name and published by a hard link, which fails when another start
+// published its own first: two starts never switch one file to WAL at once
+// (SQLite answers "database is locked" at once to the second, without waiting).
 void createSqliteFile(const DbUrl& url)
 {
     const QFileInfo file(url.path);
@@ -153,22 +178,18 @@ void createSqliteFile(const DbUrl& url)
         return;
     }
     makeFolderOf(url.path);
-    const QString name = QStringLiteral("brinvolt-create");
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(url.path);
-        // Another start creating the same file at once holds the lock a moment.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!db.open())
-            error = db.lastError().text();
-        else if (QSqlQuery q(db); !q.exec(QStringLiteral("pragma journal_mode = wal")))
-            error = q.lastError().text();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    const QString draft = QStringLiteral("%1.new-%2").arg(url.path).arg(QCoreApplication::applicationPid());
+    QFile::remove(draft);
+    const QString error = makeWalFile(draft);
+    const bool published = error.isEmpty() && ::link(QFile::encodeName(draft).constData(),
+                                                     QFile::encodeName(url.path).constData()) == 0;
+    const int linkError = errno;
+    QFile::remove(draft);
     if (!error.isEmpty())
         throw DbError(error);
+    if (!published && linkError != EEXIST)
+        throw DbError(QStringLiteral("Cannot create %1: %2")
+                          .arg(url.path, QString::fromLocal8Bit(strerror(linkError))));
 }
 
 bool databaseExists(Database& master, const QString& name)
