@@ -18,11 +18,20 @@ namespace ReportExport {
 QString withExtension(const QString& fileName, const QString& extension);
 // The rendered pages as a PDF with selectable text.
 void writePdf(const RenderedReport& report, const QString& fileName);
+// The same laid out page by page as it is written: one page in memory at a
+// time. A failed or cancelled export (ReportCancelled) leaves no file.
+void writePdf(const StreamedReport& report, const QString& fileName,
+              const std::atomic<bool>* cancel = nullptr);
 // The rows and totals as an Office Open XML workbook: the header lines, the
 // column headings, numbers as numbers in the columns' formats.
 void writeXlsx(const ReportDef& def, const ReportResult& result, const QString& fileName);
+// The same in constant memory, a line at a time as the rows pass.
+void writeXlsx(const StreamedReport& report, const QString& fileName,
+               const std::atomic<bool>* cancel = nullptr);
 // The column headings, rows and totals as printed, comma-separated (UTF-8).
 void writeCsv(const ReportResult& result, const QString& fileName);
+void writeCsv(const StreamedReport& report, const QString& fileName,
+              const std::atomic<bool>* cancel = nullptr);
 // An Excel number format for a number pattern ("###,###,##0.00" -> "#,##0.00").
 QString excelFormat(const QString& mask);
 } // namespace ReportExport
@@ -33,3 +42,6 @@ QString excelFormat(const QString& mask);
 enum class ExportKind { Spreadsheet, Pdf };
 QString exportReport(ExportKind kind, const QString& chosenName, const ReportDef& def,
                      const ReportResult& result, const RenderedReport& rendered, Notifier& notifier);
+// The same from a streamed report; a cancelled export returns empty and tells nothing.
+QString exportReport(ExportKind kind, const QString& chosenName, const StreamedReport& report,
+                     Notifier& notifier, const std::atomic<bool>* cancel = nullptr);

@@ -7,6 +7,7 @@
 
 class Notifier;
 struct RenderedReport;
+struct StreamedReport;
 
 struct MailRecipient {
     QString name;
@@ -65,4 +66,7 @@ void sendMail(const MailSettings& settings, const MailMessage& message);
 // deletes the file; on any failure shows the error notice and leaves the
 // file. Returns true when the mail was sent.
 bool mailReport(const RenderedReport& report, const QString& businessName, const MailSettings& settings,
+                const QList<MailRecipient>& recipients, Notifier& notifier, const QString& folder);
+// The same, the PDF laid out page by page as it is written.
+bool mailReport(const StreamedReport& report, const QString& businessName, const MailSettings& settings,
                 const QList<MailRecipient>& recipients, Notifier& notifier, const QString& folder);

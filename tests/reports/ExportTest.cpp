@@ -98,11 +98,13 @@ TEST(ReportExport, WorkbookHoldsHeadingsAndRealNumbers)
     EXPECT_EQ(notifier.reportNotices.value(0).text, QStringLiteral("Report exported to XL"));
     const QString sheet = run(QStringLiteral("unzip"),
                               {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
-    const QString strings =
-        run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/sharedStrings.xml")});
+    // Written row by row in constant memory: the texts stand in the sheet's cells themselves.
     for (const char* s :
          {"Corner Cafe", "Qty Sold", "Turnover", "Coffee, large", "TOTAL FOR PERIOD", "Dept: All"})
-        EXPECT_TRUE(strings.contains(QString::fromUtf8(s))) << s;
+        EXPECT_TRUE(sheet.contains(QStringLiteral("t=\"inlineStr\"><is><t>") + QString::fromUtf8(s)))
+            << s << "\n"
+            << sheet.toStdString();
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
     // Numbers are number cells (no t="s"), the totals too.
     for (const char* v : {"<v>30000.5</v>", "<v>45.25</v>", "<v>1200</v>", "<v>30045.75</v>", "<v>1203</v>"})
         EXPECT_TRUE(sheet.contains(QString::fromLatin1(v))) << v;

@@ -5,10 +5,14 @@
 // must leave each report exactly as it was printed.
 #include "data/Values.h"
 #include "reports/ReportCatalog.h"
+#include "reports/ReportExport.h"
 #include "support/DemoShopTest.h"
 
 #include <map>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -27,6 +31,16 @@ QString itemText(const RenderItem& it)
         .arg(it.flags)
         .arg(it.color.name())
         .arg(it.text);
+}
+
+// The worksheet of a workbook as text.
+QString unzipped(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"),
+            {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QString totalsText(const ReportResult& result)
@@ -64,26 +78,42 @@ protected:
         return r;
     }
 
-    // The report run the way every launcher runs it, with a fixed print time.
-    QString fingerprint(const ReportEntry& e)
+    static QString fingerprintOf(const QList<RenderedPage>& pages, const ReportResult& totals, int details)
     {
-        const ReportDef def = e.build(requestFor(e));
-        ReportState state;
-        const ReportResult result = ReportData::fetch(def, db());
-        ReportEngine engine(def, state);
-        engine.prepare(result, kPrinted);
-        const RenderedReport rendered = engine.render(result, kPrinted);
         QCryptographicHash hash(QCryptographicHash::Sha1);
-        for (const RenderedPage& page : rendered.pages) {
+        for (const RenderedPage& page : pages) {
             for (const RenderItem& it : page.items)
                 hash.addData(itemText(it).toUtf8() + '\n');
             hash.addData("\f");
         }
-        hash.addData(totalsText(result).toUtf8());
+        hash.addData(totalsText(totals).toUtf8());
         return QStringLiteral("%1 %2 %3")
-            .arg(rendered.pageCount())
-            .arg(result.detailCount())
+            .arg(pages.size())
+            .arg(details)
             .arg(QString::fromLatin1(hash.result().toHex().left(16)));
+    }
+
+    // The report with every line and page held, with a fixed print time.
+    QString fingerprint(const ReportDef& def, ReportState& state)
+    {
+        const ReportResult result = ReportData::fetch(def, db());
+        ReportEngine engine(def, state);
+        engine.prepare(result, kPrinted);
+        const RenderedReport rendered = engine.render(result, kPrinted);
+        return fingerprintOf(rendered.pages, result, result.detailCount());
+    }
+
+    // The same streamed: rows read once, each pass making its lines and pages as it goes.
+    QString streamedFingerprint(const ReportDef& def, ReportState& state)
+    {
+        const StreamedReport r = streamReport(def, state, db(), kPrinted);
+        QList<RenderedPage> pages;
+        r.render([&pages](RenderedPage&& p) { pages << std::move(p); });
+        int details = 0;
+        const ReportResult totals =
+            r.walk([&details](const ReportLine& l) { details += l.kind == BandKind::Detail; });
+        EXPECT_EQ(r.pageCount(), pages.size());
+        return fingerprintOf(pages, totals, details);
     }
 };
 
@@ -106,20 +136,62 @@ const std::map<QString, QString>& expected()
     return fingerprints;
 }
 
+// Held or streamed, every report prints as it did, and leaves its form's state
+// (zebra toggle, page count) as it did; a second run starts from that state.
 TEST_P(StreamingTest, EveryCatalogReportPrintsAsBefore)
 {
     for (const ReportEntry& e : ReportCatalog::all()) {
         SCOPED_TRACE(e.cliName.toStdString());
-        QString got;
-        VERIFY_SQL(got = fingerprint(e));
-        const auto it = expected().find(e.cliName);
-        if (it == expected().end()) {
-            ADD_FAILURE() << "no fingerprint for {QStringLiteral(\"" << e.cliName.toStdString()
-                          << "\"), QStringLiteral(\"" << got.toStdString() << "\")},";
-            continue;
+        const ReportDef def = e.build(requestFor(e));
+        for (const bool grey : {false, true}) {
+            ReportState held{grey, 0}, streamed{grey, 0};
+            QString got, gotStreamed;
+            VERIFY_SQL(got = fingerprint(def, held));
+            VERIFY_SQL(gotStreamed = streamedFingerprint(def, streamed));
+            EXPECT_EQ(streamed.zebraGrey, held.zebraGrey);
+            EXPECT_EQ(streamed.totalPages, held.totalPages);
+            if (grey) { // from the other stripe: the same pages, told apart by the fills only
+                EXPECT_EQ(gotStreamed, got);
+                continue;
+            }
+            const auto it = expected().find(e.cliName);
+            if (it == expected().end()) {
+                ADD_FAILURE() << "no fingerprint for {QStringLiteral(\"" << e.cliName.toStdString()
+                              << "\"), QStringLiteral(\"" << got.toStdString() << "\")},";
+                continue;
+            }
+            EXPECT_EQ(got, it->second);
+            EXPECT_EQ(gotStreamed, it->second);
         }
-        EXPECT_EQ(got, it->second);
     }
+}
+
+// The workbook and CSV written as the rows pass hold what the held lines give.
+TEST_P(StreamingTest, StreamedCsvAndWorkbookMatchTheHeldOnes)
+{
+    const ReportEntry* e = ReportCatalog::find(QStringLiteral("invoice-summary"));
+    ASSERT_TRUE(e);
+    const ReportDef def = e->build(requestFor(*e));
+    QTemporaryDir dir;
+    ReportState s1, s2;
+    PreparedReport held;
+    StreamedReport streamed;
+    VERIFY_SQL(held = prepareReport(def, s1, db()));
+    VERIFY_SQL(streamed = streamReport(def, s2, db()));
+    const auto read = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ReportExport::writeCsv(held.result, dir.filePath(QStringLiteral("held.csv")));
+    ReportExport::writeCsv(streamed, dir.filePath(QStringLiteral("streamed.csv")));
+    const QByteArray csv = read(dir.filePath(QStringLiteral("held.csv")));
+    EXPECT_GT(csv.count('\n'), 150);
+    EXPECT_EQ(read(dir.filePath(QStringLiteral("streamed.csv"))), csv);
+    ReportExport::writeXlsx(held.def, held.result, dir.filePath(QStringLiteral("held.xlsx")));
+    ReportExport::writeXlsx(streamed, dir.filePath(QStringLiteral("streamed.xlsx")));
+    EXPECT_EQ(unzipped(dir.filePath(QStringLiteral("streamed.xlsx"))),
+              unzipped(dir.filePath(QStringLiteral("held.xlsx"))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4) << "no part files left behind";
 }
 
 BRINVOLT_ENGINES(StreamingTest);
