@@ -353,12 +353,19 @@ ReportResult ReportData::walk(const ReportDef& def, const ReportRowSource& rows,
     return b.finish();
 }
 
+ReportRowSource ReportRowSource::held(std::shared_ptr<const ReportRows> rows)
+{
+    ReportRowSource s;
+    s.m_fields = rows->fields;
+    s.m_held = std::move(rows);
+    return s;
+}
+
 ReportRowSource ReportRowSource::read(const ReportDef& def, Database& db)
 {
     ReportRowSource s;
     if (def.rows) {
-        s.m_held = def.rows;
-        s.m_fields = def.rows->fields;
+        s = held(def.rows);
     } else {
         s.m_table = db.fetchAll(def.sql, def.params);
         for (int i = 0; i < s.m_table->columnCount(); ++i)

@@ -229,6 +229,8 @@ public:
     // Runs the report's statement (or takes the rows it holds). A report with
     // sub-detail lines has its lines made here, where its database is.
     static ReportRowSource read(const ReportDef& def, Database& db);
+    // Rows a program computed (a report without sub-detail lines).
+    static ReportRowSource held(std::shared_ptr<const ReportRows> rows);
 
     const QStringList& fields() const { return m_fields; }
     int rowCount() const;

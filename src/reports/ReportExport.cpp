@@ -71,6 +71,19 @@ void ReportExport::writePdf(const RenderedReport& report, const QString& fileNam
     pdf.commit();
 }
 
+void ReportExport::writePdf(const RenderedReport& frame, int count,
+                            const std::function<RenderedPage(int)>& page, const QString& fileName,
+                            const std::atomic<bool>* cancel)
+{
+    PdfPages pdf(frame, fileName);
+    for (int i = 0; i < count; ++i) {
+        if (cancel && cancel->load())
+            throw ReportCancelled();
+        pdf.add(page(i));
+    }
+    pdf.commit();
+}
+
 void ReportExport::writePdf(const StreamedReport& report, const QString& fileName,
                             const std::atomic<bool>* cancel)
 {
@@ -363,10 +376,9 @@ void ReportExport::writeCsv(const StreamedReport& report, const QString& fileNam
     csv.commit();
 }
 
-namespace {
-QString exportWith(ExportKind kind, const QString& chosenName, Notifier& notifier,
-                   const std::function<void(const QString&)>& writePdf,
-                   const std::function<void(const QString&)>& writeXlsx)
+QString exportReport(ExportKind kind, const QString& chosenName, Notifier& notifier,
+                     const std::function<void(const QString&)>& writePdf,
+                     const std::function<void(const QString&)>& writeXlsx)
 {
     const bool pdf = kind == ExportKind::Pdf;
     const QString name =
@@ -389,21 +401,11 @@ QString exportWith(ExportKind kind, const QString& chosenName, Notifier& notifie
                               NotifyKind::Information, 0);
     return name;
 }
-} // namespace
 
 QString exportReport(ExportKind kind, const QString& chosenName, const ReportDef& def,
                      const ReportResult& result, const RenderedReport& rendered, Notifier& notifier)
 {
-    return exportWith(
+    return exportReport(
         kind, chosenName, notifier, [&](const QString& name) { ReportExport::writePdf(rendered, name); },
         [&](const QString& name) { ReportExport::writeXlsx(def, result, name); });
-}
-
-QString exportReport(ExportKind kind, const QString& chosenName, const StreamedReport& report,
-                     Notifier& notifier, const std::atomic<bool>* cancel)
-{
-    return exportWith(
-        kind, chosenName, notifier,
-        [&](const QString& name) { ReportExport::writePdf(report, name, cancel); },
-        [&](const QString& name) { ReportExport::writeXlsx(report, name, cancel); });
 }

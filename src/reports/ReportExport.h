@@ -2,6 +2,7 @@
 
 #include "reports/ReportEngine.h"
 
+#include <functional>
 #include <stdexcept>
 
 class Notifier;
@@ -18,6 +19,9 @@ namespace ReportExport {
 QString withExtension(const QString& fileName, const QString& extension);
 // The rendered pages as a PDF with selectable text.
 void writePdf(const RenderedReport& report, const QString& fileName);
+// Pages from a provider (a preview's pages), `count` of them, fetched one at a time.
+void writePdf(const RenderedReport& frame, int count, const std::function<RenderedPage(int)>& page,
+              const QString& fileName, const std::atomic<bool>* cancel = nullptr);
 // The same laid out page by page as it is written: one page in memory at a
 // time. A failed or cancelled export (ReportCancelled) leaves no file.
 void writePdf(const StreamedReport& report, const QString& fileName,
@@ -42,6 +46,8 @@ QString excelFormat(const QString& mask);
 enum class ExportKind { Spreadsheet, Pdf };
 QString exportReport(ExportKind kind, const QString& chosenName, const ReportDef& def,
                      const ReportResult& result, const RenderedReport& rendered, Notifier& notifier);
-// The same from a streamed report; a cancelled export returns empty and tells nothing.
-QString exportReport(ExportKind kind, const QString& chosenName, const StreamedReport& report,
-                     Notifier& notifier, const std::atomic<bool>* cancel = nullptr);
+// The same with writers of the caller's (the preview's pages, a streamed report's
+// rows); a cancelled export (ReportCancelled) returns empty and tells nothing.
+QString exportReport(ExportKind kind, const QString& chosenName, Notifier& notifier,
+                     const std::function<void(const QString&)>& writePdf,
+                     const std::function<void(const QString&)>& writeXlsx);

@@ -203,10 +203,9 @@ void sendMail(const MailSettings& s, const MailMessage& m)
         throw MailError(error[0] ? error : curl_easy_strerror(rc));
 }
 
-namespace {
-bool mailPdf(const QString& reportTitle, const std::function<void(const QString&)>& writePdf,
-             const QString& businessName, const MailSettings& settings,
-             const QList<MailRecipient>& recipients, Notifier& notifier, const QString& folder)
+bool mailReport(const QString& reportTitle, const std::function<void(const QString&)>& writePdf,
+                const QString& businessName, const MailSettings& settings,
+                const QList<MailRecipient>& recipients, Notifier& notifier, const QString& folder)
 {
     QString title = reportTitle;
     const QString path = QDir(folder).filePath(title.replace(u' ', u'_') + QStringLiteral(".pdf"));
@@ -230,20 +229,11 @@ bool mailPdf(const QString& reportTitle, const std::function<void(const QString&
         return false;
     }
 }
-} // namespace
 
 bool mailReport(const RenderedReport& report, const QString& businessName, const MailSettings& settings,
                 const QList<MailRecipient>& recipients, Notifier& notifier, const QString& folder)
 {
-    return mailPdf(
+    return mailReport(
         report.title, [&report](const QString& path) { ReportExport::writePdf(report, path); }, businessName,
         settings, recipients, notifier, folder);
-}
-
-bool mailReport(const StreamedReport& report, const QString& businessName, const MailSettings& settings,
-                const QList<MailRecipient>& recipients, Notifier& notifier, const QString& folder)
-{
-    return mailPdf(
-        report.def.title, [&report](const QString& path) { ReportExport::writePdf(report, path); },
-        businessName, settings, recipients, notifier, folder);
 }

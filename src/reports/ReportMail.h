@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,7 +8,6 @@
 
 class Notifier;
 struct RenderedReport;
-struct StreamedReport;
 
 struct MailRecipient {
     QString name;
@@ -67,6 +67,7 @@ void sendMail(const MailSettings& settings, const MailMessage& message);
 // file. Returns true when the mail was sent.
 bool mailReport(const RenderedReport& report, const QString& businessName, const MailSettings& settings,
                 const QList<MailRecipient>& recipients, Notifier& notifier, const QString& folder);
-// The same, the PDF laid out page by page as it is written.
-bool mailReport(const StreamedReport& report, const QString& businessName, const MailSettings& settings,
+// The same with the caller's PDF writer (a preview's pages).
+bool mailReport(const QString& title, const std::function<void(const QString&)>& writePdf,
+                const QString& businessName, const MailSettings& settings,
                 const QList<MailRecipient>& recipients, Notifier& notifier, const QString& folder);
