@@ -191,10 +191,9 @@ protected:
         EXPECT_EQ(total->texts.at(1), formatNumber(QStringLiteral("###,###,##0"), sum.qty));
         EXPECT_EQ(total->texts.at(2), formatNumber(QStringLiteral("###,###,##0.00"), sum.turnover));
         EXPECT_EQ(total->texts.at(3), formatNumber(QStringLiteral("###,###,##0.00"), sum.cost));
-        EXPECT_EQ(total->texts.at(5),
-                  formatNumber(QStringLiteral("###,###,##0.00"), sum.turnover - sum.cost));
+        EXPECT_EQ(total->texts.at(5), formatNumber(QStringLiteral("###,###,##0.00"), sum.turnover - sum.cost));
         EXPECT_EQ(total->texts.at(6), formatNumber(QStringLiteral("###,###,##0.00"),
-                                                   sum.turnover ? sum.cost / sum.turnover * 100 : 0));
+                                                  sum.turnover ? sum.cost / sum.turnover * 100 : 0));
     }
 };
 
@@ -311,8 +310,7 @@ TEST_P(SalesReportsTest, CommandLinePrintsTheReport)
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(
-        text.startsWith(QStringLiteral("Item,Qty Sold,Turnover,Cost,Avg Each,Profit,Food Cost%\r\n")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Item,Qty Sold,Turnover,Cost,Avg Each,Profit,Food Cost%\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Coffee,2,25.00,16.00,12.50,9.00,64.00\r\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("TOTAL FOR PERIOD,")));
