@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 // Paints one page at the preview's zoom, decoded when shown.
 class PageView : public QWidget {
@@ -434,7 +435,8 @@ void RunReport(ReportDef def, ReportState& state, Database& db, PreviewContext c
     report.def = std::move(def);
     report.printed = QDateTime::currentDateTime();
     ReportPages pages(std::move(report), state);
-    pages.waitForPages(1); // the window opens on its first page
+    if (!pages.waitForPages(1) && !pages.error().isEmpty())    // the window opens on its first page
+        throw std::runtime_error(pages.error().toStdString()); // as a failing data pass would
     PreviewWindow w(pages, std::move(context), parent);
     w.setWindowState(w.windowState() | Qt::WindowMaximized);
     w.exec();
