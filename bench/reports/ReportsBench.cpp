@@ -1,6 +1,8 @@
 // The item turnover list and the invoice summary over a year of a busy shop,
 // to PDF, each against the bare query on the same engine; and the layout
-// alone in pages rendered per second.
+// alone in pages rendered per second. The preview's figures: time to the
+// first page and to the page count; the streamed PDF with its peak memory
+// (peak_MB, meaningful when one benchmark runs per process).
 // BRINVOLT_BENCH_INVOICES_PER_DAY sets the size (default 100 invoices a day,
 // three lines each, 365 days).
 #include "BenchSupport.h"
@@ -9,6 +11,7 @@
 #include "data/TDM.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportExport.h"
+#include "reports/ReportPages.h"
 #include "reports/SalesReports.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 
 namespace {
 const QDate kFirst(2019, 1, 1);
@@ -38,6 +42,15 @@ QTemporaryDir& tempDir()
 {
     static QTemporaryDir dir;
     return dir;
+}
+
+// The process's peak resident memory so far, in MB (run one benchmark per
+// process to read it for that benchmark alone).
+double peakMegabytes()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
 }
 
 void fill(Database& db)
@@ -114,6 +127,15 @@ Shop* shop(int engine)
     return shops[engine].get();
 }
 
+// The shop of the engine in the benchmark's first argument; skips without one.
+Shop* shopOrSkip(benchmark::State& state)
+{
+    Shop* s = shop(int(state.range(0)));
+    if (!s)
+        state.SkipWithError("BRINVOLT_TEST_PG not set");
+    return s;
+}
+
 void dropShops()
 {
     shops[0].reset();
@@ -137,11 +159,9 @@ ReportDef build(int report)
 // The whole report: data pass, prepare, render and the PDF.
 void BM_Report(benchmark::State& state)
 {
-    Shop* s = shop(int(state.range(0)));
-    if (!s) {
-        state.SkipWithError("BRINVOLT_TEST_PG not set");
+    Shop* s = shopOrSkip(state);
+    if (!s)
         return;
-    }
     const QString pdf = tempDir().filePath(QStringLiteral("bench.pdf"));
     int pages = 0;
     for (auto _ : state) {
@@ -152,16 +172,15 @@ void BM_Report(benchmark::State& state)
     }
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_MB"] = peakMegabytes();
 }
 
 // The same statement with the same values, read to the end and nothing else.
 void BM_BareQuery(benchmark::State& state)
 {
-    Shop* s = shop(int(state.range(0)));
-    if (!s) {
-        state.SkipWithError("BRINVOLT_TEST_PG not set");
+    Shop* s = shopOrSkip(state);
+    if (!s)
         return;
-    }
     const ReportDef def = build(int(state.range(1)));
     QSqlQuery q(s->dm->DBConnect().handle());
     q.setForwardOnly(true);
@@ -203,6 +222,73 @@ void BM_DataOnly(benchmark::State& state)
         benchmark::DoNotOptimize(ReportData::fetch(def, s->dm->DBConnect()).lines.size());
 }
 
+// What the preview waits for before it shows anything: the rows read and page 1 laid out.
+void BM_FirstPage(benchmark::State& state)
+{
+    Shop* s = shopOrSkip(state);
+    if (!s)
+        return;
+    for (auto _ : state) {
+        StreamedReport r;
+        r.def = build(int(state.range(1)));
+        r.rows = ReportRowSource::read(r.def, s->dm->DBConnect());
+        r.printed = QDateTime::currentDateTime();
+        ReportPages pages(std::move(r), ReportState());
+        pages.waitForPages(1);
+        benchmark::DoNotOptimize(pages.available());
+        pages.cancel();
+    }
+}
+
+// The rows read and the prepare pass: when "Page 1 of …" becomes the count.
+void BM_PageCount(benchmark::State& state)
+{
+    Shop* s = shopOrSkip(state);
+    if (!s)
+        return;
+    int pages = 0;
+    for (auto _ : state) {
+        ReportState rs;
+        pages = streamReport(build(int(state.range(1))), rs, s->dm->DBConnect()).pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+
+// The data pass as the layout drives it: the rows read and every line made, against BM_BareQuery.
+void BM_DataPass(benchmark::State& state)
+{
+    Shop* s = shopOrSkip(state);
+    if (!s)
+        return;
+    const ReportDef def = build(int(state.range(1)));
+    for (auto _ : state) {
+        const ReportRowSource rows = ReportRowSource::read(def, s->dm->DBConnect());
+        int lines = 0;
+        ReportData::walk(def, rows, [&lines](const ReportLine&) { ++lines; });
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
+// The whole report to PDF as the command line and the preview now write it:
+// rows read once, each page laid out and written, then dropped.
+void BM_StreamedPdf(benchmark::State& state)
+{
+    Shop* s = shopOrSkip(state);
+    if (!s)
+        return;
+    const QString pdf = tempDir().filePath(QStringLiteral("bench3.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        ReportState rs;
+        const StreamedReport r = streamReport(build(int(state.range(1))), rs, s->dm->DBConnect());
+        ReportExport::writePdf(r, pdf);
+        pages = r.pageCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
 // Writing the PDF of pages already laid out.
 void BM_PdfOnly(benchmark::State& state)
 {
@@ -233,6 +319,22 @@ BENCHMARK(BM_BareQuery)
     ->ArgNames({"postgres", "report"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPage)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"postgres", "report"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageCount)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"postgres", "report"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataPass)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"postgres", "report"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamedPdf)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"postgres", "report"})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -157,32 +157,35 @@ QString checkSelection(const ReportEntry& entry, const CliOptions& o, Database& 
     return form->accept() ? QString() : notifier.text;
 }
 
-void writeCsvTo(QTextStream& out, const ReportResult& result)
+void writeCsvTo(QTextStream& out, const StreamedReport& report)
 {
     QTemporaryFile tmp;
     tmp.open();
-    ReportExport::writeCsv(result, tmp.fileName());
+    ReportExport::writeCsv(report, tmp.fileName());
     QFile f(tmp.fileName());
     f.open(QIODevice::ReadOnly);
     out << QString::fromUtf8(f.readAll());
     out.flush();
 }
 
-void writeOutputs(CliContext& ctx, const CliOptions& o, const PreparedReport& p)
+// Each output lays the report out again from its rows: a long report never
+// has all its lines or pages in memory.
+void writeOutputs(CliContext& ctx, const CliOptions& o, const StreamedReport& r)
 {
     if (o.isSet(QStringLiteral("pdf")))
-        ReportExport::writePdf(p.rendered, o.value(QStringLiteral("pdf")));
+        ReportExport::writePdf(r, o.value(QStringLiteral("pdf")));
     if (o.isSet(QStringLiteral("xlsx")))
         ReportExport::writeXlsx(
-            p.def, p.result,
-            ReportExport::withExtension(o.value(QStringLiteral("xlsx")), QStringLiteral(".XLSX")));
+            r, ReportExport::withExtension(o.value(QStringLiteral("xlsx")), QStringLiteral(".XLSX")));
     if (o.isSet(QStringLiteral("csv")))
-        ReportExport::writeCsv(p.result, o.value(QStringLiteral("csv")));
+        ReportExport::writeCsv(r, o.value(QStringLiteral("csv")));
     if (!o.isSet(QStringLiteral("pdf")) && !o.isSet(QStringLiteral("xlsx")) &&
         !o.isSet(QStringLiteral("csv")))
-        writeCsvTo(ctx.out, p.result);
-    ctx.err << p.rendered.pageCount() << (p.rendered.pageCount() == 1 ? " page, " : " pages, ")
-            << p.result.detailCount() << " lines" << Qt::endl;
+        writeCsvTo(ctx.out, r);
+    int details = 0;
+    r.walk([&details](const ReportLine& l) { details += l.kind == BandKind::Detail; });
+    ctx.err << r.pageCount() << (r.pageCount() == 1 ? " page, " : " pages, ") << details << " lines"
+            << Qt::endl;
 }
 
 // report --list | report --help
@@ -250,6 +253,6 @@ int reportCommand(CliContext& ctx)
     request.businessName = ReportCatalog::businessName(db);
     request.db = &db;
     ReportState state;
-    writeOutputs(ctx, options, prepareReport(entry->build(request), state, db));
+    writeOutputs(ctx, options, streamReport(entry->build(request), state, db));
     return CliExit::Done;
 }

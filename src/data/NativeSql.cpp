@@ -104,8 +104,8 @@ void NativeSql::PostgresValues::clear()
 QString NativeSql::postgresError(pg_conn* conn, const pg_result* res)
 {
     QString text = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed();
-    if (connectionLost(conn))
-        return lostConnection(text);
+    if (connectionLost(conn)) // the server's reason may be on the connection rather than the result
+        return lostConnection(text + u'\n' + QString::fromUtf8(PQerrorMessage(conn)));
     if (text.startsWith(u"ERROR:"))
         text = text.mid(6).trimmed();
     return text.isEmpty() ? QStringLiteral("Database error") : text;
@@ -124,14 +124,16 @@ bool NativeSql::connectionLost(pg_conn* conn)
 
 QString NativeSql::lostConnection(const QString& errorText)
 {
+    const QString line = QStringLiteral("The connection to the database server was lost");
+    if (errorText.startsWith(line)) // already said (a result read through libpq directly)
+        return errorText;
     // The server's own reason is its FATAL line; libpq's lines around it only
     // repeat that the connection is gone.
     QString why;
-    for (const QString& line : errorText.split(u'\n'))
-        if (line.trimmed().startsWith(u"FATAL:")) {
-            why = line.trimmed().mid(6).trimmed();
+    for (const QString& part : errorText.split(u'\n'))
+        if (part.trimmed().startsWith(u"FATAL:")) {
+            why = part.trimmed().mid(6).trimmed();
             break;
         }
-    const QString line = QStringLiteral("The connection to the database server was lost");
     return why.isEmpty() ? line : QStringLiteral("%1 (%2)").arg(line, why);
 }

@@ -193,5 +193,7 @@ QString ReportText::timeText(const QTime& t)
 
 QString ReportText::pageOf(int page, int total)
 {
+    if (total <= 0) // the count is not known yet (the prepare pass, a preview still counting)
+        return QStringLiteral("Page %1 of \u2026").arg(page);
     return QStringLiteral("Page %1 of %2").arg(page).arg(total);
 }

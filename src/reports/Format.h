@@ -29,6 +29,6 @@ QString shortDate(const QDate& d);
 QString printedStamp(const QDateTime& when);
 // The five-character hours and minutes a till writes into InvTime: HH:mm.
 QString timeText(const QTime& t);
-// "Page n of N".
+// "Page n of N"; "Page n of …" while the count is not known (N 0).
 QString pageOf(int page, int total);
 } // namespace ReportText

@@ -21,15 +21,17 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <stdexcept>
 
-// Paints one page at the preview's zoom.
+// Paints one page at the preview's zoom, decoded when shown.
 class PageView : public QWidget {
 public:
-    PageView(const RenderedReport& r, QWidget* parent) : QWidget(parent), m_report(r) {}
+    PageView(const ReportPages& pages, QWidget* parent) : QWidget(parent), m_pages(pages) {}
     void show(int page, double zoom)
     {
         m_page = page;
@@ -37,8 +39,9 @@ public:
         setFixedSize(scaled().toSize());
         update();
     }
+    int page() const { return m_page; }
     qreal scale() const { return m_zoom * logicalDpiX() / 720.0; }
-    QSizeF scaled() const { return m_report.pageSize * scale(); }
+    QSizeF scaled() const { return m_pages.frame().pageSize * scale(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -47,25 +50,82 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.fillRect(rect(), Qt::white);
-        if (m_page >= 1 && m_page <= m_report.pageCount())
-            ReportEngine::paintPage(m_report.pages.at(m_page - 1), p, scale());
+        if (m_page >= 1 && m_page <= m_pages.available())
+            ReportEngine::paintPage(m_pages.page(m_page - 1), p, scale());
     }
 
 private:
-    const RenderedReport& m_report;
+    const ReportPages& m_pages;
     int m_page = 1;
     double m_zoom = 1.0;
 };
 
+namespace {
+// Thumbnails drawn when their row is painted, the drawn ones kept within a budget.
+class ThumbnailDelegate : public QStyledItemDelegate {
+public:
+    ThumbnailDelegate(const ReportPages& pages, QSize icon, QObject* parent)
+        : QStyledItemDelegate(parent), m_pages(pages), m_icon(icon)
+    {
+    }
+    void forget(int index) { m_drawn.remove(index); }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return m_icon + QSize(12, 24);
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (option.state & QStyle::State_Selected)
+            p->fillRect(option.rect, option.palette.highlight());
+        const QRect icon(option.rect.left() + 6, option.rect.top() + 4, m_icon.width(), m_icon.height());
+        p->drawImage(icon, thumbnail(index.row()));
+        p->drawRect(icon.adjusted(0, 0, -1, -1));
+        p->drawText(QRect(option.rect.left(), icon.bottom() + 2, option.rect.width(), 18), Qt::AlignCenter,
+                    index.data().toString());
+    }
+
+private:
+    QImage thumbnail(int row) const
+    {
+        if (const QImage* img = m_drawn.object(row))
+            return *img;
+        QImage img(m_icon, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        ReportEngine::paintPage(m_pages.page(row), p, m_icon.width() / m_pages.frame().pageSize.width());
+        p.end();
+        m_drawn.insert(row, new QImage(img));
+        return img;
+    }
+
+    const ReportPages& m_pages;
+    QSize m_icon;
+    mutable QCache<int, QImage> m_drawn{200}; // about 12 MB
+};
+} // namespace
+
 PreviewWindow::PreviewWindow(const PreparedReport& report, PreviewContext context, QWidget* parent)
-    : QDialog(parent), m_report(report), m_ctx(std::move(context)), m_printer(QPrinter::HighResolution)
+    : QDialog(parent), m_ownPages(std::make_unique<ReportPages>(report.rendered)), m_pages(m_ownPages.get()),
+      m_prepared(&report), m_ctx(std::move(context)), m_printer(QPrinter::HighResolution)
 {
+    build();
+}
+
+PreviewWindow::PreviewWindow(ReportPages& pages, PreviewContext context, QWidget* parent)
+    : QDialog(parent), m_pages(&pages), m_ctx(std::move(context)), m_printer(QPrinter::HighResolution)
+{
+    build();
+}
+
+void PreviewWindow::build()
+{
+    const RenderedReport& frame = m_pages->frame();
     setObjectName(QStringLiteral("PreviewWindow"));
-    setWindowTitle(QStringLiteral("Report Preview : ") + report.def.title);
+    setWindowTitle(QStringLiteral("Report Preview : ") + frame.title);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    m_printer.setPageOrientation(report.def.orientation);
+    m_printer.setPageOrientation(frame.orientation);
     m_printer.setPageSize(QPageSize(QPageSize::A4));
-    m_printer.setDocName(report.def.title);
+    m_printer.setDocName(frame.title);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     buildToolBars(layout);
@@ -75,13 +135,16 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, PreviewContext contex
     m_thumbs->setViewMode(QListView::IconMode);
     m_thumbs->setIconSize(QSize(100, 142));
     m_thumbs->setFlow(QListView::TopToBottom);
+    m_thumbs->setUniformItemSizes(true);
+    auto* thumbs = new ThumbnailDelegate(*m_pages, m_thumbs->iconSize(), m_thumbs);
+    m_thumbs->setItemDelegate(thumbs);
     m_results = new QListWidget(m_tabs);
     m_tabs->addTab(m_thumbs, QStringLiteral("Thumbnails"));
     m_tabs->addTab(m_results, QStringLiteral("Search result"));
     m_scroll = new QScrollArea(split);
     m_scroll->setAlignment(Qt::AlignHCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
-    m_view = new PageView(report.rendered, m_scroll);
+    m_view = new PageView(*m_pages, m_scroll);
     m_scroll->setWidget(m_view);
     split->addWidget(m_tabs);
     split->addWidget(m_scroll);
@@ -100,9 +163,22 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, PreviewContext contex
     });
     connect(m_results, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* it) { goToPage(it->data(Qt::UserRole).toInt()); });
+    connect(m_pages, &ReportPages::pagesAdded, this, &PreviewWindow::addThumbnails);
+    connect(m_pages, &ReportPages::countKnown, this, &PreviewWindow::updateStatus);
+    connect(m_pages, &ReportPages::pageFinal, this, [this, thumbs](int index) {
+        m_finalPages = index + 1;
+        thumbs->forget(index);
+        if (index + 1 == m_page)
+            m_view->update();
+        updateStatus();
+    });
+    connect(m_pages, &ReportPages::finished, this, [this] {
+        m_thumbs->viewport()->update();
+        updateStatus();
+    });
+    m_finalPages = m_pages->done() ? m_pages->available() : 0;
     m_view->show(1, 1.0);
-    buildThumbnails();
-    updateStatus();
+    addThumbnails(m_pages->available());
 }
 
 PreviewWindow::~PreviewWindow() = default;
@@ -151,7 +227,7 @@ void PreviewWindow::buildToolBars(QVBoxLayout* layout)
     connect(addTool(view, QStringLiteral("Last page"), "go-last-symbolic"), &QAction::triggered, this,
             [this] { goToPage(pageCount()); });
     m_goTo = new QSpinBox(view);
-    m_goTo->setRange(1, qMax(1, pageCount()));
+    m_goTo->setRange(1, 1);
     m_goTo->setMinimumWidth(70);
     view->addWidget(m_goTo);
     connect(addTool(view, QStringLiteral("Go to page"), "go-jump-symbolic"), &QAction::triggered, this,
@@ -193,31 +269,18 @@ void PreviewWindow::buildOutputTools(QToolBar* bar)
             &QDialog::accept);
 }
 
-// Thumbnails are drawn in small batches so that a long report opens at once;
-// the progress bar shows how far they are.
-void PreviewWindow::buildThumbnails()
+// A row for each page laid out; the thumbnail is drawn when its row is shown.
+void PreviewWindow::addThumbnails(int available)
 {
-    const int n = pageCount();
-    const int batchEnd = qMin(n, m_thumbsDone + 20);
-    const QSize icon = m_thumbs->iconSize();
-    const qreal scale = icon.width() / m_report.rendered.pageSize.width();
-    for (; m_thumbsDone < batchEnd; ++m_thumbsDone) {
-        QImage img(icon, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        QPainter p(&img);
-        ReportEngine::paintPage(m_report.rendered.pages.at(m_thumbsDone), p, scale);
-        p.end();
-        m_thumbs->addItem(
-            new QListWidgetItem(QIcon(QPixmap::fromImage(img)), QString::number(m_thumbsDone + 1)));
-    }
-    m_progress->setValue(n == 0 ? 100 : m_thumbsDone * 100 / n);
-    if (m_thumbsDone < n)
-        QTimer::singleShot(0, this, &PreviewWindow::buildThumbnails);
+    for (int i = m_thumbs->count(); i < available; ++i)
+        m_thumbs->addItem(QString::number(i + 1));
+    m_goTo->setMaximum(qMax(1, available));
+    updateStatus();
 }
 
 int PreviewWindow::pageCount() const
 {
-    return m_report.rendered.pageCount();
+    return m_pages->available();
 }
 
 void PreviewWindow::goToPage(int page)
@@ -255,8 +318,9 @@ QList<int> PreviewWindow::search(const QString& text)
     QList<int> pages;
     if (text.isEmpty())
         return pages;
-    for (int i = 0; i < pageCount(); ++i)
-        for (const RenderItem& it : m_report.rendered.pages.at(i).items)
+    const int n = pageCount();
+    for (int i = 0; i < n; ++i)
+        for (const RenderItem& it : m_pages->page(i).items)
             if (it.type == RenderItem::Type::Text && it.text.contains(text, Qt::CaseInsensitive)) {
                 auto* item =
                     new QListWidgetItem(QStringLiteral("Page %1: %2").arg(i + 1).arg(it.text), m_results);
@@ -276,17 +340,38 @@ void PreviewWindow::exportTo(ExportKind kind)
                                           : QFileDialog::getSaveFileName(this, QStringLiteral("Save report"));
     if (name.isEmpty())
         return;
-    exportReport(kind, name, m_report.def, m_report.result, m_report.rendered, m_ctx.notifier);
+    if (m_prepared) {
+        exportReport(kind, name, m_prepared->def, m_prepared->result, m_prepared->rendered, m_ctx.notifier);
+        return;
+    }
+    if (!m_pages->waitUntilDone()) // closed or failed meanwhile
+        return;
+    exportReport(
+        kind, name, m_ctx.notifier, [this](const QString& file) { writePdf(file); },
+        [this](const QString& file) { ReportExport::writeXlsx(*m_pages->streamed(), file); });
+}
+
+// The pages as shown, each with its exact "Page n of N".
+void PreviewWindow::writePdf(const QString& fileName)
+{
+    ReportExport::writePdf(
+        m_pages->frame(), m_pages->available(), [this](int i) { return m_pages->page(i); }, fileName);
 }
 
 void PreviewWindow::mail()
 {
-    mailReport(m_report.rendered, m_ctx.businessName, m_ctx.mail, m_ctx.recipients, m_ctx.notifier,
-               m_ctx.mailFolder.isEmpty() ? QDir::currentPath() : m_ctx.mailFolder);
+    if (!m_pages->waitUntilDone())
+        return;
+    mailReport(
+        m_pages->frame().title, [this](const QString& file) { writePdf(file); }, m_ctx.businessName,
+        m_ctx.mail, m_ctx.recipients, m_ctx.notifier,
+        m_ctx.mailFolder.isEmpty() ? QDir::currentPath() : m_ctx.mailFolder);
 }
 
 void PreviewWindow::print(QPrinter& printer)
 {
+    if (!m_pages->waitUntilDone())
+        return;
     printer.setFullPage(true);
     QPainter p;
     if (!p.begin(&printer))
@@ -297,18 +382,20 @@ void PreviewWindow::print(QPrinter& printer)
     for (int i = first; i <= last; ++i) {
         if (i > first)
             printer.newPage();
-        ReportEngine::paintPage(m_report.rendered.pages.at(i - 1), p, scale);
+        ReportEngine::paintPage(m_pages->page(i - 1), p, scale);
     }
     p.end();
 }
 
 QString PreviewWindow::statusText() const
 {
-    return ReportText::pageOf(m_page, pageCount());
+    return ReportText::pageOf(m_page, m_pages->count());
 }
 
 void PreviewWindow::updateStatus()
 {
+    const int count = m_pages->count();
+    m_progress->setValue(m_pages->done() ? 100 : count > 0 ? m_finalPages * 100 / count : 0);
     m_pageLabel->setText(statusText() + QStringLiteral("   %1 %").arg(qRound(m_zoom * 100)));
     if (m_goTo)
         m_goTo->setValue(m_page);
@@ -335,10 +422,24 @@ bool PreviewWindow::event(QEvent* e)
     return QDialog::event(e);
 }
 
+void PreviewWindow::done(int result)
+{
+    m_pages->cancel();
+    QDialog::done(result);
+}
+
 void RunReport(ReportDef def, ReportState& state, Database& db, PreviewContext context, QWidget* parent)
 {
-    const PreparedReport prepared = prepareReport(std::move(def), state, db);
-    PreviewWindow w(prepared, std::move(context), parent);
+    StreamedReport report;
+    report.rows = ReportRowSource::read(def, db);
+    report.def = std::move(def);
+    report.printed = QDateTime::currentDateTime();
+    ReportPages pages(std::move(report), state);
+    if (!pages.waitForPages(1) && !pages.error().isEmpty())    // the window opens on its first page
+        throw std::runtime_error(pages.error().toStdString()); // as a failing data pass would
+    PreviewWindow w(pages, std::move(context), parent);
     w.setWindowState(w.windowState() | Qt::WindowMaximized);
     w.exec();
+    if (pages.count() > 0)
+        state = pages.stateAfter();
 }

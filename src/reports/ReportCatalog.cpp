@@ -147,3 +147,16 @@ PreparedReport prepareReport(ReportDef def, ReportState& state, Database& db)
     p.rendered = engine.render(p.result);
     return p;
 }
+
+StreamedReport streamReport(ReportDef def, ReportState& state, Database& db, const QDateTime& now)
+{
+    StreamedReport r;
+    r.rows = ReportRowSource::read(def, db);
+    r.def = std::move(def);
+    r.printed = now;
+    const ReportState before = state;
+    ReportEngine(r.def, state).prepare(r.rows, now);
+    r.renderState = state;
+    state = StreamedReport::afterRun(before, state);
+    return r;
+}

@@ -48,3 +48,9 @@ struct PreparedReport {
     RenderedReport rendered;
 };
 PreparedReport prepareReport(ReportDef def, ReportState& state, Database& db);
+
+// A report run without holding its lines or pages: the rows read, the prepare
+// pass run (its page count in the form's state). Each output then lays the
+// pages out again from the rows (see StreamedReport).
+StreamedReport streamReport(ReportDef def, ReportState& state, Database& db,
+                            const QDateTime& now = QDateTime::currentDateTime());

@@ -3,6 +3,8 @@
 #include "data/Values.h"
 #include "reports/Format.h"
 
+#include "data/ResultTable.h"
+
 QVariant ReportRow::value(const QString& name) const
 {
     if (!m_index)
@@ -133,7 +135,8 @@ namespace {
 // Builds lines from rows: detail values, group breaks and totals.
 class Builder {
 public:
-    Builder(const ReportDef& def, const QStringList& fields, Database* db) : m_def(def), m_db(db)
+    Builder(const ReportDef& def, const QStringList& fields, Database* db, ReportLineSink sink)
+        : m_def(def), m_db(db), m_sink(std::move(sink))
     {
         auto index = std::make_shared<QHash<QString, int>>();
         for (int i = 0; i < fields.size(); ++i)
@@ -151,9 +154,8 @@ public:
             m_result.subColumns = def.subDetail->columns;
     }
 
-    void add(const QVector<QVariant>& raw)
+    void add(QVector<QVariant> values)
     {
-        QVector<QVariant> values = raw;
         values.resize(m_index->size());
         for (int c = 0; c < m_def.columns.size(); ++c)
             if (m_def.columns.at(c).calc && m_columnAt.at(c) >= 0)
@@ -178,7 +180,7 @@ public:
         }
         ++m_groupCount;
         ++m_totalCount;
-        m_result.lines << line;
+        m_sink(line);
         addSubDetail(row);
     }
 
@@ -187,8 +189,7 @@ public:
         closeGroup();
         m_result.totals = sums(m_totalSums, m_totalCount);
         if (m_def.summary)
-            m_result.lines << totalsLine(BandKind::Summary, m_def.summaryCaption, m_def.totals,
-                                         m_result.totals);
+            m_sink(totalsLine(BandKind::Summary, m_def.summaryCaption, m_def.totals, m_result.totals));
         if (m_def.summaryBlock)
             for (const auto& [caption, value] : m_def.summaryBlock(m_result.totals)) {
                 ReportLine l;
@@ -197,7 +198,7 @@ public:
                 l.texts = QStringList{value};
                 l.values = {value};
                 l.block = true;
-                m_result.lines << l;
+                m_sink(l);
             }
         return std::move(m_result);
     }
@@ -216,7 +217,7 @@ private:
         ReportLine header;
         header.kind = BandKind::GroupHeader;
         header.caption = m_def.group->header ? m_def.group->header(row) : Values::toString(key);
-        m_result.lines << header;
+        m_sink(header);
     }
 
     void closeGroup()
@@ -226,8 +227,8 @@ private:
         m_inGroup = false;
         const ReportGroup& g = *m_def.group;
         if (!g.footerCaption.isEmpty() || !g.footerTotals.isEmpty())
-            m_result.lines << totalsLine(BandKind::GroupFooter, g.footerCaption, g.footerTotals,
-                                         sums(m_groupSums, m_groupCount));
+            m_sink(totalsLine(BandKind::GroupFooter, g.footerCaption, g.footerTotals,
+                              sums(m_groupSums, m_groupCount)));
         m_groupSums.fill(0.0);
         m_groupCount = 0;
     }
@@ -281,12 +282,13 @@ private:
                 line.values << v;
                 line.texts << c.format(v);
             }
-            m_result.lines << line;
+            m_sink(line);
         }
     }
 
     const ReportDef& m_def;
     Database* m_db;
+    ReportLineSink m_sink;
     std::shared_ptr<const QHash<QString, int>> m_index;
     ReportResult m_result;
     QVector<int> m_columnAt; // each column's place in the row
@@ -297,29 +299,104 @@ private:
 };
 } // namespace
 
+namespace {
+// The lines of a pass kept in a result: what the callers that want them all get.
+ReportResult collected(const std::function<ReportResult(const ReportLineSink&)>& pass)
+{
+    QList<ReportLine> lines;
+    ReportResult result = pass([&lines](const ReportLine& l) { lines << l; });
+    result.lines = std::move(lines);
+    return result;
+}
+} // namespace
+
 ReportResult ReportData::build(const ReportDef& def, const QStringList& fields,
                                const std::vector<QVector<QVariant>>& rows, Database* db)
 {
-    Builder b(def, fields, db);
-    for (const auto& r : rows)
-        b.add(r);
-    return b.finish();
+    return collected([&](const ReportLineSink& sink) {
+        Builder b(def, fields, db, sink);
+        for (const auto& r : rows)
+            b.add(r);
+        return b.finish();
+    });
 }
 
 ReportResult ReportData::fetch(const ReportDef& def, Database& db)
 {
-    if (def.rows)
-        return build(def, def.rows->fields, def.rows->values, &db);
-    auto rows = db.select(def.sql, def.params);
-    QStringList fields;
-    for (int i = 0; i < rows.columnCount(); ++i)
-        fields << rows.columnName(i);
-    std::vector<QVector<QVariant>> all;
-    while (rows.next()) {
-        QVector<QVariant> v(fields.size());
-        for (int i = 0; i < fields.size(); ++i)
-            v[i] = rows.value(i);
-        all.push_back(std::move(v));
+    const ReportRowSource rows = ReportRowSource::read(def, db);
+    return collected([&](const ReportLineSink& sink) { return walk(def, rows, sink); });
+}
+
+ReportResult ReportData::walk(const ReportDef& def, const ReportRowSource& rows, const ReportLineSink& sink,
+                              const std::atomic<bool>* cancel)
+{
+    const auto stopHere = [cancel] {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            throw ReportCancelled();
+    };
+    if (rows.m_made) { // made where the database is; handed on as made
+        for (const ReportLine& l : rows.m_made->lines) {
+            stopHere();
+            sink(l);
+        }
+        ReportResult r = *rows.m_made;
+        r.lines.clear();
+        return r;
     }
-    return build(def, fields, all, &db);
+    Builder b(def, rows.fields(), nullptr, sink);
+    const int n = rows.rowCount();
+    for (int i = 0; i < n; ++i) {
+        if ((i & 63) == 0)
+            stopHere();
+        b.add(rows.row(i));
+    }
+    return b.finish();
+}
+
+ReportRowSource ReportRowSource::held(std::shared_ptr<const ReportRows> rows)
+{
+    ReportRowSource s;
+    s.m_fields = rows->fields;
+    s.m_held = std::move(rows);
+    return s;
+}
+
+ReportRowSource ReportRowSource::read(const ReportDef& def, Database& db)
+{
+    ReportRowSource s;
+    if (def.rows) {
+        s = held(def.rows);
+    } else {
+        s.m_table = db.fetchAll(def.sql, def.params);
+        for (int i = 0; i < s.m_table->columnCount(); ++i)
+            s.m_fields << s.m_table->columnName(i);
+    }
+    if (!def.subDetail)
+        return s;
+    // The second statement runs for every row: the lines are made here, where the database is.
+    ReportRowSource made;
+    made.m_made = std::make_shared<const ReportResult>(collected([&](const ReportLineSink& sink) {
+        Builder b(def, s.fields(), &db, sink);
+        for (int i = 0; i < s.rowCount(); ++i)
+            b.add(s.row(i));
+        return b.finish();
+    }));
+    return made;
+}
+
+int ReportRowSource::rowCount() const
+{
+    if (m_table)
+        return m_table->rowCount();
+    return m_held ? int(m_held->values.size()) : 0;
+}
+
+QVector<QVariant> ReportRowSource::row(int i) const
+{
+    if (m_held)
+        return m_held->values.at(size_t(i));
+    QVector<QVariant> v(m_fields.size());
+    for (int c = 0; c < v.size(); ++c)
+        v[c] = m_table->value(i, c);
+    return v;
 }

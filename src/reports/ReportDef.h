@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,7 +12,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <stdexcept>
 #include <vector>
+
+class ResultTable;
 
 // One row of a report's query, read by field name (case-insensitive), with
 // the calculated columns of the report added under their keys.
@@ -209,6 +213,40 @@ struct ReportResult {
     const ReportLine* summary() const;
 };
 
+// A pass stopped because the person cancelled the report.
+class ReportCancelled : public std::runtime_error {
+public:
+    ReportCancelled() : std::runtime_error("the report was cancelled") {}
+};
+
+// The rows a report prints, read once: the statement's rows in the compact
+// form the datasets keep, or the rows the report holds. Every pass walks them
+// again and makes its lines as it goes, so no pass holds the lines of the
+// whole report. Read-only once read: a pass may walk them on another thread.
+class ReportRowSource {
+public:
+    ReportRowSource() = default;
+    // Runs the report's statement (or takes the rows it holds). A report with
+    // sub-detail lines has its lines made here, where its database is.
+    static ReportRowSource read(const ReportDef& def, Database& db);
+    // Rows a program computed (a report without sub-detail lines).
+    static ReportRowSource held(std::shared_ptr<const ReportRows> rows);
+
+    const QStringList& fields() const { return m_fields; }
+    int rowCount() const;
+    QVector<QVariant> row(int i) const;
+
+private:
+    friend class ReportData;
+    QStringList m_fields;
+    std::shared_ptr<const ResultTable> m_table;
+    std::shared_ptr<const ReportRows> m_held;
+    std::shared_ptr<const ReportResult> m_made; // sub-detail reports: the lines as made
+};
+
+// Receives the lines of a data pass one by one, in print order.
+using ReportLineSink = std::function<void(const ReportLine&)>;
+
 // The data pass: runs the statement (or takes the rows the report holds) and
 // yields the lines with group footers and the summary. Database errors reach
 // the caller.
@@ -218,4 +256,9 @@ public:
     // The same over rows already read (tests, reports fed from a dataset).
     static ReportResult build(const ReportDef& def, const QStringList& fields,
                               const std::vector<QVector<QVariant>>& rows, Database* db = nullptr);
+    // The lines one by one to `sink`, none kept; the totals accumulate as the
+    // rows pass. Returns the columns and totals (no lines). Throws
+    // ReportCancelled when `cancel` is set between two rows.
+    static ReportResult walk(const ReportDef& def, const ReportRowSource& rows, const ReportLineSink& sink,
+                             const std::atomic<bool>* cancel = nullptr);
 };

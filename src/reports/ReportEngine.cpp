@@ -30,36 +30,40 @@ using Font = RenderItem::Font;
 // One layout pass over the lines.
 class Pass {
 public:
-    Pass(const ReportDef& def, ReportState& state, const ReportResult& result, int totalPages,
-         const QDateTime& now)
-        : m_def(def), m_state(state), m_result(result), m_totalPages(totalPages), m_now(now)
+    Pass(const ReportDef& def, ReportState& state, const QList<ReportColumn>& columns,
+         const QList<ReportColumn>& subColumns, int totalPages, const QDateTime& now,
+         ReportEngine::PageSink sink)
+        : m_def(def), m_state(state), m_cols(columns), m_subCols(subColumns), m_totalPages(totalPages),
+          m_now(now), m_sink(std::move(sink))
     {
-        m_out.title = def.title;
-        m_out.orientation = def.orientation;
-        m_out.pageSize = ReportEngine::pageSize(def.orientation);
-        m_bottom = m_out.pageSize.height() - kMarginBottom - kPageFooterH;
-        m_columns = columnRects(result.columns);
-        m_subColumns = columnRects(result.subColumns);
+        m_pageSize = ReportEngine::pageSize(def.orientation);
+        m_bottom = m_pageSize.height() - kMarginBottom - kPageFooterH;
+        m_columns = columnRects(columns);
+        m_subColumns = columnRects(subColumns);
+        startPage();
     }
 
-    RenderedReport run()
+    // The next line of the report, on this page or the next.
+    void add(const ReportLine& line)
     {
-        startPage();
-        for (int i = 0; i < m_result.lines.size(); ++i) {
-            const ReportLine& line = m_result.lines.at(i);
-            qreal need = heightOf(line.kind);
-            const bool header = line.kind == BandKind::GroupHeader;
-            if (header)
-                need = groupHeaderHeight(line.caption) + kDetailH +
-                       (groupHeadings() ? kHeadingsH : 0); // keep the header with its first line
-            if (m_y + need > m_bottom || (header && i > 0 && m_def.group->newPage)) {
-                endPage();
-                startPage();
-            }
-            printLine(i, line);
+        const int i = m_lineNo++;
+        qreal need = heightOf(line.kind);
+        const bool header = line.kind == BandKind::GroupHeader;
+        if (header)
+            need = groupHeaderHeight(line.caption) + kDetailH +
+                   (groupHeadings() ? kHeadingsH : 0); // keep the header with its first line
+        if (m_y + need > m_bottom || (header && i > 0 && m_def.group->newPage)) {
+            endPage();
+            startPage();
         }
+        printLine(i, line);
+    }
+
+    // Ends the last page; returns the number of pages.
+    int finish()
+    {
         endPage();
-        return std::move(m_out);
+        return m_pageNo;
     }
 
 private:
@@ -69,7 +73,7 @@ private:
         qreal total = 0;
         for (const auto& c : cols)
             total += c.width;
-        const qreal width = m_out.pageSize.width() - 2 * kMarginX;
+        const qreal width = m_pageSize.width() - 2 * kMarginX;
         qreal x = kMarginX;
         for (const auto& c : cols) {
             const qreal w = total > 0 ? width * c.width / total : 0;
@@ -84,7 +88,7 @@ private:
         BandPrint b;
         b.kind = kind;
         b.line = line;
-        b.page = int(m_out.pages.size());
+        b.page = m_pageNo;
         b.totalPages = m_totalPages;
         b.texts = std::move(texts);
         return b;
@@ -96,7 +100,7 @@ private:
             m_def.beforeBand(b);
     }
 
-    RenderedPage& page() { return m_out.pages.last(); }
+    RenderedPage& page() { return m_page; }
 
     void text(const QRectF& r, const QString& t, Font f, int align)
     {
@@ -128,11 +132,12 @@ private:
     }
 
     qreal left() const { return kMarginX; }
-    qreal right() const { return m_out.pageSize.width() - kMarginX; }
+    qreal right() const { return m_pageSize.width() - kMarginX; }
 
     void startPage()
     {
-        m_out.pages << RenderedPage();
+        m_page = RenderedPage();
+        ++m_pageNo;
         m_y = kMarginTop;
         BandPrint h = band(BandKind::PageHeader, -1, {m_def.businessName, m_def.titleLine});
         h.texts << m_def.headerLabels;
@@ -161,16 +166,16 @@ private:
     void printHeadings(int line_)
     {
         QStringList headings;
-        for (const auto& c : m_result.columns)
+        for (const auto& c : m_cols)
             headings << c.heading;
         BandPrint ch = band(BandKind::ColumnHeader, line_, headings);
         fire(ch);
         if (ch.visible && !m_def.columnHeadings) { // only the rule under the title
             line(left(), m_y + 20, right());
             m_y += 60;
-        } else if (ch.visible && !m_result.columns.isEmpty()) {
+        } else if (ch.visible && !m_cols.isEmpty()) {
             line(left(), m_y + 20, right());
-            cells(m_result.columns, m_columns, ch.texts, m_y + 20, kHeadingsH - 40, Font::Heading);
+            cells(m_cols, m_columns, ch.texts, m_y + 20, kHeadingsH - 40, Font::Heading);
             line(left(), m_y + kHeadingsH - 20, right());
             m_y += kHeadingsH;
         }
@@ -186,16 +191,24 @@ private:
         m_y += kLabelsH;
     }
 
+    // The footer, then the page goes to the sink.
     void endPage()
     {
-        const int n = int(m_out.pages.size());
+        printFooter(m_pageNo);
+        if (m_sink)
+            m_sink(std::move(m_page));
+        m_page = RenderedPage();
+    }
+
+    void printFooter(int n)
+    {
         BandPrint f = band(BandKind::PageFooter, -1,
                            {ReportText::printedStamp(m_now), QString::fromUtf8(ReportEngine::kPoweredBy),
                             ReportText::pageOf(n, m_totalPages)});
         fire(f);
         if (!f.visible)
             return;
-        const qreal y = m_out.pageSize.height() - kMarginBottom - kPageFooterH;
+        const qreal y = m_pageSize.height() - kMarginBottom - kPageFooterH;
         line(left(), y, right());
         const QRectF r(left(), y, right() - left(), kPageFooterH);
         text(r, f.texts.value(0), Font::Footer, Qt::AlignLeft);
@@ -240,7 +253,7 @@ private:
             fill(QRectF(left(), m_y, right() - left(), kDetailH), b.background);
         for (int c = 0; c < m_columns.size() && c < b.texts.size(); ++c) {
             const auto& r = m_columns.at(c);
-            const Qt::Alignment a = b.align.value(c) ? b.align.value(c) : m_result.columns.at(c).align;
+            const Qt::Alignment a = b.align.value(c) ? b.align.value(c) : m_cols.at(c).align;
             text(QRectF(r.first + kPad, m_y, r.second - 2 * kPad, kDetailH), b.texts.at(c),
                  b.bold             ? Font::Bold
                  : m_def.monospaced ? Font::Mono
@@ -260,7 +273,7 @@ private:
         fire(b);
         if (!b.visible)
             return;
-        cells(m_result.subColumns, m_subColumns, b.texts, m_y, kDetailH, Font::Normal);
+        cells(m_subCols, m_subColumns, b.texts, m_y, kDetailH, Font::Normal);
         m_y += kDetailH;
     }
 
@@ -305,7 +318,7 @@ private:
             const auto& r = m_columns.at(c);
             line(r.first + kPad, m_y + 10, r.first + r.second - kPad);
             text(QRectF(r.first + kPad, m_y + 10, r.second - 2 * kPad, h - 10), t, Font::Bold,
-                 int(m_result.columns.at(c).align & Qt::AlignHorizontal_Mask));
+                 int(m_cols.at(c).align & Qt::AlignHorizontal_Mask));
         }
         m_y += h;
     }
@@ -325,10 +338,15 @@ private:
 
     const ReportDef& m_def;
     ReportState& m_state;
-    const ReportResult& m_result;
+    const QList<ReportColumn>& m_cols;
+    const QList<ReportColumn>& m_subCols;
     int m_totalPages;
     QDateTime m_now;
-    RenderedReport m_out;
+    ReportEngine::PageSink m_sink;
+    QSizeF m_pageSize;
+    RenderedPage m_page;
+    int m_pageNo = 0;
+    int m_lineNo = 0;
     QList<QPair<qreal, qreal>> m_columns, m_subColumns;
     qreal m_y = 0;
     qreal m_bottom = 0;
@@ -369,13 +387,39 @@ QFont ReportEngine::font(RenderItem::Font f)
     return font;
 }
 
-RenderedReport ReportEngine::pass(const ReportResult& result, int totalPages, const QDateTime& now)
+int ReportEngine::pass(const QList<ReportColumn>& columns, const QList<ReportColumn>& subColumns,
+                       int totalPages, const QDateTime& now,
+                       const std::function<void(const ReportLineSink&)>& lines, const PageSink& sink)
 {
     if (m_def.beforePrint)
         m_def.beforePrint();
-    RenderedReport out = Pass(m_def, m_state, result, totalPages, now).run();
+    Pass pass(m_def, m_state, columns, subColumns, totalPages, now, sink);
+    lines([&pass](const ReportLine& l) { pass.add(l); });
+    const int pages = pass.finish();
     if (m_def.afterPrint)
         m_def.afterPrint();
+    return pages;
+}
+
+RenderedReport ReportEngine::pass(const ReportResult& result, int totalPages, const QDateTime& now)
+{
+    RenderedReport out = frame();
+    pass(
+        result.columns, result.subColumns, totalPages, now,
+        [&result](const ReportLineSink& each) {
+            for (const ReportLine& l : result.lines)
+                each(l);
+        },
+        [&out](RenderedPage&& p) { out.pages << std::move(p); });
+    return out;
+}
+
+RenderedReport ReportEngine::frame() const
+{
+    RenderedReport out;
+    out.title = m_def.title;
+    out.orientation = m_def.orientation;
+    out.pageSize = pageSize(m_def.orientation);
     return out;
 }
 
@@ -388,6 +432,29 @@ int ReportEngine::prepare(const ReportResult& result, const QDateTime& now)
 RenderedReport ReportEngine::render(const ReportResult& result, const QDateTime& now)
 {
     return pass(result, m_state.totalPages, now);
+}
+
+int ReportEngine::streamPass(const ReportRowSource& rows, int totalPages, const QDateTime& now,
+                             const PageSink& sink, const std::atomic<bool>* cancel)
+{
+    // The columns and totals come with the walk; the layout needs the columns before the first line.
+    const QList<ReportColumn> sub = m_def.subDetail ? m_def.subDetail->columns : QList<ReportColumn>();
+    return pass(
+        m_def.columns, sub, totalPages, now,
+        [&](const ReportLineSink& each) { ReportData::walk(m_def, rows, each, cancel); }, sink);
+}
+
+int ReportEngine::prepare(const ReportRowSource& rows, const QDateTime& now, const PageSink& sink,
+                          const std::atomic<bool>* cancel)
+{
+    m_state.totalPages = streamPass(rows, 0, now, sink, cancel);
+    return m_state.totalPages;
+}
+
+int ReportEngine::render(const ReportRowSource& rows, const QDateTime& now, const PageSink& sink,
+                         const std::atomic<bool>* cancel)
+{
+    return streamPass(rows, m_state.totalPages, now, sink, cancel);
 }
 
 void ReportEngine::paintPage(const RenderedPage& page, QPainter& p, qreal scale)
@@ -423,4 +490,28 @@ void ReportEngine::paintPage(const RenderedPage& page, QPainter& p, qreal scale)
         }
     }
     p.restore();
+}
+
+void StreamedReport::render(const ReportEngine::PageSink& sink, const std::atomic<bool>* cancel) const
+{
+    ReportState state = renderState;
+    ReportEngine(def, state).render(rows, printed, sink, cancel);
+}
+
+ReportResult StreamedReport::walk(const ReportLineSink& sink, const std::atomic<bool>* cancel) const
+{
+    return ReportData::walk(def, rows, sink, cancel);
+}
+
+RenderedReport StreamedReport::frame() const
+{
+    ReportState unused;
+    return ReportEngine(def, unused).frame();
+}
+
+ReportState StreamedReport::afterRun(const ReportState& before, const ReportState& prepared)
+{
+    ReportState out = prepared;
+    out.zebraGrey = before.zebraGrey; // toggled as often again by the render pass: back where it was
+    return out;
 }

@@ -50,12 +50,25 @@ struct RenderedReport {
 // Each pass calls the report's and the bands' before-print events.
 class ReportEngine {
 public:
+    // Receives each page of a pass as soon as it is complete.
+    using PageSink = std::function<void(RenderedPage&&)>;
+
     ReportEngine(const ReportDef& def, ReportState& state) : m_def(def), m_state(state) {}
 
     // The prepare pass: lays out every page without showing it; stores and returns the page count.
     int prepare(const ReportResult& result, const QDateTime& now = QDateTime::currentDateTime());
     // The render pass, with "Page n of N" from the prepare pass.
     RenderedReport render(const ReportResult& result, const QDateTime& now = QDateTime::currentDateTime());
+
+    // The same passes over rows read once: the lines are made as the layout
+    // needs them and each page goes to `sink` when complete, so a pass holds
+    // one page. Throw ReportCancelled when `cancel` is set.
+    int prepare(const ReportRowSource& rows, const QDateTime& now, const PageSink& sink = {},
+                const std::atomic<bool>* cancel = nullptr);
+    int render(const ReportRowSource& rows, const QDateTime& now, const PageSink& sink,
+               const std::atomic<bool>* cancel = nullptr);
+    // A report of no pages yet, with the title, orientation and size of this one.
+    RenderedReport frame() const;
 
     static QSizeF pageSize(QPageLayout::Orientation o); // A4 in decipoints
     static QFont font(RenderItem::Font f);
@@ -66,7 +79,33 @@ public:
 
 private:
     RenderedReport pass(const ReportResult& result, int totalPages, const QDateTime& now);
+    int pass(const QList<ReportColumn>& columns, const QList<ReportColumn>& subColumns, int totalPages,
+             const QDateTime& now, const std::function<void(const ReportLineSink&)>& lines,
+             const PageSink& sink);
+    int streamPass(const ReportRowSource& rows, int totalPages, const QDateTime& now, const PageSink& sink,
+                   const std::atomic<bool>* cancel);
 
     const ReportDef& m_def;
     ReportState& m_state;
+};
+
+// A report read once and laid out again for each output, holding neither its
+// lines nor its pages: the rows in compact form, the print time and the state
+// the render pass starts from (with the page count of the prepare pass), so
+// every output prints the same pages.
+struct StreamedReport {
+    ReportDef def;
+    ReportRowSource rows;
+    QDateTime printed;
+    ReportState renderState;
+    int pageCount() const { return renderState.totalPages; }
+
+    // The render pass, each page to `sink`; the form's state is not touched.
+    void render(const ReportEngine::PageSink& sink, const std::atomic<bool>* cancel = nullptr) const;
+    // The lines one by one and the totals (workbook and CSV).
+    ReportResult walk(const ReportLineSink& sink, const std::atomic<bool>* cancel = nullptr) const;
+    RenderedReport frame() const;
+    // The form's state after a run: the page count, and the zebra toggle moved
+    // on by the prepare and the render pass (which toggle it equally often).
+    static ReportState afterRun(const ReportState& before, const ReportState& prepared);
 };

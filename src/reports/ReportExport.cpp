@@ -3,6 +3,8 @@
 #include "data/Notifier.h"
 #include "data/Values.h"
 
+#include <functional>
+#include <memory>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -16,24 +18,78 @@ QString ReportExport::withExtension(const QString& fileName, const QString& exte
     return QFileInfo(fileName).fileName().contains(u'.') ? fileName : fileName + extension;
 }
 
+namespace {
+// A PDF written page by page as the pages come; the file takes its name only
+// when it is complete, so a failed or cancelled export leaves no part of one.
+class PdfPages {
+public:
+    PdfPages(const RenderedReport& frame, const QString& fileName) : m_file(fileName), m_name(fileName)
+    {
+        if (!m_file.open(QIODevice::WriteOnly))
+            fail();
+        m_writer = std::make_unique<QPdfWriter>(&m_file);
+        m_writer->setTitle(frame.title);
+        m_writer->setCreator(QStringLiteral("Brinvolt POS"));
+        m_writer->setResolution(720);
+        m_writer->setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), frame.orientation, QMarginsF(0, 0, 0, 0)));
+        if (!m_painter.begin(m_writer.get()))
+            fail();
+        m_scale = m_writer->resolution() / 720.0;
+    }
+
+    void add(const RenderedPage& page)
+    {
+        if (m_pages++ > 0)
+            m_writer->newPage();
+        ReportEngine::paintPage(page, m_painter, m_scale);
+    }
+
+    void commit()
+    {
+        if (!m_painter.end() || !m_file.commit())
+            fail();
+    }
+
+private:
+    [[noreturn]] void fail() const { throw ExportError("cannot write " + m_name.toStdString()); }
+
+    QSaveFile m_file; // declared first: dropped last, after the painter and writer are done with it
+    QString m_name;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    qreal m_scale = 1;
+    int m_pages = 0;
+};
+} // namespace
+
 void ReportExport::writePdf(const RenderedReport& report, const QString& fileName)
 {
-    QPdfWriter writer(fileName);
-    writer.setTitle(report.title);
-    writer.setCreator(QStringLiteral("Brinvolt POS"));
-    writer.setResolution(720);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), report.orientation, QMarginsF(0, 0, 0, 0)));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw ExportError("cannot write " + fileName.toStdString());
-    const qreal scale = writer.resolution() / 720.0;
-    for (int i = 0; i < report.pageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        ReportEngine::paintPage(report.pages.at(i), painter, scale);
+    PdfPages pdf(report, fileName);
+    for (const RenderedPage& page : report.pages)
+        pdf.add(page);
+    pdf.commit();
+}
+
+void ReportExport::writePdf(const RenderedReport& frame, int count,
+                            const std::function<RenderedPage(int)>& page, const QString& fileName,
+                            const std::atomic<bool>* cancel)
+{
+    PdfPages pdf(frame, fileName);
+    for (int i = 0; i < count; ++i) {
+        if (cancel && cancel->load())
+            throw ReportCancelled();
+        pdf.add(page(i));
     }
-    if (!painter.end())
-        throw ExportError("cannot write " + fileName.toStdString());
+    pdf.commit();
+}
+
+void ReportExport::writePdf(const StreamedReport& report, const QString& fileName,
+                            const std::atomic<bool>* cancel)
+{
+    PdfPages pdf(report.frame(), fileName);
+    report.render([&pdf](RenderedPage&& page) { pdf.add(page); }, cancel);
+    pdf.commit();
 }
 
 QString ReportExport::excelFormat(const QString& mask)
@@ -51,12 +107,17 @@ QString ReportExport::excelFormat(const QString& mask)
 }
 
 namespace {
-// A workbook being written; the formats are made once per number format.
+// A workbook being written row by row in constant memory (each row leaves
+// memory once the next begins). It is written beside its file and takes the
+// file's name only when complete.
 class Sheet {
 public:
-    explicit Sheet(const QString& fileName) : m_name(fileName.toLocal8Bit())
+    explicit Sheet(const QString& fileName)
+        : m_target(fileName), m_part(fileName + QStringLiteral(".part")), m_name(m_part.toLocal8Bit())
     {
-        m_book = workbook_new(m_name.constData());
+        lxw_workbook_options options = {};
+        options.constant_memory = LXW_TRUE;
+        m_book = workbook_new_opt(m_name.constData(), &options);
         if (!m_book)
             throw ExportError("cannot write " + fileName.toStdString());
         m_sheet = workbook_add_worksheet(m_book, "Report");
@@ -65,15 +126,24 @@ public:
     }
     ~Sheet()
     {
-        if (m_book)
+        if (m_book) { // not finished: nothing of it stays
             workbook_close(m_book);
+            QFile::remove(m_part);
+        }
     }
     void close()
     {
         const lxw_error e = workbook_close(m_book);
         m_book = nullptr;
-        if (e != LXW_NO_ERROR)
+        if (e != LXW_NO_ERROR) {
+            QFile::remove(m_part);
             throw ExportError(std::string("cannot write the workbook: ") + lxw_strerror(e));
+        }
+        QFile::remove(m_target);
+        if (!QFile::rename(m_part, m_target)) {
+            QFile::remove(m_part);
+            throw ExportError("cannot write " + m_target.toStdString());
+        }
     }
     void text(int row, int col, const QString& t, bool bold = false)
     {
@@ -109,6 +179,7 @@ private:
         return f;
     }
 
+    QString m_target, m_part;
     QByteArray m_name;
     lxw_workbook* m_book = nullptr;
     lxw_worksheet* m_sheet = nullptr;
@@ -132,49 +203,81 @@ void writeCells(Sheet& s, int row, const QList<ReportColumn>& cols, const Report
             s.text(row, c, line.texts.value(c), bold);
     }
 }
+
+// The workbook of a report, a line at a time: the header lines and headings first.
+class SheetLines {
+public:
+    SheetLines(const ReportDef& def, const QString& fileName) : m_def(def), m_sheet(fileName)
+    {
+        const QList<ReportColumn>& cols = def.columns;
+        for (int c = 0; c < cols.size(); ++c) // column widths before the first row
+            m_sheet.width(c, qMax(10.0, cols.at(c).width * 12));
+        m_sheet.text(m_row++, 0, def.businessName, true);
+        m_sheet.text(m_row++, 0, def.titleLine, true);
+        if (!def.headerLabels.isEmpty()) {
+            for (int i = 0; i < def.headerLabels.size(); ++i)
+                m_sheet.text(m_row, i, def.headerLabels.at(i));
+            ++m_row;
+        }
+        ++m_row;
+        for (int c = 0; c < cols.size(); ++c)
+            m_sheet.text(m_row, c, cols.at(c).headingForExport(), true);
+        ++m_row;
+    }
+
+    void add(const ReportLine& line)
+    {
+        switch (line.kind) {
+        case BandKind::GroupHeader:
+            m_sheet.text(m_row, 0, line.caption, true);
+            break;
+        case BandKind::SubDetail:
+            writeCells(m_sheet, m_row, m_def.subDetail ? m_def.subDetail->columns : QList<ReportColumn>(),
+                       line, false);
+            break;
+        case BandKind::GroupFooter:
+        case BandKind::Summary:
+            m_sheet.text(m_row, 0, line.caption, true);
+            if (line.block) {
+                m_sheet.text(m_row, 1, line.texts.value(0), true);
+                break;
+            }
+            writeCells(m_sheet, m_row, m_def.columns, line, true);
+            break;
+        default:
+            writeCells(m_sheet, m_row, m_def.columns, line, false);
+            break;
+        }
+        ++m_row;
+    }
+
+    void close() { m_sheet.close(); }
+
+private:
+    const ReportDef& m_def;
+    Sheet m_sheet;
+    int m_row = 0;
+};
 } // namespace
 
 void ReportExport::writeXlsx(const ReportDef& def, const ReportResult& result, const QString& fileName)
 {
-    Sheet s(fileName);
-    int row = 0;
-    s.text(row++, 0, def.businessName, true);
-    s.text(row++, 0, def.titleLine, true);
-    if (!def.headerLabels.isEmpty()) {
-        for (int i = 0; i < def.headerLabels.size(); ++i)
-            s.text(row, i, def.headerLabels.at(i));
-        ++row;
-    }
-    ++row;
-    for (int c = 0; c < result.columns.size(); ++c) {
-        s.text(row, c, result.columns.at(c).headingForExport(), true);
-        s.width(c, qMax(10.0, result.columns.at(c).width * 12));
-    }
-    ++row;
-    for (const ReportLine& line : result.lines) {
-        switch (line.kind) {
-        case BandKind::GroupHeader:
-            s.text(row, 0, line.caption, true);
-            break;
-        case BandKind::SubDetail:
-            writeCells(s, row, result.subColumns, line, false);
-            break;
-        case BandKind::GroupFooter:
-        case BandKind::Summary:
-            s.text(row, 0, line.caption, true);
-            if (line.block) {
-                s.text(row, 1, line.texts.value(0), true);
-                break;
-            }
-            writeCells(s, row, result.columns, line, true);
-            break;
-        default:
-            writeCells(s, row, result.columns, line, false);
-            break;
-        }
-        ++row;
-    }
-    s.close();
+    ReportDef columns = def; // the columns as the result has them
+    columns.columns = result.columns;
+    if (columns.subDetail)
+        columns.subDetail->columns = result.subColumns;
+    SheetLines sheet(columns, fileName);
+    for (const ReportLine& line : result.lines)
+        sheet.add(line);
+    sheet.close();
+}
+
+void ReportExport::writeXlsx(const StreamedReport& report, const QString& fileName,
+                             const std::atomic<bool>* cancel)
+{
+    SheetLines sheet(report.def, fileName);
+    report.walk([&sheet](const ReportLine& line) { sheet.add(line); }, cancel);
+    sheet.close();
 }
 
 namespace {
@@ -210,19 +313,25 @@ QString csvLine(const QStringList& cells)
 }
 } // namespace
 
-void ReportExport::writeCsv(const ReportResult& result, const QString& fileName)
-{
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ExportError("cannot write " + fileName.toStdString());
-    QString out;
-    QStringList headings;
-    for (const auto& c : result.columns)
-        headings << c.headingForExport();
-    out += csvLine(headings);
-    for (const ReportLine& line : result.lines) {
-        QStringList cells =
-            csvCells(line, line.kind == BandKind::SubDetail ? result.subColumns : result.columns);
+namespace {
+// A CSV written a line at a time; the file takes its name only when complete.
+class CsvLines {
+public:
+    CsvLines(const QList<ReportColumn>& columns, const QList<ReportColumn>& subColumns,
+             const QString& fileName)
+        : m_columns(columns), m_subColumns(subColumns), m_file(fileName), m_name(fileName)
+    {
+        if (!m_file.open(QIODevice::WriteOnly))
+            fail();
+        QStringList headings;
+        for (const auto& c : columns)
+            headings << c.headingForExport();
+        write(headings);
+    }
+
+    void add(const ReportLine& line)
+    {
+        QStringList cells = csvCells(line, line.kind == BandKind::SubDetail ? m_subColumns : m_columns);
         if (line.kind == BandKind::GroupHeader)
             cells = QStringList{line.caption};
         else if (!line.caption.isEmpty()) {
@@ -231,24 +340,56 @@ void ReportExport::writeCsv(const ReportResult& result, const QString& fileName)
             else
                 cells.prepend(line.caption);
         }
-        out += csvLine(cells);
+        write(cells);
     }
-    f.write(out.toUtf8());
-    if (!f.commit())
-        throw ExportError("cannot write " + fileName.toStdString());
+
+    void commit()
+    {
+        if (!m_file.commit())
+            fail();
+    }
+
+private:
+    void write(const QStringList& cells) { m_file.write(csvLine(cells).toUtf8()); }
+    [[noreturn]] void fail() const { throw ExportError("cannot write " + m_name.toStdString()); }
+
+    QList<ReportColumn> m_columns, m_subColumns;
+    QSaveFile m_file;
+    QString m_name;
+};
+} // namespace
+
+void ReportExport::writeCsv(const ReportResult& result, const QString& fileName)
+{
+    CsvLines csv(result.columns, result.subColumns, fileName);
+    for (const ReportLine& line : result.lines)
+        csv.add(line);
+    csv.commit();
 }
 
-QString exportReport(ExportKind kind, const QString& chosenName, const ReportDef& def,
-                     const ReportResult& result, const RenderedReport& rendered, Notifier& notifier)
+void ReportExport::writeCsv(const StreamedReport& report, const QString& fileName,
+                            const std::atomic<bool>* cancel)
+{
+    CsvLines csv(report.def.columns,
+                 report.def.subDetail ? report.def.subDetail->columns : QList<ReportColumn>(), fileName);
+    report.walk([&csv](const ReportLine& line) { csv.add(line); }, cancel);
+    csv.commit();
+}
+
+QString exportReport(ExportKind kind, const QString& chosenName, Notifier& notifier,
+                     const std::function<void(const QString&)>& writePdf,
+                     const std::function<void(const QString&)>& writeXlsx)
 {
     const bool pdf = kind == ExportKind::Pdf;
     const QString name =
         ReportExport::withExtension(chosenName, pdf ? QStringLiteral(".PDF") : QStringLiteral(".XLSX"));
     try {
         if (pdf)
-            ReportExport::writePdf(rendered, name);
+            writePdf(name);
         else
-            ReportExport::writeXlsx(def, result, name);
+            writeXlsx(name);
+    } catch (const ReportCancelled&) {
+        return {}; // the person stopped it: no file and nothing to tell
     } catch (const std::exception&) {
         notifier.ShowReportNotice(pdf ? QStringLiteral("Error exporting to PDF")
                                       : QStringLiteral("Error exporting to XL"),
@@ -259,4 +400,12 @@ QString exportReport(ExportKind kind, const QString& chosenName, const ReportDef
                                   : QStringLiteral("Report exported to XL"),
                               NotifyKind::Information, 0);
     return name;
+}
+
+QString exportReport(ExportKind kind, const QString& chosenName, const ReportDef& def,
+                     const ReportResult& result, const RenderedReport& rendered, Notifier& notifier)
+{
+    return exportReport(
+        kind, chosenName, notifier, [&](const QString& name) { ReportExport::writePdf(rendered, name); },
+        [&](const QString& name) { ReportExport::writeXlsx(def, result, name); });
 }

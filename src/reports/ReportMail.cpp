@@ -203,15 +203,16 @@ void sendMail(const MailSettings& s, const MailMessage& m)
         throw MailError(error[0] ? error : curl_easy_strerror(rc));
 }
 
-bool mailReport(const RenderedReport& report, const QString& businessName, const MailSettings& settings,
+bool mailReport(const QString& reportTitle, const std::function<void(const QString&)>& writePdf,
+                const QString& businessName, const MailSettings& settings,
                 const QList<MailRecipient>& recipients, Notifier& notifier, const QString& folder)
 {
-    QString title = report.title;
+    QString title = reportTitle;
     const QString path = QDir(folder).filePath(title.replace(u' ', u'_') + QStringLiteral(".pdf"));
     bool noticeOpen = false;
     try {
-        ReportExport::writePdf(report, path);
-        const MailMessage m = reportMail(report.title, businessName, settings.user, recipients, path);
+        writePdf(path);
+        const MailMessage m = reportMail(reportTitle, businessName, settings.user, recipients, path);
         notifier.ShowReportNotice(QStringLiteral("Sending mail ..."), NotifyKind::Information, -1);
         noticeOpen = true;
         sendMail(settings, m);
@@ -227,4 +228,12 @@ bool mailReport(const RenderedReport& report, const QString& businessName, const
             NotifyKind::Error, 0);
         return false;
     }
+}
+
+bool mailReport(const RenderedReport& report, const QString& businessName, const MailSettings& settings,
+                const QList<MailRecipient>& recipients, Notifier& notifier, const QString& folder)
+{
+    return mailReport(
+        report.title, [&report](const QString& path) { ReportExport::writePdf(report, path); }, businessName,
+        settings, recipients, notifier, folder);
 }

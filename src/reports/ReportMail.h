@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -65,4 +66,8 @@ void sendMail(const MailSettings& settings, const MailMessage& message);
 // deletes the file; on any failure shows the error notice and leaves the
 // file. Returns true when the mail was sent.
 bool mailReport(const RenderedReport& report, const QString& businessName, const MailSettings& settings,
+                const QList<MailRecipient>& recipients, Notifier& notifier, const QString& folder);
+// The same with the caller's PDF writer (a preview's pages).
+bool mailReport(const QString& title, const std::function<void(const QString&)>& writePdf,
+                const QString& businessName, const MailSettings& settings,
                 const QList<MailRecipient>& recipients, Notifier& notifier, const QString& folder);

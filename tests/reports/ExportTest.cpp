@@ -1,7 +1,9 @@
 #include "reports/ReportExport.h"
 #include "support/ScriptedNotifier.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -98,11 +100,13 @@ TEST(ReportExport, WorkbookHoldsHeadingsAndRealNumbers)
     EXPECT_EQ(notifier.reportNotices.value(0).text, QStringLiteral("Report exported to XL"));
     const QString sheet = run(QStringLiteral("unzip"),
                               {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
-    const QString strings =
-        run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/sharedStrings.xml")});
+    // Written row by row in constant memory: the texts stand in the sheet's cells themselves.
     for (const char* s :
          {"Corner Cafe", "Qty Sold", "Turnover", "Coffee, large", "TOTAL FOR PERIOD", "Dept: All"})
-        EXPECT_TRUE(strings.contains(QString::fromUtf8(s))) << s;
+        EXPECT_TRUE(sheet.contains(QStringLiteral("t=\"inlineStr\"><is><t>") + QString::fromUtf8(s)))
+            << s << "\n"
+            << sheet.toStdString();
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
     // Numbers are number cells (no t="s"), the totals too.
     for (const char* v : {"<v>30000.5</v>", "<v>45.25</v>", "<v>1200</v>", "<v>30045.75</v>", "<v>1203</v>"})
         EXPECT_TRUE(sheet.contains(QString::fromLatin1(v))) << v;
@@ -128,6 +132,52 @@ TEST(ReportExport, CsvHasAHeadingInEveryColumnAndPlainNumbers)
     ReportExport::writeCsv(fixtureRows(def), file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readLine().startsWith("Item,Qty Sold,Turnover"));
+}
+
+// A streamed export stopped part way leaves no file, whole or partial, and
+// tells the person nothing; each writer stops within the page or rows it is at.
+TEST(ReportExport, CancelledExportLeavesNoFile)
+{
+    QTemporaryDir dir;
+    std::atomic<bool> cancel{false};
+    StreamedReport r;
+    r.def = fixtureReport();
+    auto rows = std::make_shared<ReportRows>();
+    rows->fields = {QStringLiteral("Desc"), QStringLiteral("Qty"), QStringLiteral("Amount")};
+    for (int i = 0; i < 3000; ++i)
+        rows->values.push_back({QStringLiteral("Item %1").arg(i), i, 2.5 * i});
+    r.def.rows = rows;
+    r.rows = ReportRowSource::held(rows);
+    int lastPage = 0;
+    // The person cancels while page 3 is being laid out.
+    r.def.beforeBand = [&](BandPrint& b) {
+        lastPage = b.page;
+        if (b.page == 3 && b.totalPages > 0)
+            cancel = true;
+    };
+    ReportState state;
+    ReportEngine(r.def, state).prepare(r.rows, kNow);
+    r.renderState = state;
+    ASSERT_GT(r.pageCount(), 20);
+    ScriptedNotifier notifier;
+    EXPECT_TRUE(exportReport(
+                    ExportKind::Pdf, dir.filePath(QStringLiteral("r")), notifier,
+                    [&](const QString& f) { ReportExport::writePdf(r, f, &cancel); }, [](const QString&) {})
+                    .isEmpty());
+    EXPECT_LE(lastPage, 4) << "the layout stops at once";
+    EXPECT_TRUE(notifier.reportNotices.isEmpty());
+    // The rows' writers stop as promptly (cancelled before they start here).
+    EXPECT_THROW(ReportExport::writeXlsx(r, dir.filePath(QStringLiteral("r.xlsx")), &cancel),
+                 ReportCancelled);
+    EXPECT_THROW(ReportExport::writeCsv(r, dir.filePath(QStringLiteral("r.csv")), &cancel), ReportCancelled);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // Not cancelled, the same export completes with the exact count.
+    cancel = false;
+    r.def.beforeBand = {};
+    ReportExport::writePdf(r, dir.filePath(QStringLiteral("r.pdf")), &cancel);
+    const QString text =
+        run(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("r.pdf")), QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %1").arg(r.pageCount())));
 }
 
 TEST(ReportExport, FailureGivesTheErrorNotice)

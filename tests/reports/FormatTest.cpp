@@ -88,5 +88,6 @@ TEST(ReportText, DateAndTimeTexts)
     EXPECT_EQ(ReportText::shortDate(QDate(2019, 3, 7)), QStringLiteral("07/03/2019"));
     EXPECT_EQ(ReportText::timeText(QTime(9, 5, 30)), QStringLiteral("09:05"));
     EXPECT_EQ(ReportText::pageOf(2, 10), QStringLiteral("Page 2 of 10"));
+    EXPECT_EQ(ReportText::pageOf(1, 0), QStringLiteral("Page 1 of \u2026"));
 }
 } // namespace

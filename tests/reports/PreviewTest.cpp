@@ -2,6 +2,8 @@
 #include "reports/SelectionDialogs.h"
 #include "support/TestDb.h"
 
+#include <atomic>
+
 #include "ui/Style.h"
 #include <QAction>
 #include <QCheckBox>
@@ -14,8 +16,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimeEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -95,6 +99,94 @@ TEST(PreviewWindow, NavigatesSearchesAndExports)
     ASSERT_TRUE(w.action(QStringLiteral("Print")));
     w.action(QStringLiteral("Close"))->trigger();
     EXPECT_FALSE(w.isVisible());
+}
+
+// A report of `rows` item lines whose layout holds at the start of page `holdAt`
+// of its prepare pass until `release` is set (the test decides when the
+// count becomes known).
+StreamedReport heldReport(int rows, int holdAt, const std::atomic<bool>& release)
+{
+    StreamedReport r;
+    r.def = longReport().def;
+    auto held = std::make_shared<ReportRows>();
+    held->fields = {QStringLiteral("Desc"), QStringLiteral("Amount")};
+    for (int i = 0; i < rows; ++i)
+        held->values.push_back({QStringLiteral("Item %1").arg(i), 1.5 * i});
+    r.def.rows = held;
+    r.def.beforeBand = [&release, holdAt](BandPrint& b) {
+        if (b.kind == BandKind::PageHeader && b.page == holdAt && b.totalPages == 0)
+            while (!release.load())
+                QThread::msleep(1);
+    };
+    r.rows = ReportRowSource::held(held);
+    r.printed = QDateTime(QDate(2019, 3, 7), QTime(14, 5));
+    return r;
+}
+
+// Page 1 is on view while the rest is still being counted; the status and the
+// page's own footer say "Page 1 of …" until the count is known, then the count.
+TEST(PreviewWindow, ShowsPageOneAtOnceAndTheCountOnceKnown)
+{
+    std::atomic<bool> release{false};
+    ReportState form;
+    ReportPages pages(heldReport(150, 2, release), form);
+    ASSERT_TRUE(pages.waitForPages(1));
+    ScriptedNotifier notifier;
+    PreviewWindow w(pages, PreviewContext{notifier, QStringLiteral("Corner Cafe"), {}, {}, {}, {}});
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.statusText(), QStringLiteral("Page 1 of \u2026"));
+    EXPECT_TRUE(pages.page(0).text().contains(QStringLiteral("Page 1 of \u2026")));
+    EXPECT_EQ(w.pageCount(), 1);
+    w.action(QStringLiteral("Last page"))->trigger();
+    EXPECT_EQ(w.currentPage(), 1) << "only the pages laid out so far";
+    EXPECT_EQ(w.search(QStringLiteral("Item 3")).value(0), 1);
+
+    release = true;
+    ASSERT_TRUE(pages.waitUntilDone());
+    QCoreApplication::processEvents(); // what the layout signalled meanwhile
+    const int n = pages.count();
+    ASSERT_GE(n, 3);
+    EXPECT_EQ(w.pageCount(), n);
+    w.goToPage(1);
+    EXPECT_EQ(w.statusText(), QStringLiteral("Page 1 of %1").arg(n));
+    EXPECT_TRUE(pages.page(0).text().contains(QStringLiteral("Page 1 of %1").arg(n)));
+    EXPECT_TRUE(pages.page(n - 1).text().contains(QStringLiteral("Page %1 of %1").arg(n)));
+    EXPECT_EQ(w.search(QStringLiteral("Item 149")), QList<int>{n});
+    auto* thumbs = qobject_cast<QListWidget*>(w.findChild<QTabWidget*>()->widget(0));
+    ASSERT_TRUE(thumbs);
+    EXPECT_EQ(thumbs->count(), n) << "a thumbnail for every page";
+    EXPECT_EQ(pages.stateAfter().totalPages, n);
+
+    // The export prints the pages as shown, with the exact count.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    PreviewWindow chosen(pages, PreviewContext{notifier, {}, {}, {}, {}, [&](QWidget*) { return pdf; }});
+    chosen.exportTo(ExportKind::Pdf);
+    ASSERT_EQ(notifier.reportNotices.size(), 1);
+    EXPECT_EQ(notifier.reportNotices.first().text, QStringLiteral("Report exported to PDF"));
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// Closing the preview stops a long layout where it is: the prepare pass ends
+// within a page or two of the close and the count is never claimed.
+TEST(PreviewWindow, ClosingStopsTheLayoutPromptly)
+{
+    std::atomic<bool> release{false};
+    ReportState form;
+    ReportPages pages(heldReport(200000, 5, release), form);
+    ASSERT_TRUE(pages.waitForPages(4));
+    ScriptedNotifier notifier;
+    PreviewWindow w(pages, PreviewContext{notifier, QStringLiteral("Corner Cafe"), {}, {}, {}, {}});
+    w.show();
+    w.action(QStringLiteral("Close"))->trigger();
+    EXPECT_TRUE(pages.cancelled());
+    release = true;
+    EXPECT_FALSE(pages.waitUntilDone());
+    EXPECT_TRUE(pages.done());
+    EXPECT_LE(pages.available(), 7);
+    EXPECT_EQ(pages.count(), 0);
+    EXPECT_TRUE(pages.error().isEmpty());
 }
 
 // The program's look (font, padding, touch-sized buttons) for one test; the

@@ -1,0 +1,198 @@
+// Every report of the catalog on the demo shop, fingerprinted: the pages
+// (every text, fill and rule with its place), the totals and the page count.
+// The fingerprints were taken from the engine that held every row and page
+// in memory, so a change in the way rows and pages pass through the engine
+// must leave each report exactly as it was printed.
+#include "data/Values.h"
+#include "reports/ReportCatalog.h"
+#include "reports/ReportExport.h"
+#include "support/DemoShopTest.h"
+
+#include <map>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+const QDateTime kPrinted(QDate(2024, 5, 13), QTime(9, 30));
+
+QString itemText(const RenderItem& it)
+{
+    const QRectF& r = it.rect;
+    return QStringLiteral("%1|%2,%3,%4,%5|%6|%7|%8|%9")
+        .arg(int(it.type))
+        .arg(r.x(), 0, 'f', 2)
+        .arg(r.y(), 0, 'f', 2)
+        .arg(r.width(), 0, 'f', 2)
+        .arg(r.height(), 0, 'f', 2)
+        .arg(int(it.font))
+        .arg(it.flags)
+        .arg(it.color.name())
+        .arg(it.text);
+}
+
+// The worksheet of a workbook as text.
+QString unzipped(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"),
+            {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString totalsText(const ReportResult& result)
+{
+    QString out = QString::number(result.totals.count());
+    for (const ReportColumn& c : result.columns)
+        if (c.kind == ReportColumn::Kind::Number)
+            out += u' ' + c.key + u'=' + QString::number(result.totals.sum(c.key), 'f', 4);
+    return out;
+}
+
+class StreamingTest : public DemoShopTest {
+protected:
+    // A request that gives each report something to print on the demo week.
+    ReportRequest requestFor(const ReportEntry& e)
+    {
+        ReportRequest r;
+        r.sel.FilterFrom = r.sel.RangeFrom = QDate(2024, 5, 6);
+        r.sel.FilterTo = r.sel.RangeTo = QDate(2024, 5, 12);
+        r.businessName = QStringLiteral("Demo Cafe");
+        r.mode = e.mode;
+        if (e.filters & ReportFilter::Supplier)
+            r.account = Values::toString(db().scalar(QStringLiteral("select min(PurSupplier) from PurHead")));
+        else if (e.filters & ReportFilter::Account)
+            r.account = Values::toString(db().scalar(
+                QStringLiteral("select min(InvDebtor) from InvHead where InvDebtor is not null and "
+                               "InvDebtor <> ''")));
+        if (e.filters & ReportFilter::Document) {
+            Database::Rows rows = db().select(QStringLiteral("select PurNo from PurHead order by PurNo"));
+            while (rows.next())
+                r.documents << Values::toString(rows.value(0));
+        }
+        if (e.filters & ReportFilter::StockCount)
+            r.stockCount = db().scalar(QStringLiteral("select min(StMID) from StkTakeHead")).toInt();
+        return r;
+    }
+
+    static QString fingerprintOf(const QList<RenderedPage>& pages, const ReportResult& totals, int details)
+    {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (const RenderedPage& page : pages) {
+            for (const RenderItem& it : page.items)
+                hash.addData(itemText(it).toUtf8() + '\n');
+            hash.addData("\f");
+        }
+        hash.addData(totalsText(totals).toUtf8());
+        return QStringLiteral("%1 %2 %3")
+            .arg(pages.size())
+            .arg(details)
+            .arg(QString::fromLatin1(hash.result().toHex().left(16)));
+    }
+
+    // The report with every line and page held, with a fixed print time.
+    QString fingerprint(const ReportDef& def, ReportState& state)
+    {
+        const ReportResult result = ReportData::fetch(def, db());
+        ReportEngine engine(def, state);
+        engine.prepare(result, kPrinted);
+        const RenderedReport rendered = engine.render(result, kPrinted);
+        return fingerprintOf(rendered.pages, result, result.detailCount());
+    }
+
+    // The same streamed: rows read once, each pass making its lines and pages as it goes.
+    QString streamedFingerprint(const ReportDef& def, ReportState& state)
+    {
+        const StreamedReport r = streamReport(def, state, db(), kPrinted);
+        QList<RenderedPage> pages;
+        r.render([&pages](RenderedPage&& p) { pages << std::move(p); });
+        int details = 0;
+        const ReportResult totals =
+            r.walk([&details](const ReportLine& l) { details += l.kind == BandKind::Detail; });
+        EXPECT_EQ(r.pageCount(), pages.size());
+        return fingerprintOf(pages, totals, details);
+    }
+};
+
+// The fingerprints: pages, detail lines and the hash of the pages and totals.
+const std::map<QString, QString>& expected()
+{
+    static const std::map<QString, QString> fingerprints = {
+        {QStringLiteral("creditors"), QStringLiteral("1 8 b417d5d9446c2318")},
+        {QStringLiteral("debtor-invoices"), QStringLiteral("1 1 2ca3c8ba5bb35e08")},
+        {QStringLiteral("debtor-payments"), QStringLiteral("1 0 88e643d5546ca123")},
+        {QStringLiteral("debtor-statement"), QStringLiteral("1 2 adb8dd48faac921c")},
+        {QStringLiteral("debtors"), QStringLiteral("1 8 9f4564b9dd5e70de")},
+        {QStringLiteral("grv"), QStringLiteral("11 56 02b57132379f816b")},
+        {QStringLiteral("invoice-summary"), QStringLiteral("4 188 59175ba1f2618d9c")},
+        {QStringLiteral("item-turnover"), QStringLiteral("1 55 1c4b91f00768d44f")},
+        {QStringLiteral("purchases"), QStringLiteral("1 2 22f346ddd8efc9b4")},
+        {QStringLiteral("stock-count"), QStringLiteral("1 0 47545799515d63ef")},
+        {QStringLiteral("supplier-payments"), QStringLiteral("1 0 c84e388d72d64eb6")},
+    };
+    return fingerprints;
+}
+
+// Held or streamed, every report prints as it did, and leaves its form's state
+// (zebra toggle, page count) as it did; a second run starts from that state.
+TEST_P(StreamingTest, EveryCatalogReportPrintsAsBefore)
+{
+    for (const ReportEntry& e : ReportCatalog::all()) {
+        SCOPED_TRACE(e.cliName.toStdString());
+        const ReportDef def = e.build(requestFor(e));
+        for (const bool grey : {false, true}) {
+            ReportState held{grey, 0}, streamed{grey, 0};
+            QString got, gotStreamed;
+            VERIFY_SQL(got = fingerprint(def, held));
+            VERIFY_SQL(gotStreamed = streamedFingerprint(def, streamed));
+            EXPECT_EQ(streamed.zebraGrey, held.zebraGrey);
+            EXPECT_EQ(streamed.totalPages, held.totalPages);
+            if (grey) { // from the other stripe: the same pages, told apart by the fills only
+                EXPECT_EQ(gotStreamed, got);
+                continue;
+            }
+            const auto it = expected().find(e.cliName);
+            if (it == expected().end()) {
+                ADD_FAILURE() << "no fingerprint for {QStringLiteral(\"" << e.cliName.toStdString()
+                              << "\"), QStringLiteral(\"" << got.toStdString() << "\")},";
+                continue;
+            }
+            EXPECT_EQ(got, it->second);
+            EXPECT_EQ(gotStreamed, it->second);
+        }
+    }
+}
+
+// The workbook and CSV written as the rows pass hold what the held lines give.
+TEST_P(StreamingTest, StreamedCsvAndWorkbookMatchTheHeldOnes)
+{
+    const ReportEntry* e = ReportCatalog::find(QStringLiteral("invoice-summary"));
+    ASSERT_TRUE(e);
+    const ReportDef def = e->build(requestFor(*e));
+    QTemporaryDir dir;
+    ReportState s1, s2;
+    PreparedReport held;
+    StreamedReport streamed;
+    VERIFY_SQL(held = prepareReport(def, s1, db()));
+    VERIFY_SQL(streamed = streamReport(def, s2, db()));
+    const auto read = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ReportExport::writeCsv(held.result, dir.filePath(QStringLiteral("held.csv")));
+    ReportExport::writeCsv(streamed, dir.filePath(QStringLiteral("streamed.csv")));
+    const QByteArray csv = read(dir.filePath(QStringLiteral("held.csv")));
+    EXPECT_GT(csv.count('\n'), 150);
+    EXPECT_EQ(read(dir.filePath(QStringLiteral("streamed.csv"))), csv);
+    ReportExport::writeXlsx(held.def, held.result, dir.filePath(QStringLiteral("held.xlsx")));
+    ReportExport::writeXlsx(streamed, dir.filePath(QStringLiteral("streamed.xlsx")));
+    EXPECT_EQ(unzipped(dir.filePath(QStringLiteral("streamed.xlsx"))),
+              unzipped(dir.filePath(QStringLiteral("held.xlsx"))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4) << "no part files left behind";
+}
+
+BRINVOLT_ENGINES(StreamingTest);
+} // namespace
