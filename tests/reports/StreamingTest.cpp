@@ -75,6 +75,10 @@ protected:
         }
         if (e.filters & ReportFilter::StockCount)
             r.stockCount = db().scalar(QStringLiteral("select min(StMID) from StkTakeHead")).toInt();
+        if (e.filters & ReportFilter::Voucher)
+            r.voucher =
+                Values::toString(db().scalar(QStringLiteral("select min(CpTrackNo) from CashRemove")));
+        r.db = &db();
         return r;
     }
 
@@ -121,6 +125,7 @@ protected:
 const std::map<QString, QString>& expected()
 {
     static const std::map<QString, QString> fingerprints = {
+        {QStringLiteral("consolidated-turnover"), QStringLiteral("1 7 c293c531a09d2300")},
         {QStringLiteral("creditors"), QStringLiteral("1 8 b417d5d9446c2318")},
         {QStringLiteral("debtor-invoices"), QStringLiteral("1 1 2ca3c8ba5bb35e08")},
         {QStringLiteral("debtor-payments"), QStringLiteral("1 0 88e643d5546ca123")},
@@ -129,6 +134,8 @@ const std::map<QString, QString>& expected()
         {QStringLiteral("grv"), QStringLiteral("11 56 02b57132379f816b")},
         {QStringLiteral("invoice-summary"), QStringLiteral("4 188 59175ba1f2618d9c")},
         {QStringLiteral("item-turnover"), QStringLiteral("1 55 1c4b91f00768d44f")},
+        {QStringLiteral("petty-cash"), QStringLiteral("1 8 1452b346c48c08f8")},
+        {QStringLiteral("petty-cash-voucher"), QStringLiteral("1 1 c601752d5778677d")},
         {QStringLiteral("purchases"), QStringLiteral("1 2 22f346ddd8efc9b4")},
         {QStringLiteral("stock-count"), QStringLiteral("1 0 47545799515d63ef")},
         {QStringLiteral("supplier-payments"), QStringLiteral("1 0 c84e388d72d64eb6")},
