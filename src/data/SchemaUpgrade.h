@@ -26,8 +26,8 @@ public:
     // True when the upgrade would change nothing: every table, column, index
     // and back-fill is there, (SQLite) every check and trigger as the
     // program makes them, and (PostgreSQL with pg_trgm) the search indexes.
-    // It only reads, so that a start which finds nothing
-    // to do takes no write lock.
+    // It only reads, so that a start which finds nothing to do takes no
+    // write lock.
     bool upToDate();
     // The database holds tables and none of them is this program's.
     bool holdsOnlyOtherTables() const;
