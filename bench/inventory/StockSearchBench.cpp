@@ -3,11 +3,14 @@
 // (the visible rows read as a repaint does), against the same statement run
 // bare through QSqlQuery with every column read, on the same engine. The
 // page variant runs what the search timer runs on the real page, shown
-// offscreen, and paints the grid.
+// offscreen, and paints the grid. On PostgreSQL each case runs with the
+// trigram indexes of the search (trigram=1) and without them (trigram=0).
 #include "BenchSupport.h"
 #include "data/ConnectionStore.h"
 #include "data/DatasetModel.h"
 #include "data/Notifier.h"
+#include "data/Schema.h"
+#include "data/SearchIndexes.h"
 #include "data/TDM.h"
 #include "inventory/ItemQueries.h"
 #include "inventory/StockList.h"
@@ -40,6 +43,9 @@ void fill(Database& db)
                 "(i % 70) + 0.99, i % 30, 5, i % 2, 0, case when i % 3 = 0 then 1 else 0 end, case when i % "
                 "7 = 0 then 1 else 0 end, 1 from n"),
             {{QStringLiteral("count"), kItems}});
+    // The statistics a shop's server keeps up to date by itself.
+    if (db.engine() == Engine::Postgres)
+        db.execDirect(QStringLiteral("analyze Stock"));
 }
 
 // Emptied before the application object goes.
@@ -48,10 +54,40 @@ std::map<int, std::unique_ptr<BenchShop>> shops;
 // The search texts of a keystroke: too short to search (every item), and a "like" search.
 const char* const kTexts[] = {"IT", "ITEM 1234", "DEPT 7"};
 
-// The shop of the case's engine; the case is skipped when it has none.
+// The trigram indexes made or dropped as the case's last argument says.
+void setTrigramIndexes(Database& db, bool on)
+{
+    if (db.engine() != Engine::Postgres)
+        return;
+    if (on) {
+        Catalog cat = db.catalog();
+        SearchIndexes(db).create(cat);
+    } else {
+        for (const IndexDef& i : Schema::searchIndexes())
+            db.execDirect(QStringLiteral("drop index if exists ") + i.name);
+    }
+    db.execDirect(QStringLiteral("analyze Stock"));
+}
+
+// The shop of the case's engine, with or without the trigram indexes; the
+// case is skipped when it has none.
 BenchShop* shopFor(benchmark::State& state)
 {
-    return benchShop(shops, state, QStringLiteral("inventory"), fill);
+    BenchShop* s = benchShop(shops, state, QStringLiteral("inventory"), fill);
+    if (s)
+        setTrigramIndexes(s->dm->DBConnect(), state.range(2) != 0);
+    return s;
+}
+
+// Every engine and text; PostgreSQL with and without the trigram indexes.
+void searchCases(benchmark::internal::Benchmark* b, int texts)
+{
+    b->ArgNames({"postgres", "text", "trigram"});
+    for (int text = 0; text < texts; ++text) {
+        b->Args({0, text, 0});
+        b->Args({1, text, 0});
+        b->Args({1, text, 1});
+    }
 }
 
 // "DEPT 7" searches the retail items, the other texts every item.
@@ -136,18 +172,9 @@ void BM_KeystrokeBare(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_Keystroke)
-    ->ArgsProduct({{0, 1}, {0, 1, 2}})
-    ->ArgNames({"postgres", "text"})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeystrokeOnPage)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"postgres", "text"})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeystrokeBare)
-    ->ArgsProduct({{0, 1}, {0, 1, 2}})
-    ->ArgNames({"postgres", "text"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke)->Apply([](auto* b) { searchCases(b, 3); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeOnPage)->Apply([](auto* b) { searchCases(b, 2); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeBare)->Apply([](auto* b) { searchCases(b, 3); }) -> Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

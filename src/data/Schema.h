@@ -53,6 +53,9 @@ const TableDef* table(const QString& name); // case-insensitive
 const std::vector<AddedColumn>& modFields();
 const std::vector<AddedColumn>& tillColumns();
 const std::vector<IndexDef>& indexes();
+// The indexes of the lists' searches inside the text (trigram indexes,
+// PostgreSQL only; see SearchIndexes).
+const std::vector<IndexDef>& searchIndexes();
 
 // A table's definition including every column added later.
 TableDef fullTable(const QString& name);

@@ -587,3 +587,12 @@ const std::vector<IndexDef>& Schema::indexes()
                                               {"ix_PayHistory_Supplier", "PayHistory", {"PayHistSupplier"}}};
     return all;
 }
+
+const std::vector<IndexDef>& Schema::searchIndexes()
+{
+    // The columns the stock lists match with "like": description, code, department.
+    static const std::vector<IndexDef> all = {{"ix_Stock_StkDesc_trgm", "Stock", {"StkDesc"}},
+                                              {"ix_Stock_StkCode_trgm", "Stock", {"StkCode"}},
+                                              {"ix_Stock_StkDept_trgm", "Stock", {"StkDept"}}};
+    return all;
+}

@@ -2,6 +2,7 @@
 
 #include "data/Notifier.h"
 #include "data/SchemaRestore.h"
+#include "data/SearchIndexes.h"
 
 #include <atomic>
 #include <QFileInfo>
@@ -100,7 +101,8 @@ bool SchemaUpgrade::upToDate()
     for (const IndexDef& i : Schema::indexes())
         if (!m_catalog.indexes.contains(i.name.toLower()))
             return false;
-    return !backFillDue() && SchemaRestore(m_db, m_catalog).upToDate();
+    return !backFillDue() && SchemaRestore(m_db, m_catalog).upToDate() &&
+           SearchIndexes(m_db).upToDate(m_catalog);
 }
 
 // The three back-fills of CreateModFields find a row to fill.
@@ -180,4 +182,9 @@ void SchemaUpgrade::CreateModFields()
 void SchemaUpgrade::restoreDefinitions()
 {
     SchemaRestore(m_db, m_catalog).restore(m_notifier);
+}
+
+QString SchemaUpgrade::createSearchIndexes()
+{
+    return SearchIndexes(m_db).create(m_catalog);
 }

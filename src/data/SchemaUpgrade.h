@@ -24,9 +24,10 @@ public:
     SchemaUpgrade(Database& db, Notifier& notifier);
 
     // True when the upgrade would change nothing: every table, column, index
-    // and back-fill is there, and (SQLite) every check and trigger as the
-    // program makes them. It only reads, so that a start which finds nothing
-    // to do takes no write lock.
+    // and back-fill is there, (SQLite) every check and trigger as the
+    // program makes them, and (PostgreSQL with pg_trgm) the search indexes.
+    // It only reads, so that a start which finds nothing to do takes no
+    // write lock.
     bool upToDate();
     // The database holds tables and none of them is this program's.
     bool holdsOnlyOtherTables() const;
@@ -47,6 +48,9 @@ public:
     // What the engine keeps beside the columns (SQLite's checks and triggers),
     // put back where it is missing or different.
     void restoreDefinitions();
+    // The trigram indexes of the list searches where the engine has them;
+    // returns the note for the system log when they could not be made.
+    QString createSearchIndexes();
 
     const Catalog& catalog() const { return m_catalog; }
 

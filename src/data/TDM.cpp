@@ -166,6 +166,8 @@ void TDM::runUpgrade()
     if (!hadAllowPin)
         db.exec(QStringLiteral("update System set AllowPin = 1 where AllowPin is null"));
     upgrade.restoreDefinitions();
+    if (const QString note = upgrade.createSearchIndexes(); !note.isEmpty())
+        AddLogEntry(1, note, {}, {}, QStringLiteral("System"));
     DBDefaultValues();
 }
 

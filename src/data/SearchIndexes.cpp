@@ -1,0 +1,80 @@
+#include "data/SearchIndexes.h"
+
+#include "data/Schema.h"
+
+#include <algorithm>
+
+SearchIndexes::SearchIndexes(Database& db, QString extension) : m_db(db), m_extension(std::move(extension)) {}
+
+bool SearchIndexes::available()
+{
+    if (m_db.engine() != Engine::Postgres)
+        return false;
+    return !m_db.scalar(QStringLiteral("select 1 from pg_available_extensions where name = :name"),
+                        {{QStringLiteral("name"), m_extension}})
+                .isNull();
+}
+
+bool SearchIndexes::extensionInstalled()
+{
+    return !operatorSchema().isEmpty();
+}
+
+QString SearchIndexes::operatorSchema()
+{
+    const QVariant schema =
+        m_db.scalar(QStringLiteral("select n.nspname from pg_extension e join pg_namespace n "
+                                   "on n.oid = e.extnamespace where e.extname = :name"),
+                    {{QStringLiteral("name"), m_extension}});
+    return schema.isNull() ? QString() : m_db.dialect().quoteIdentifier(schema.toString());
+}
+
+bool SearchIndexes::upToDate(const Catalog& catalog)
+{
+    if (!available())
+        return true;
+    const auto& all = Schema::searchIndexes();
+    return extensionInstalled() && std::all_of(all.cbegin(), all.cend(), [&catalog](const IndexDef& i) {
+               return catalog.indexes.contains(i.name.toLower()) || !catalog.hasTable(i.table);
+           });
+}
+
+QString SearchIndexes::createIndex(const IndexDef& index, const QString& opSchema) const
+{
+    QStringList columns;
+    for (const QString& c : index.columns)
+        columns << QStringLiteral("%1 %2.gin_trgm_ops").arg(c, opSchema);
+    return QStringLiteral("create index if not exists %1 on %2 using gin (%3)")
+        .arg(index.name, index.table, columns.join(QStringLiteral(", ")));
+}
+
+QString SearchIndexes::create(Catalog& catalog)
+{
+    if (m_db.engine() != Engine::Postgres)
+        return {};
+    if (!available())
+        return QStringLiteral("Search indexes not made: the server has no %1 extension; the lists search "
+                              "by reading the whole table")
+            .arg(m_extension);
+    try {
+        Transaction step(m_db); // a savepoint: a refusal leaves the upgrade's transaction usable
+        if (!extensionInstalled())
+            m_db.execDirect(QStringLiteral("create extension if not exists ") +
+                            m_db.dialect().quoteIdentifier(m_extension));
+        const QString opSchema = operatorSchema();
+        QStringList made;
+        for (const IndexDef& i : Schema::searchIndexes()) {
+            if (catalog.indexes.contains(i.name.toLower()) || !catalog.hasTable(i.table))
+                continue;
+            m_db.execDirect(createIndex(i, opSchema));
+            made << i.name.toLower();
+        }
+        step.commit();
+        for (const QString& name : made)
+            catalog.indexes.insert(name);
+    } catch (const DbError& e) {
+        // SysLog keeps 255 characters of a message.
+        return QStringLiteral("Search indexes not made: %1").arg(e.message()).left(255);
+    }
+    return {};
+}

@@ -1,0 +1,105 @@
+#include "data/SearchIndexes.h"
+#include "data/SchemaUpgrade.h"
+#include "support/TestDb.h"
+
+namespace {
+class SearchIndexesTest : public EngineTest {
+protected:
+    bool withSchema() const override { return false; }
+
+    // The definition of each search index, by name; empty where it is missing.
+    QStringList definitions()
+    {
+        QStringList out;
+        for (const IndexDef& i : Schema::searchIndexes())
+            out << db().scalar(QStringLiteral("select indexdef from pg_indexes where indexname = :name"),
+                               {{"name", i.name.toLower()}})
+                       .toString();
+        return out;
+    }
+    int logNotes()
+    {
+        return db()
+            .scalar(QStringLiteral("select count(*) from SysLog where LogMsg like :m"),
+                    {{"m", "Search indexes%"}})
+            .toInt();
+    }
+};
+
+// The upgrade makes the extension and a trigram index per searched column on
+// PostgreSQL, nothing on SQLite; afterwards the start finds nothing to do, and
+// an index dropped by someone comes back with the next upgrade.
+TEST_P(SearchIndexesTest, UpgradeMakesTheTrigramIndexesAndPutsBackAMissingOne)
+{
+    VERIFY_SQL(dm->upgradeSchema());
+    EXPECT_EQ(logNotes(), 0);
+    {
+        SchemaUpgrade check(db(), notifier);
+        EXPECT_TRUE(check.upToDate());
+    }
+    if (engine() != Engine::Postgres) {
+        for (const IndexDef& i : Schema::searchIndexes())
+            EXPECT_FALSE(db().catalog().indexes.contains(i.name.toLower())) << i.name.toStdString();
+        return;
+    }
+    for (const QString& def : definitions())
+        EXPECT_TRUE(def.contains(QStringLiteral("USING gin")) && def.contains(QStringLiteral("gin_trgm_ops")))
+            << def.toStdString();
+
+    VERIFY_SQL(db().execDirect(QStringLiteral("drop index ix_Stock_StkDept_trgm")));
+    {
+        SchemaUpgrade check(db(), notifier);
+        EXPECT_FALSE(check.upToDate());
+    }
+    VERIFY_SQL(dm->upgradeSchema());
+    EXPECT_FALSE(definitions().contains(QString()));
+    SchemaUpgrade check(db(), notifier);
+    EXPECT_TRUE(check.upToDate());
+}
+
+// A server without the extension: nothing is made, the upgrade is told why,
+// and the start is not held up by indexes it cannot have.
+TEST_P(SearchIndexesTest, WithoutTheExtensionNothingIsMadeAndTheReasonIsGiven)
+{
+    VERIFY_SQL(dm->upgradeSchema());
+    if (engine() == Engine::Postgres)
+        VERIFY_SQL(db().execDirect(QStringLiteral("drop index ix_Stock_StkDesc_trgm")));
+    Catalog cat = db().catalog();
+    SearchIndexes missing(db(), QStringLiteral("no_such_extension"));
+    QString note;
+    VERIFY_SQL(note = missing.create(cat));
+    EXPECT_TRUE(missing.upToDate(cat));
+    if (engine() == Engine::Postgres)
+        EXPECT_EQ(note, "Search indexes not made: the server has no no_such_extension extension; the lists "
+                        "search by reading the whole table");
+    else
+        EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+    EXPECT_FALSE(db().catalog().indexes.contains(QStringLiteral("ix_stock_stkdesc_trgm")));
+}
+
+// A step the server refuses (here: the table is not there after all) is
+// given back as the note, undone as a whole (the extension too), and leaves
+// the upgrade's transaction usable.
+TEST_P(SearchIndexesTest, RefusedStepIsReportedAndUndoneWithinTheTransaction)
+{
+    if (engine() != Engine::Postgres)
+        GTEST_SKIP() << "nothing is made on SQLite";
+    db().setStatementSavepoints(false); // as during the upgrade
+    Transaction tx(db());
+    Catalog claimed;
+    claimed.columns.insert(QStringLiteral("stock"), {QStringLiteral("stkdesc")});
+    QString note;
+    VERIFY_SQL(note = SearchIndexes(db()).create(claimed));
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Search indexes not made: "))) << note.toStdString();
+    EXPECT_LE(note.size(), 255);
+    EXPECT_TRUE(claimed.indexes.isEmpty());
+    QVariant installed;
+    VERIFY_SQL(installed = db().scalar(QStringLiteral("select count(*) from pg_extension where extname = :n"),
+                                       {{"n", "pg_trgm"}}));
+    EXPECT_EQ(installed.toInt(), 0);
+    VERIFY_SQL(tx.commit());
+    db().setStatementSavepoints(true);
+}
+
+BRINVOLT_ENGINES(SearchIndexesTest);
+} // namespace
