@@ -185,15 +185,8 @@ void BM_BareQuery(benchmark::State& state)
     QSqlQuery q(s->dm->DBConnect().handle());
     q.setForwardOnly(true);
     q.prepare(def.sql);
-    for (auto _ : state) {
-        for (auto it = def.params.begin(); it != def.params.end(); ++it)
-            q.bindValue(u':' + it.key(), Database::toSql(it.value()));
-        q.exec();
-        int n = 0;
-        while (q.next())
-            ++n;
-        benchmark::DoNotOptimize(n);
-    }
+    for (auto _ : state)
+        runToEnd(q, def.params);
 }
 
 // The layout alone: prepare and render passes over rows already read.
