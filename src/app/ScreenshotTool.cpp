@@ -21,7 +21,8 @@
 // the adjustments, recipes and production (on a demo shop too). "--tour
 // tillsetup" each tab of the "Parameters" page, the folder dialog and the
 // backup reminder. "--tour quicktouch" the quick-touch department page (its
-// first two pages) and the item page (two categories, a button selected), on a
+// first two pages) and the item page (two categories, a button selected, the
+// rename dialog), on a
 // demo shop. "--tour pettycash" the petty cash dialog, its voucher and
 // summary, and the consolidated turnover with its period.
 // "--tour restore" the restore page with the backups of the
@@ -812,7 +813,7 @@ private:
         return steps;
     }
 
-    // The quick-touch layouts (110-114) as the demo shop has them.
+    // The quick-touch layouts (110-114) as the demo shop has them, and the rename dialog (97).
     Steps quickTouchSteps(TfrmMain* main)
     {
         Steps steps;
@@ -837,6 +838,13 @@ private:
                          }});
         steps.push_back({600, [this, main, items] {
                              shot(QStringLiteral("113-quick-touch-items-selected"), main);
+                             onModal(700, [this](QWidget* dialog) {
+                                 shot(QStringLiteral("97-quick-touch-rename-button"), dialog);
+                                 dialog->close();
+                             });
+                             clickButton(items, QStringLiteral("Rename"));
+                         }});
+        steps.push_back({1500, [items] {
                              // The drop-down's second category (the first, unchanged, is saved as it is
                              // left).
                              items->categoryBox()->setCurrentIndex(1);
