@@ -63,6 +63,13 @@ ReportEntry withFilters(ReportEntry e, ReportFilters more, ReportFilters require
     return e;
 }
 
+// One of the reports a form prints in two modes.
+ReportEntry withMode(ReportEntry e, const char* mode)
+{
+    e.mode = QString::fromLatin1(mode);
+    return e;
+}
+
 // A report of one account, which the command line must name.
 ReportEntry accountReport(ReportEntry e)
 {
@@ -80,6 +87,16 @@ const QList<ReportEntry>& ReportCatalog::all()
                SalesReports::itemTurnoverList),
         report("TfrmInvSummary", "Invoice Summary", "invoice-summary", S::DateRange, "Invoice Summary",
                SalesReports::invoiceSummary),
+        withMode(report("TfrmDiscSummary", "Discount Summary", "discounts", S::DateRange, "Discount Summary",
+                        SalesReports::discountSummary),
+                 "D"),
+        withMode(report("TfrmDiscSummary", "Discount Summary", "voids", S::DateRange, "Discount Summary",
+                        SalesReports::discountSummary),
+                 "V"),
+        report("TfrmPOverideSummary", "Price Override", "price-overrides", S::DateRange,
+               "Price Override Listing", SalesReports::priceOverrides),
+        report("TfrmOrderTypeRep", "Dept Sales VAT", "order-types", S::DateRange, "Order Type Summary",
+               SalesReports::orderTypes),
         // Debtor accounts
         report("TfrmDebtorList", "Item Turnover", "debtors", S::None, "", DebtorReports::debtorList),
         accountReport(report("TfrmDebtorPayment", "Purchases Summary", "debtor-payments", S::Account, "",

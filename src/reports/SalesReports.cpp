@@ -7,9 +7,41 @@ const QString kAmount = QStringLiteral("###,###,##0.00");
 const QString kCount = QStringLiteral("###,###,##0");
 const QString kAll = QStringLiteral("All");
 
+double ratio(double part, double whole)
+{
+    return whole == 0 ? 0.0 : part / whole;
+}
+
 double ratioPercent(double part, double whole)
 {
-    return whole == 0 ? 0.0 : part / whole * 100.0;
+    return ratio(part, whole) * 100.0;
+}
+
+// A report of the date-range dialog's period: the title line names it; the
+// statement binds it as :from and :to.
+ReportDef periodReport(const char* form, const char* title, const QString& prefix, const ReportRequest& r)
+{
+    ReportDef def;
+    def.name = QString::fromLatin1(form);
+    def.title = QString::fromLatin1(title);
+    def.businessName = r.businessName;
+    def.titleLine = prefix + ReportText::shortDate(r.sel.RangeFrom) + QStringLiteral(" to ") +
+                    ReportText::shortDate(r.sel.RangeTo);
+    def.params = {{QStringLiteral("from"), r.sel.RangeFrom}, {QStringLiteral("to"), r.sel.RangeTo}};
+    def.zebra = QColor(0xEA, 0xEA, 0xEA);
+    return def;
+}
+
+// The invoice columns that open the lists of single sales lines.
+QList<ReportColumn> salesLineColumns()
+{
+    return {
+        ReportColumn::text(QStringLiteral("InvDetInvNo"), QStringLiteral("Invoice"), 0.9),
+        ReportColumn::date(QStringLiteral("InvDate"), QStringLiteral("Date"), 1.1),
+        ReportColumn::text(QStringLiteral("InvTime"), QStringLiteral("Time"), 0.6),
+        ReportColumn::text(QStringLiteral("InvCashier"), QStringLiteral("Cashier"), 1.4),
+        ReportColumn::text(QStringLiteral("InvTill"), QStringLiteral("Till Point"), 0.9),
+    };
 }
 
 QString itemTurnoverSql(const ReportSelection& sel)
@@ -88,16 +120,10 @@ ReportDef SalesReports::itemTurnoverList(const ReportRequest& request)
 
 ReportDef SalesReports::invoiceSummary(const ReportRequest& request)
 {
-    const ReportSelection& sel = request.sel;
-    ReportDef def;
-    def.name = QStringLiteral("TfrmInvSummary");
-    def.title = QStringLiteral("Invoice Summary");
-    def.businessName = request.businessName;
-    def.titleLine = QStringLiteral("Invoice Summary from ") + ReportText::shortDate(sel.RangeFrom) +
-                    QStringLiteral(" to ") + ReportText::shortDate(sel.RangeTo);
+    ReportDef def =
+        periodReport("TfrmInvSummary", "Invoice Summary", QStringLiteral("Invoice Summary from "), request);
     def.sql =
         QStringLiteral("select * from InvHead where (InvDate >= :from) and (InvDate <= :to) order by InvNo");
-    def.params = {{QStringLiteral("from"), sel.RangeFrom}, {QStringLiteral("to"), sel.RangeTo}};
     def.columns = {
         ReportColumn::text(QStringLiteral("InvNo"), QStringLiteral("Invoice"), 0.9),
         ReportColumn::date(QStringLiteral("InvDate"), QStringLiteral("Date"), 1.1),
@@ -114,6 +140,105 @@ ReportDef SalesReports::invoiceSummary(const ReportRequest& request)
     def.summaryCaption = QStringLiteral("Totals");
     def.totals = {ReportTotal::sum(QStringLiteral("InvVATAmt")),
                   ReportTotal::sum(QStringLiteral("InvTotal"))};
-    def.zebra = QColor(0xEA, 0xEA, 0xEA);
+    return def;
+}
+
+// TfrmDiscSummary
+ReportDef SalesReports::discountSummary(const ReportRequest& request)
+{
+    const bool voids = request.mode == u"V";
+    ReportDef def = periodReport("TfrmDiscSummary", "Discount Summary",
+                                 voids ? QStringLiteral("Line Item Void List for period ")
+                                       : QStringLiteral("Line Item Discount List for period "),
+                                 request);
+    def.sql = QStringLiteral(
+        "select D.*, H.InvDate, H.InvTime, H.InvCashier, H.InvTill, H.InvVatPerc from InvDetails D "
+        "join InvHead H on H.InvNo = D.InvDetInvNo where (D.InvDetTrnType = :mode) and (H.InvDate >= :from) "
+        "and (H.InvDate <= :to) order by D.InvDetInvNo, D.InvDetID");
+    def.params.insert(QStringLiteral("mode"), request.mode);
+    def.columns = salesLineColumns();
+    def.columns << ReportColumn::number(QStringLiteral("InvVatPerc"), QStringLiteral(" VAT%"), 0.7,
+                                        QStringLiteral("##0.00"))
+                << ReportColumn::number(QStringLiteral("InvDetVatAmt"), QStringLiteral("VAT Amount"), 1.1,
+                                        kAmount)
+                << ReportColumn::number(QStringLiteral("InvDetTotal"),
+                                        voids ? QStringLiteral("Void") : QStringLiteral("Discount"), 1.2,
+                                        kAmount);
+    def.summaryCaption = QStringLiteral("Totals");
+    def.totals = {ReportTotal::sum(QStringLiteral("InvDetVatAmt")),
+                  ReportTotal::sum(QStringLiteral("InvDetTotal"))};
+    return def;
+}
+
+// TfrmPOverideSummary
+ReportDef SalesReports::priceOverrides(const ReportRequest& request)
+{
+    ReportDef def = periodReport("TfrmPOverideSummary", "Price Override",
+                                 QStringLiteral("Line Item Price Override List for period "), request);
+    def.sql = QStringLiteral(
+        "select D.*, H.InvDate, H.InvTime, H.InvCashier, H.InvTill, H.InvDetailKey, H.InvVatPerc "
+        "from InvDetails D join InvHead H on H.InvNo = D.InvDetInvNo "
+        "where (D.InvDetPrice <> D.InvDetOrigPrice) and (H.InvDate >= :from) and (H.InvDate <= :to) order by "
+        "D.InvDetInvNo, D.InvDetID");
+    def.columns = salesLineColumns();
+    def.columns << ReportColumn::number(QStringLiteral("InvDetOrigPrice"), QStringLiteral("Orig Price"), 1.1,
+                                        kAmount)
+                << ReportColumn::number(QStringLiteral("InvDetPrice"), QStringLiteral("O/Ride Price"), 1.1,
+                                        kAmount)
+                << ReportColumn::calculated(QStringLiteral("Difference"), QStringLiteral("Difference"), 1.1,
+                                            kAmount, [](const ReportRow& r) {
+                                                return r.number(QStringLiteral("InvDetPrice")) -
+                                                       r.number(QStringLiteral("InvDetOrigPrice"));
+                                            });
+    def.summaryCaption = QStringLiteral("Totals");
+    def.totals = {ReportTotal::sum(QStringLiteral("InvDetOrigPrice")),
+                  ReportTotal::sum(QStringLiteral("InvDetPrice")),
+                  ReportTotal::sum(QStringLiteral("Difference"))};
+    return def;
+}
+
+QString SalesReports::orderTypeName(const QString& invStat)
+{
+    static const QStringList names = {QStringLiteral("Pick Up"), QStringLiteral("Delivery"),
+                                      QStringLiteral("Table"), QStringLiteral("Counter Sale"),
+                                      QStringLiteral("Sit In")};
+    if (invStat.isEmpty())
+        return names.last();
+    bool digit = false;
+    const int type = invStat.toInt(&digit);
+    return digit && invStat.size() == 1 && type >= 0 && type < names.size() ? names.at(type) : invStat;
+}
+
+// TfrmOrderTypeRep
+ReportDef SalesReports::orderTypes(const ReportRequest& request)
+{
+    ReportDef def = periodReport("TfrmOrderTypeRep", "Dept Sales VAT",
+                                 QStringLiteral("Order Type Summary for period "), request);
+    // Every invoice is counted: one without an order type joins the empty ones ("Sit In").
+    def.sql = QStringLiteral(
+        "select coalesce(InvStat, '') as InvStat, count(*) as sCount, sum(InvTotal) as ITotal from InvHead "
+        "where InvDate >= :from and InvDate <= :to "
+        "group by coalesce(InvStat, '') order by coalesce(InvStat, '')");
+    ReportColumn name = ReportColumn::calculated(
+        QStringLiteral("OrderType"), QStringLiteral("Order Type"), 2, {},
+        [](const ReportRow& r) { return orderTypeName(r.text(QStringLiteral("InvStat"))); });
+    name.kind = ReportColumn::Kind::Text;
+    name.align = Qt::AlignLeft;
+    def.columns = {
+        name,
+        ReportColumn::number(QStringLiteral("sCount"), QStringLiteral("No of Invoices"), 1.2, kAmount),
+        ReportColumn::number(QStringLiteral("ITotal"), QStringLiteral("Turnover"), 1.4, kAmount),
+        ReportColumn::calculated(
+            QStringLiteral("AvgInvoice"), QStringLiteral("Avg per Invoice"), 1.4, kAmount,
+            [](const ReportRow& r) {
+                return ratio(r.number(QStringLiteral("ITotal")), r.number(QStringLiteral("sCount")));
+            }),
+    };
+    def.summaryCaption = QStringLiteral("Totals");
+    def.totals = {ReportTotal::sum(QStringLiteral("sCount")), ReportTotal::sum(QStringLiteral("ITotal")),
+                  ReportTotal::of(QStringLiteral("AvgInvoice"), kAmount, [](const ReportSums& s) {
+                      return ratio(s.sum(QStringLiteral("ITotal")), s.sum(QStringLiteral("sCount")));
+                  })};
+    def.zebra = QColor(0xEE, 0xEE, 0xEE);
     return def;
 }

@@ -11,4 +11,13 @@ namespace SalesReports {
 ReportDef itemTurnoverList(const ReportRequest& request);
 // TfrmInvSummary, "Invoice Summary": one line per invoice of the period.
 ReportDef invoiceSummary(const ReportRequest& request);
+// TfrmDiscSummary, "Discount Summary": the sales lines of the request's mode,
+// "D" discounts or "V" voids.
+ReportDef discountSummary(const ReportRequest& request);
+// TfrmPOverideSummary, "Price Override": sales lines sold at other than their price.
+ReportDef priceOverrides(const ReportRequest& request);
+// TfrmOrderTypeRep: invoices and turnover per order type.
+ReportDef orderTypes(const ReportRequest& request);
+// The printed name of an order type (InvHead.InvStat).
+QString orderTypeName(const QString& invStat);
 } // namespace SalesReports
