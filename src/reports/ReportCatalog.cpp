@@ -97,6 +97,12 @@ const QList<ReportEntry>& ReportCatalog::all()
                "Price Override Listing", SalesReports::priceOverrides),
         report("TfrmOrderTypeRep", "Dept Sales VAT", "order-types", S::DateRange, "Order Type Summary",
                SalesReports::orderTypes),
+        report("TfrmTopItemsRep", "Dept Sales VAT", "top-items", S::DateRange, "Top 30 Sales Items",
+               SalesReports::topItems),
+        report("TfrmDormantRep", "Dormant Items", "dormant-items", S::DateRange, "Dormant Items",
+               SalesReports::dormantItems),
+        report("TfrmRoyalty", "Royalty Declaration", "royalty", S::DateRange, "Royalty Declaration",
+               SalesReports::royalty),
         // Debtor accounts
         report("TfrmDebtorList", "Item Turnover", "debtors", S::None, "", DebtorReports::debtorList),
         accountReport(report("TfrmDebtorPayment", "Purchases Summary", "debtor-payments", S::Account, "",

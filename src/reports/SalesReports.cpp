@@ -2,6 +2,12 @@
 
 #include "reports/Format.h"
 
+#include "data/Database.h"
+#include "data/Values.h"
+
+#include <memory>
+#include <stdexcept>
+
 namespace {
 const QString kAmount = QStringLiteral("###,###,##0.00");
 const QString kCount = QStringLiteral("###,###,##0");
@@ -240,5 +246,95 @@ ReportDef SalesReports::orderTypes(const ReportRequest& request)
                       return ratio(s.sum(QStringLiteral("ITotal")), s.sum(QStringLiteral("sCount")));
                   })};
     def.zebra = QColor(0xEE, 0xEE, 0xEE);
+    return def;
+}
+
+// TfrmTopItemsRep
+ReportDef SalesReports::topItems(const ReportRequest& request)
+{
+    ReportDef def = periodReport("TfrmTopItemsRep", "Dept Sales VAT",
+                                 QStringLiteral("Top 30 Sales Items for period "), request);
+    // The open-price PLUs and a blank PLU (any number of blanks) are never ranked.
+    def.sql = QStringLiteral(
+        "select D.InvDetPLU, D.InvDetDesc, sum(D.InvDetQty) as TQty, sum(D.InvDetPrice*D.InvDetQty) as "
+        "TPrice "
+        "from InvDetails D join InvHead H on D.InvDetInvNo = H.InvNo "
+        "where H.InvDate >= :from and H.InvDate <= :to and D.InvDetPLU not in (:open1, :open2, :open3) "
+        "and trim(D.InvDetPLU) <> '' group by D.InvDetPLU, D.InvDetDesc "
+        "order by TQty desc, D.InvDetPLU, D.InvDetDesc limit 30");
+    def.params.insert(QStringLiteral("open1"), QStringLiteral("9999999999"));
+    def.params.insert(QStringLiteral("open2"), QStringLiteral("9999999998"));
+    def.params.insert(QStringLiteral("open3"), QStringLiteral("9999999997"));
+    def.columns = {
+        ReportColumn::text(QStringLiteral("InvDetPLU"), QStringLiteral("PLU Code"), 1.2),
+        ReportColumn::text(QStringLiteral("InvDetDesc"), QStringLiteral("Item Description"), 3),
+        ReportColumn::number(QStringLiteral("TQty"), QStringLiteral("Number Sold"), 1),
+        ReportColumn::number(QStringLiteral("TPrice"), QStringLiteral("Turnover"), 1.3, kAmount),
+        ReportColumn::calculated(QStringLiteral("AvgPrice"), QStringLiteral("Avg Unit Price"), 1.3, kAmount,
+                                 [](const ReportRow& r) {
+                                     return ratio(r.number(QStringLiteral("TPrice")),
+                                                  r.number(QStringLiteral("TQty")));
+                                 }),
+    };
+    def.summary = false;
+    def.zebra = QColor(0xEE, 0xEE, 0xEE);
+    return def;
+}
+
+// TfrmDormantRep
+ReportDef SalesReports::dormantItems(const ReportRequest& request)
+{
+    ReportDef def = periodReport("TfrmDormantRep", "Dormant Items",
+                                 QStringLiteral("Dormant Item List for period "), request);
+    def.sql = QStringLiteral("select p.StkCode, p.StkDesc from Stock p where not exists (select 1 from "
+                             "InvDetails v join InvHead h on v.InvDetInvNo = h.InvNo where p.StkCode = "
+                             "v.InvDetPLU and h.InvDate >= :from and h.InvDate <= :to) order by p.StkCode");
+    def.columns = {ReportColumn::text(QStringLiteral("StkCode"), QStringLiteral("PLU Code"), 1.2),
+                   ReportColumn::text(QStringLiteral("StkDesc"), QStringLiteral("Item Description"), 4)};
+    def.summary = false;
+    def.zebra = QColor(0xEE, 0xEE, 0xEE);
+    return def;
+}
+
+// TfrmRoyalty
+ReportDef SalesReports::royalty(const ReportRequest& request)
+{
+    ReportDef def = periodReport("TfrmRoyalty", "Royalty Declaration",
+                                 QStringLiteral("Royalty Declaration for period "), request);
+    if (!request.db)
+        throw std::logic_error("the royalty declaration reads the turnover from the database it is given");
+    // Read once and closed before anything prints: the report is the declaration block alone.
+    const double turnover = Values::toDouble(request.db->scalar(
+        QStringLiteral("select sum(InvTotal) from InvHead where InvDate >= :from and InvDate <= :to"),
+        def.params));
+    Database::Rows company =
+        request.db->select(QStringLiteral("select Royalty, CompLine1, CompLine2, CompLine3 from System"));
+    double percent = 0;
+    QStringList lines(3);
+    if (company.next()) {
+        percent = Values::toDouble(company.value(0));
+        for (int i = 0; i < 3; ++i)
+            lines[i] = Values::toString(company.value(i + 1));
+    }
+    def.sql.clear();
+    def.params.clear();
+    def.rows = std::make_shared<ReportRows>(ReportRows{{QStringLiteral("Declaration")}, {}});
+    def.columns = {
+        ReportColumn::text(QStringLiteral("Declaration"), QString(), 3).named(QStringLiteral("Item")),
+        ReportColumn::text(QStringLiteral("Amount"), QString(), 2).named(QStringLiteral("Value"))};
+    def.columnHeadings = false;
+    def.summary = false;
+    const QString business = request.businessName;
+    def.summaryBlock = [=](const ReportSums&) {
+        return QList<QPair<QString, QString>>{
+            {QStringLiteral("ROYALTY DECLARATION"), QString()},
+            {QStringLiteral("Franchise Name"), business},
+            {QString(), lines[0]},
+            {QString(), lines[1]},
+            {QString(), lines[2]},
+            {QStringLiteral("    Total Turnover for period"), formatNumber(kAmount, turnover)},
+            {QStringLiteral("    Royalty Percentage"), formatNumber(kAmount, percent)},
+            {QStringLiteral("    Royalty Payable"), formatNumber(kAmount, percent / 100.0 * turnover)}};
+    };
     return def;
 }

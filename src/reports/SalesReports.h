@@ -18,6 +18,13 @@ ReportDef discountSummary(const ReportRequest& request);
 ReportDef priceOverrides(const ReportRequest& request);
 // TfrmOrderTypeRep: invoices and turnover per order type.
 ReportDef orderTypes(const ReportRequest& request);
+// TfrmTopItemsRep: the 30 items sold most in the period, ties by PLU.
+ReportDef topItems(const ReportRequest& request);
+// TfrmDormantRep, "Dormant Items": stock items without a sales line in the period.
+ReportDef dormantItems(const ReportRequest& request);
+// TfrmRoyalty, "Royalty Declaration": the period's turnover and the royalty on it
+// (reads them through request.db).
+ReportDef royalty(const ReportRequest& request);
 // The printed name of an order type (InvHead.InvStat).
 QString orderTypeName(const QString& invStat);
 } // namespace SalesReports

@@ -1,6 +1,7 @@
 // The discount, void, price override and order type reports, checked against
 // figures worked out here from the fixture's rows.
 #include "cli/Cli.h"
+#include "PeriodCases.h"
 #include "reports/Format.h"
 #include "reports/ReportCatalog.h"
 #include "reports/SalesReports.h"
@@ -73,15 +74,6 @@ QString amount(double v)
     return formatNumber(kAmount, v);
 }
 
-struct Period {
-    const char* what;
-    QDate from, to;
-    bool inside(const QDate& d) const { return d >= from && d <= to; }
-};
-const Period kPeriods[] = {{"the period", QDate(2019, 3, 1), QDate(2019, 3, 3)},
-                           {"one day", QDate(2019, 3, 2), QDate(2019, 3, 2)},
-                           {"no sales", QDate(2020, 1, 1), QDate(2020, 1, 31)}};
-
 // The printed detail lines and the summary texts of a report.
 struct Printed {
     QList<QStringList> lines;
@@ -129,16 +121,6 @@ protected:
         t.commit();
     }
 
-    static ReportRequest request(const Period& p, const QString& mode = {})
-    {
-        ReportRequest r;
-        r.sel.RangeFrom = p.from;
-        r.sel.RangeTo = p.to;
-        r.businessName = QStringLiteral("Cafe");
-        r.mode = mode;
-        return r;
-    }
-
     void fetch(const ReportDef& def, ReportResult& r) { VERIFY_SQL(r = ReportData::fetch(def, db())); }
 
     Printed print(const ReportDef& def)
@@ -168,7 +150,7 @@ protected:
 TEST_P(SalesCreditsTest, DiscountsAndVoidsListTheLinesOfTheirType)
 {
     for (const char* mode : {"D", "V"})
-        for (const Period& p : kPeriods) {
+        for (const PeriodCase& p : kPeriods) {
             SCOPED_TRACE(std::string(mode) + ", " + p.what);
             Printed want;
             double vat = 0, total = 0;
@@ -180,7 +162,7 @@ TEST_P(SalesCreditsTest, DiscountsAndVoidsListTheLinesOfTheirType)
                     vat += l.vatAmt;
                     total += l.total;
                 }
-            const ReportDef def = SalesReports::discountSummary(request(p, QLatin1String(mode)));
+            const ReportDef def = SalesReports::discountSummary(p.request(QLatin1String(mode)));
             const Printed got = print(def);
             EXPECT_EQ(got.lines, want.lines);
             ASSERT_EQ(got.summary.size(), 8);
@@ -198,7 +180,7 @@ TEST_P(SalesCreditsTest, DiscountsAndVoidsListTheLinesOfTheirType)
 
 TEST_P(SalesCreditsTest, PriceOverridesListLinesSoldAtAnotherPrice)
 {
-    for (const Period& p : kPeriods) {
+    for (const PeriodCase& p : kPeriods) {
         SCOPED_TRACE(p.what);
         Printed want;
         double orig = 0, price = 0;
@@ -209,7 +191,7 @@ TEST_P(SalesCreditsTest, PriceOverridesListLinesSoldAtAnotherPrice)
                 orig += l.origPrice;
                 price += l.price;
             }
-        const Printed got = print(SalesReports::priceOverrides(request(p)));
+        const Printed got = print(SalesReports::priceOverrides(p.request()));
         EXPECT_EQ(got.lines, want.lines);
         ASSERT_EQ(got.summary.size(), 8);
         EXPECT_EQ(got.summary.mid(5), QStringList({amount(orig), amount(price), amount(price - orig)}));
@@ -227,7 +209,7 @@ TEST(SalesReports, OrderTypeNames)
 
 TEST_P(SalesCreditsTest, OrderTypesCountEveryInvoiceOfThePeriod)
 {
-    for (const Period& p : kPeriods) {
+    for (const PeriodCase& p : kPeriods) {
         SCOPED_TRACE(p.what);
         std::map<QString, std::pair<int, double>> byStat; // a missing order type counts as an empty one
         int count = 0;
@@ -244,14 +226,14 @@ TEST_P(SalesCreditsTest, OrderTypesCountEveryInvoiceOfThePeriod)
         for (const auto& [stat, v] : byStat)
             want.lines << QStringList{SalesReports::orderTypeName(stat), amount(v.first), amount(v.second),
                                       amount(v.second / v.first)};
-        const Printed got = print(SalesReports::orderTypes(request(p)));
+        const Printed got = print(SalesReports::orderTypes(p.request()));
         EXPECT_EQ(got.lines, want.lines);
         ASSERT_EQ(got.summary.size(), 4);
         EXPECT_EQ(got.summary.mid(1),
                   QStringList({amount(count), amount(total), amount(count ? total / count : 0)}));
     }
     // The whole period: both empty invoices and the one without a type are one "Sit In" line.
-    const Printed got = print(SalesReports::orderTypes(request(kPeriods[0])));
+    const Printed got = print(SalesReports::orderTypes(kPeriods[0].request()));
     ASSERT_FALSE(got.lines.isEmpty());
     EXPECT_EQ(got.lines.first(), QStringList({"Sit In", "3.00", "113.75", "37.92"}));
 }
@@ -259,7 +241,7 @@ TEST_P(SalesCreditsTest, OrderTypesCountEveryInvoiceOfThePeriod)
 TEST_P(SalesCreditsTest, TotalsStayTheSameHoweverOftenTheReportIsLaidOut)
 {
     for (const QString& mode : {QStringLiteral("D"), QStringLiteral("V")}) {
-        const ReportDef def = SalesReports::discountSummary(request(kPeriods[0], mode));
+        const ReportDef def = SalesReports::discountSummary(kPeriods[0].request(mode));
         ReportResult r;
         VERIFY_SQL(r = ReportData::fetch(def, db()));
         ReportState state;
@@ -285,7 +267,7 @@ TEST_P(SalesCreditsTest, CommandLineWritesEachReport)
         SCOPED_TRACE(name);
         const ReportEntry* entry = ReportCatalog::find(QLatin1String(name));
         ASSERT_TRUE(entry);
-        ReportRequest r = request(kPeriods[0], entry->mode);
+        ReportRequest r = kPeriods[0].request(entry->mode);
         const ReportDef def = entry->build(r);
         ReportResult preview;
         VERIFY_SQL(preview = ReportData::fetch(def, db()));
