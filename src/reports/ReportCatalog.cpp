@@ -85,6 +85,10 @@ const QList<ReportEntry>& ReportCatalog::all()
         // Sales and turnover
         report("TfrmItmTurnList", "Item Turnover", "item-turnover", S::SalesFilters, "Item Sales",
                SalesReports::itemTurnoverList),
+        report("TfrmItmTurnInv", "Item Turnover", "item-turnover-by-invoice", S::DateRange,
+               "Turnover Invoice Detail", SalesReports::itemTurnoverByInvoice),
+        report("TfrmItmTurnDept", "Item Turnover", "item-turnover-by-department", S::DateRangeWithDepartment,
+               "Turnover Dept Summary", SalesReports::itemTurnoverByDepartment),
         report("TfrmInvSummary", "Invoice Summary", "invoice-summary", S::DateRange, "Invoice Summary",
                SalesReports::invoiceSummary),
         withMode(report("TfrmDiscSummary", "Discount Summary", "discounts", S::DateRange, "Discount Summary",

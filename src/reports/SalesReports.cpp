@@ -50,6 +50,35 @@ QList<ReportColumn> salesLineColumns()
     };
 }
 
+// The item turnover columns: description, Qty Sold, Turnover, Cost, Avg Each, Profit, Food Cost%.
+QList<ReportColumn> turnoverColumns()
+{
+    return {
+        ReportColumn::text(QStringLiteral("InvDetDesc"), QString(), 3.2).named(QStringLiteral("Item")),
+        ReportColumn::number(QStringLiteral("NoSold"), QStringLiteral("Qty Sold"), 1),
+        ReportColumn::number(QStringLiteral("Turnover"), QStringLiteral("Turnover"), 1.3, kAmount),
+        ReportColumn::number(QStringLiteral("Cost"), QStringLiteral("Cost"), 1.3, kAmount),
+        ReportColumn::number(QStringLiteral("AvgSell"), QStringLiteral("Avg Each"), 1.1, kAmount),
+        ReportColumn::calculated(QStringLiteral("Profit"), QStringLiteral("Profit"), 1.3, kAmount,
+                                 [](const ReportRow& r) {
+                                     return r.number(QStringLiteral("Turnover")) -
+                                            r.number(QStringLiteral("Cost"));
+                                 }),
+        ReportColumn::calculated(QStringLiteral("FoodCost"), QStringLiteral("Food Cost%"), 1.1, kAmount,
+                                 [](const ReportRow& r) {
+                                     return ratioPercent(r.number(QStringLiteral("Cost")),
+                                                         r.number(QStringLiteral("Turnover")));
+                                 }),
+    };
+}
+
+ReportTotal foodCostTotal()
+{
+    return ReportTotal::of(QStringLiteral("FoodCost"), kAmount, [](const ReportSums& s) {
+        return ratioPercent(s.sum(QStringLiteral("Cost")), s.sum(QStringLiteral("Turnover")));
+    });
+}
+
 QString itemTurnoverSql(const ReportSelection& sel)
 {
     // The average divides by the summed quantity; a sum of zero gives 0, not a division error.
@@ -96,30 +125,11 @@ ReportDef SalesReports::itemTurnoverList(const ReportRequest& request)
         def.params.insert(QStringLiteral("dept"), sel.FilterDepartment);
     if (sel.FilterTill != kAll)
         def.params.insert(QStringLiteral("till"), sel.FilterTill);
-    def.columns = {
-        ReportColumn::text(QStringLiteral("InvDetDesc"), QString(), 3.2).named(QStringLiteral("Item")),
-        ReportColumn::number(QStringLiteral("NoSold"), QStringLiteral("Qty Sold"), 1),
-        ReportColumn::number(QStringLiteral("Turnover"), QStringLiteral("Turnover"), 1.3, kAmount),
-        ReportColumn::number(QStringLiteral("Cost"), QStringLiteral("Cost"), 1.3, kAmount),
-        ReportColumn::number(QStringLiteral("AvgSell"), QStringLiteral("Avg Each"), 1.1, kAmount),
-        ReportColumn::calculated(QStringLiteral("Profit"), QStringLiteral("Profit"), 1.3, kAmount,
-                                 [](const ReportRow& r) {
-                                     return r.number(QStringLiteral("Turnover")) -
-                                            r.number(QStringLiteral("Cost"));
-                                 }),
-        ReportColumn::calculated(QStringLiteral("FoodCost"), QStringLiteral("Food Cost%"), 1.1, kAmount,
-                                 [](const ReportRow& r) {
-                                     return ratioPercent(r.number(QStringLiteral("Cost")),
-                                                         r.number(QStringLiteral("Turnover")));
-                                 }),
-    };
+    def.columns = turnoverColumns();
     def.summaryCaption = QStringLiteral("TOTAL FOR PERIOD");
     def.totals = {ReportTotal::sum(QStringLiteral("NoSold"), kCount),
                   ReportTotal::sum(QStringLiteral("Turnover")), ReportTotal::sum(QStringLiteral("Cost")),
-                  ReportTotal::sum(QStringLiteral("Profit")),
-                  ReportTotal::of(QStringLiteral("FoodCost"), kAmount, [](const ReportSums& s) {
-                      return ratioPercent(s.sum(QStringLiteral("Cost")), s.sum(QStringLiteral("Turnover")));
-                  })};
+                  ReportTotal::sum(QStringLiteral("Profit")), foodCostTotal()};
     def.zebra = QColor(0xEE, 0xEE, 0xEE);
     return def;
 }
@@ -336,5 +346,59 @@ ReportDef SalesReports::royalty(const ReportRequest& request)
             {QStringLiteral("    Royalty Percentage"), formatNumber(kAmount, percent)},
             {QStringLiteral("    Royalty Payable"), formatNumber(kAmount, percent / 100.0 * turnover)}};
     };
+    return def;
+}
+
+// TfrmItmTurnInv
+ReportDef SalesReports::itemTurnoverByInvoice(const ReportRequest& request)
+{
+    ReportDef def = periodReport("TfrmItmTurnInv", "Item Turnover",
+                                 QStringLiteral("Invoice Turnover Detail by Invoice from "), request);
+    // Every line, whatever its total; a line of no quantity averages 0, not a division error.
+    def.sql = QStringLiteral(
+        "select D.InvDetInvNo, D.InvDetPLU, D.InvDetDesc, S.StkLevel, D.InvDetQty as NoSold, "
+        "D.InvDetTotal as Turnover, (D.InvDetCost*D.InvDetQty) as Cost, "
+        "coalesce(D.InvDetTotal * 1.0 / nullif(D.InvDetQty, 0), 0) as AvgSell "
+        "from InvDetails D join InvHead H on D.InvDetInvNo = H.InvNo join Stock S on D.InvDetPLU = S.StkCode "
+        "where H.InvDate >= :from and H.InvDate <= :to order by D.InvDetInvNo, D.InvDetDesc, D.InvDetID");
+    def.columns = turnoverColumns();
+    const QList<ReportTotal> sums = {ReportTotal::sum(QStringLiteral("NoSold"), kCount),
+                                     ReportTotal::sum(QStringLiteral("Turnover")),
+                                     ReportTotal::sum(QStringLiteral("Profit"))};
+    def.group = ReportGroup{QStringLiteral("InvDetInvNo"),
+                            [](const ReportRow& r) {
+                                return QStringLiteral("Invoice: ") + r.text(QStringLiteral("InvDetInvNo"));
+                            },
+                            QStringLiteral("SUB-TOTAL"), sums};
+    def.summaryCaption = QStringLiteral("TOTAL FOR PERIOD");
+    def.totals = sums;
+    def.zebra = QColor(0xEE, 0xEE, 0xEE);
+    return def;
+}
+
+// TfrmItmTurnDept
+ReportDef SalesReports::itemTurnoverByDepartment(const ReportRequest& request)
+{
+    ReportDef def = periodReport("TfrmItmTurnDept", "Item Turnover",
+                                 QStringLiteral("Invoice Turnover Summary by Department from "), request);
+    def.sql = QStringLiteral(
+        "select S.StkDept, D.InvDetPLU, D.InvDetDesc, S.StkLevel, sum(D.InvDetQty) as NoSold, "
+        "sum(D.InvDetTotal) as Turnover, sum(D.InvDetCost*D.InvDetQty) as Cost, "
+        "coalesce(sum(D.InvDetTotal) * 1.0 / nullif(sum(D.InvDetQty), 0), 0) as AvgSell "
+        "from InvDetails D join InvHead H on D.InvDetInvNo = H.InvNo join Stock S on D.InvDetPLU = S.StkCode "
+        "where H.InvDate >= :from and H.InvDate <= :to and (D.InvDetTotal > 0) "
+        "group by S.StkDept, D.InvDetPLU, D.InvDetDesc, S.StkLevel order by S.StkDept, D.InvDetPLU, "
+        "D.InvDetDesc");
+    def.columns = turnoverColumns();
+    QList<ReportTotal> sums = {
+        ReportTotal::sum(QStringLiteral("NoSold"), kCount), ReportTotal::sum(QStringLiteral("Turnover")),
+        ReportTotal::sum(QStringLiteral("Cost")), ReportTotal::sum(QStringLiteral("Profit"))};
+    def.group = ReportGroup{
+        QStringLiteral("StkDept"),
+        [](const ReportRow& r) { return QStringLiteral("Department: ") + r.text(QStringLiteral("StkDept")); },
+        QStringLiteral("SUB-TOTAL"), sums};
+    def.summaryCaption = QStringLiteral("TOTAL FOR PERIOD");
+    def.totals = sums << foodCostTotal();
+    def.zebra = QColor(0xEE, 0xEE, 0xEE);
     return def;
 }

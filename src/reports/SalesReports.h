@@ -9,6 +9,10 @@ namespace SalesReports {
 // TfrmItmTurnList, "Item Turnover": items sold in the period and time window,
 // filtered by department, item and till.
 ReportDef itemTurnoverList(const ReportRequest& request);
+// TfrmItmTurnInv, "Item Turnover": every sales line of the period, per invoice.
+ReportDef itemTurnoverByInvoice(const ReportRequest& request);
+// TfrmItmTurnDept, "Item Turnover": items sold in the period, per department.
+ReportDef itemTurnoverByDepartment(const ReportRequest& request);
 // TfrmInvSummary, "Invoice Summary": one line per invoice of the period.
 ReportDef invoiceSummary(const ReportRequest& request);
 // TfrmDiscSummary, "Discount Summary": the sales lines of the request's mode,

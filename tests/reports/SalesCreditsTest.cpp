@@ -272,19 +272,10 @@ TEST_P(SalesCreditsTest, CommandLineWritesEachReport)
         ReportResult preview;
         VERIFY_SQL(preview = ReportData::fetch(def, db()));
 
-        QTemporaryDir dir;
-        const QString csv = dir.filePath(QStringLiteral("r.csv"));
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
-        ASSERT_EQ(runCli({"--db", testDb->url().toString(), "report", name, "--from", "2019-03-01", "--to",
-                          "2019-03-03", "--csv", csv},
-                         out, err),
-                  0)
-            << errText.toStdString();
-        QFile f(csv);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QStringList rows =
-            QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QString error;
+        const QString text = reportCsv(testDb->url().toString(), name, error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const QStringList rows = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         ASSERT_EQ(rows.size(), preview.detailCount() + 2) << "heading, lines, totals";
         EXPECT_EQ((rows.first() + QStringLiteral("\r\n")).toStdString(), heading);
         QStringList totals = rows.last().split(u',');

@@ -140,6 +140,8 @@ const std::map<QString, QString>& expected()
         {QStringLiteral("debtors"), QStringLiteral("1 8 9f4564b9dd5e70de")},
         {QStringLiteral("grv"), QStringLiteral("11 56 02b57132379f816b")},
         {QStringLiteral("invoice-summary"), QStringLiteral("4 188 59175ba1f2618d9c")},
+        {QStringLiteral("item-turnover-by-invoice"), QStringLiteral("20 642 6380261a1c535c8f")},
+        {QStringLiteral("item-turnover-by-department"), QStringLiteral("2 55 ea4b048232121862")},
         {QStringLiteral("item-turnover"), QStringLiteral("1 55 1c4b91f00768d44f")},
         {QStringLiteral("petty-cash"), QStringLiteral("1 8 1452b346c48c08f8")},
         {QStringLiteral("petty-cash-voucher"), QStringLiteral("1 1 c601752d5778677d")},
