@@ -91,6 +91,8 @@ const QList<ReportEntry>& ReportCatalog::all()
                "Turnover Dept Summary", SalesReports::itemTurnoverByDepartment),
         report("TfrmInvSummary", "Invoice Summary", "invoice-summary", S::DateRange, "Invoice Summary",
                SalesReports::invoiceSummary),
+        report("TfrmWtrSummary", "Invoice Summary", "waiter-summary", S::WaiterFilter, "Waiter & Date",
+               SalesReports::waiterSummary),
         withMode(report("TfrmDiscSummary", "Discount Summary", "discounts", S::DateRange, "Discount Summary",
                         SalesReports::discountSummary),
                  "D"),

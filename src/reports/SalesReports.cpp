@@ -402,3 +402,36 @@ ReportDef SalesReports::itemTurnoverByDepartment(const ReportRequest& request)
     def.zebra = QColor(0xEE, 0xEE, 0xEE);
     return def;
 }
+
+// TfrmWtrSummary
+ReportDef SalesReports::waiterSummary(const ReportRequest& request)
+{
+    const ReportSelection& sel = request.sel;
+    ReportDef def;
+    def.name = QStringLiteral("TfrmWtrSummary");
+    def.title = QStringLiteral("Invoice Summary");
+    def.businessName = request.businessName;
+    def.titleLine = QStringLiteral("Waiter Turnover Summary from ") + ReportText::shortDate(sel.FilterFrom) +
+                    QStringLiteral(" to ") + ReportText::shortDate(sel.FilterTo);
+    def.params = {{QStringLiteral("from"), sel.FilterFrom}, {QStringLiteral("to"), sel.FilterTo}};
+    QString where = QStringLiteral("(InvDate >= :from) and (InvDate <= :to)");
+    if (sel.FilterWaiter != kAll) {
+        where += QStringLiteral(" and (InvCashier = :waiter)");
+        def.params.insert(QStringLiteral("waiter"), sel.FilterWaiter);
+    }
+    def.sql = QStringLiteral("select InvCashier, InvDate, sum(InvNumItems) as TNum, sum(InvTotal) as TTot "
+                             "from InvHead where ") +
+              where + QStringLiteral(" group by InvCashier, InvDate order by InvCashier, InvDate");
+    def.columns = {
+        ReportColumn::date(QStringLiteral("InvDate"), QStringLiteral("Date"), 2),
+        ReportColumn::number(QStringLiteral("TNum"), QStringLiteral("#Items"), 1, QStringLiteral("###0")),
+        ReportColumn::number(QStringLiteral("TTot"), QStringLiteral("Turnover"), 1.4, kAmount),
+    };
+    const QList<ReportTotal> sums = {ReportTotal::sum(QStringLiteral("TNum"), kCount),
+                                     ReportTotal::sum(QStringLiteral("TTot"))};
+    def.group = ReportGroup{QStringLiteral("InvCashier"), {}, QStringLiteral("Waiter Total"), sums};
+    def.summaryCaption = QStringLiteral("TOTAL");
+    def.totals = sums;
+    def.zebra = QColor(0xEA, 0xEA, 0xEA);
+    return def;
+}

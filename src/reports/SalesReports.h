@@ -15,6 +15,9 @@ ReportDef itemTurnoverByInvoice(const ReportRequest& request);
 ReportDef itemTurnoverByDepartment(const ReportRequest& request);
 // TfrmInvSummary, "Invoice Summary": one line per invoice of the period.
 ReportDef invoiceSummary(const ReportRequest& request);
+// TfrmWtrSummary, "Invoice Summary": items and turnover per waiter and day,
+// for all waiters or the one of the selection.
+ReportDef waiterSummary(const ReportRequest& request);
 // TfrmDiscSummary, "Discount Summary": the sales lines of the request's mode,
 // "D" discounts or "V" voids.
 ReportDef discountSummary(const ReportRequest& request);

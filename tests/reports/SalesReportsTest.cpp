@@ -360,6 +360,59 @@ TEST_P(SalesReportsTest, CommandLinePrintsTheTurnoverGroupedReports)
     }
 }
 
+TEST_P(SalesReportsTest, WaiterSummaryTotalsEachWaitersDays)
+{
+    for (const PeriodCase& p : kPeriods)
+        for (const char* waiter : {"All", "Ben"}) {
+            SCOPED_TRACE(std::string(p.what) + ", " + waiter);
+            ReportSelection s;
+            s.FilterFrom = p.from;
+            s.FilterTo = p.to;
+            s.FilterWaiter = QLatin1String(waiter);
+            // By waiter and day: items and turnover of every invoice, its item on file or not.
+            std::map<QString, std::map<QDate, std::pair<double, double>>> sold;
+            for (const auto& i : kInvoices)
+                if (p.inside(i.date) &&
+                    (s.FilterWaiter == u"All" || s.FilterWaiter == QLatin1String(i.cashier))) {
+                    auto& [items, total] = sold[QLatin1String(i.cashier)][i.date];
+                    items += 2;
+                    total += invoiceTotal(i.no);
+                }
+            const auto line = [](BandKind kind, const QString& caption, const QStringList& cells) {
+                return QString::number(int(kind)) + u'|' + caption + u'|' + cells.join(u'|');
+            };
+            const QString count = QStringLiteral("###,###,##0");
+            QStringList want;
+            double allItems = 0, allTotal = 0;
+            for (const auto& [cashier, days] : sold) {
+                want << line(BandKind::GroupHeader, cashier, {});
+                double items = 0, total = 0;
+                for (const auto& [day, v] : days) {
+                    want << line(BandKind::Detail, {},
+                                 {day.toString(QStringLiteral("dd/MM/yyyy")), QString::number(v.first),
+                                  amount(v.second)});
+                    items += v.first;
+                    total += v.second;
+                }
+                want << line(BandKind::GroupFooter, QStringLiteral("Waiter Total"),
+                             {QString(), formatNumber(count, items), amount(total)});
+                allItems += items;
+                allTotal += total;
+            }
+            want << line(BandKind::Summary, QStringLiteral("TOTAL"),
+                         {QString(), formatNumber(count, allItems), amount(allTotal)});
+            ReportResult r;
+            VERIFY_SQL(r = ReportData::fetch(SalesReports::waiterSummary({s, QStringLiteral("Cafe")}), db()));
+            EXPECT_EQ(flatten(r), want);
+        }
+    QString error;
+    const QString csv =
+        reportCsv(testDb->url().toString(), "waiter-summary", error, {QStringLiteral("--waiter"), "Anna"});
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_FALSE(csv.contains(QStringLiteral("Ben"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("Waiter Total,")));
+}
+
 TEST_P(SalesReportsTest, ItemTurnoverWindowEdgesAndZeroQuantity)
 {
     ReportResult r;
