@@ -103,6 +103,8 @@ const QList<ReportEntry>& ReportCatalog::all()
                "Price Override Listing", SalesReports::priceOverrides),
         report("TfrmOrderTypeRep", "Dept Sales VAT", "order-types", S::DateRange, "Order Type Summary",
                SalesReports::orderTypes),
+        report("TfrmSlaveSales", "Purchases Summary", "combo-sales", S::DateRange,
+               "Combo/Grouped/Linked Item Sales", SalesReports::comboSales),
         report("TfrmTopItemsRep", "Dept Sales VAT", "top-items", S::DateRange, "Top 30 Sales Items",
                SalesReports::topItems),
         report("TfrmDormantRep", "Dormant Items", "dormant-items", S::DateRange, "Dormant Items",

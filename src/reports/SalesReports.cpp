@@ -435,3 +435,36 @@ ReportDef SalesReports::waiterSummary(const ReportRequest& request)
     def.zebra = QColor(0xEA, 0xEA, 0xEA);
     return def;
 }
+
+// TfrmSlaveSales
+ReportDef SalesReports::comboSales(const ReportRequest& request)
+{
+    ReportDef def = periodReport("TfrmSlaveSales", "Purchases Summary",
+                                 QStringLiteral("Combo/Grouped/Linked Items Sales for period "), request);
+    // The recipe quantity is the master's own link to the item (another master may use
+    // the same item in another quantity); each sale uses it once per unit sold.
+    def.sql = QStringLiteral(
+        "select D.InvDetPLU, S.StkSlvCode, sum(D.InvDetQty) as IQty, sum(D.InvDetQty*S.StkSlvQty) as SQty, "
+        "(select X.StkSlvQty from StockSlave X where X.StkSlvMaster = D.InvDetPLU and X.StkSlvCode = "
+        "S.StkSlvCode "
+        "order by X.StkSlvId limit 1) as RecipeQty, "
+        "(select min(M.StkDesc) from Stock M where M.StkCode = D.InvDetPLU) as MasterDesc, "
+        "(select min(L.StkDesc) from Stock L where L.StkCode = S.StkSlvCode) as SlaveDesc "
+        "from InvDetails D join StockSlave S on D.InvDetPLU = S.StkSlvMaster join InvHead H on D.InvDetInvNo "
+        "= "
+        "H.InvNo where (H.InvDate >= :from) and (H.InvDate <= :to) group by D.InvDetPLU, S.StkSlvCode "
+        "order by D.InvDetPLU, S.StkSlvCode");
+    def.columns = {
+        ReportColumn::text(QStringLiteral("SlaveDesc"), QStringLiteral("Description"), 3),
+        ReportColumn::number(QStringLiteral("IQty"), QStringLiteral("Qty Sold"), 1),
+        ReportColumn::number(QStringLiteral("RecipeQty"), QStringLiteral("Recipe Qty"), 1),
+        ReportColumn::number(QStringLiteral("SQty"), QStringLiteral("Total Used"), 1.3, kAmount),
+    };
+    def.group = ReportGroup{QStringLiteral("InvDetPLU"),
+                            [](const ReportRow& r) { return r.text(QStringLiteral("MasterDesc")); },
+                            {},
+                            {},
+                            true};
+    def.summary = false;
+    return def;
+}

@@ -32,6 +32,8 @@ ReportDef dormantItems(const ReportRequest& request);
 // TfrmRoyalty, "Royalty Declaration": the period's turnover and the royalty on it
 // (reads them through request.db).
 ReportDef royalty(const ReportRequest& request);
+// TfrmSlaveSales: what the combo, grouped and linked items sold used of their linked items.
+ReportDef comboSales(const ReportRequest& request);
 // The printed name of an order type (InvHead.InvStat).
 QString orderTypeName(const QString& invStat);
 } // namespace SalesReports

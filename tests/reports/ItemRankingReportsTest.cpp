@@ -54,6 +54,22 @@ const Line kLines[] = {
     {5, "600", "Jam", 1, 1.00},    // before it
 };
 
+struct Link {
+    const char* master;
+    const char* slave;
+    double qty;
+};
+// Cake is linked to Coffee and to Tea in other quantities; 800 has no Stock row.
+const Link kLinks[] = {{"100", "200", 1}, {"100", "300", 0.5}, {"400", "200", 2}, {"800", "500", 3}};
+
+QString descOf(const QString& code)
+{
+    for (const auto& s : kStock)
+        if (code == QLatin1String(s[0]))
+            return QLatin1String(s[1]);
+    return {};
+}
+
 QDate dateOf(int invNo)
 {
     for (const auto& i : kInvoices)
@@ -91,6 +107,11 @@ protected:
                 {{"n", i.no}, {"d", i.date}, {"t", i.total}});
         for (const auto& l : m_lines)
             insertLine(l);
+        for (const auto& k : kLinks)
+            db().exec(
+                QStringLiteral("insert into StockSlave (StkSlvMaster, StkSlvCode, StkSlvQty) values (:m, "
+                               ":s, :q)"),
+                {{"m", k.master}, {"s", k.slave}, {"q", k.qty}});
         t.commit();
     }
 
@@ -204,6 +225,43 @@ TEST_P(ItemRankingReportsTest, DormantItemsSoldNothingInThePeriod)
     }
 }
 
+TEST_P(ItemRankingReportsTest, ComboSalesShowWhatTheLinkedItemsUsed)
+{
+    for (const PeriodCase& p : kPeriods) {
+        SCOPED_TRACE(p.what);
+        std::map<std::pair<QString, QString>, std::pair<double, double>> used; // by master and linked item
+        for (const Line& l : m_lines)
+            for (const Link& k : kLinks)
+                if (p.inside(dateOf(l.invNo)) && QLatin1String(l.plu) == QLatin1String(k.master)) {
+                    auto& [sold, total] = used[{QLatin1String(k.master), QLatin1String(k.slave)}];
+                    sold += l.qty;
+                    total += l.qty * k.qty;
+                }
+        QStringList want;
+        QString master = QStringLiteral("none");
+        for (const auto& [key, v] : used) {
+            if (key.first != master)
+                want << QStringLiteral("header ") + descOf(key.first);
+            master = key.first;
+            double recipe = 0;
+            for (const Link& k : kLinks)
+                if (key == std::pair(QString::fromLatin1(k.master), QString::fromLatin1(k.slave)))
+                    recipe = k.qty;
+            want << QStringList{descOf(key.second), QString::number(v.first), QString::number(recipe),
+                                formatNumber(kAmount, v.second)}
+                        .join(u'|');
+        }
+        ReportResult r;
+        VERIFY_SQL(r = ReportData::fetch(SalesReports::comboSales(p.request()), db()));
+        QStringList got;
+        for (const ReportLine& l : r.lines)
+            got << (l.kind == BandKind::GroupHeader ? QStringLiteral("header ") + l.caption
+                                                    : l.texts.join(u'|'));
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(r.summary(), nullptr);
+    }
+}
+
 TEST_P(ItemRankingReportsTest, RoyaltyDeclaresThePercentageOfTheTurnover)
 {
     VERIFY_SQL(db().exec(QStringLiteral("update System set Royalty = :r, CompLine1 = :a, CompLine2 = :b, "
@@ -241,6 +299,7 @@ TEST_P(ItemRankingReportsTest, CommandLineWritesEachReport)
     VERIFY_SQL(db().exec(QStringLiteral("update System set Royalty = :r"), {{"r", 5.0}}));
     const std::pair<const char*, const char*> cases[] = {{"top-items", "800,Unknown,7,14.00,2.00\r\n"},
                                                          {"dormant-items", "500,Scone\r\n"},
+                                                         {"combo-sales", "Cake,5,1,5.00\r\n"},
                                                          {"royalty", "1,000.00"}};
     for (const auto& [name, shows] : cases) {
         SCOPED_TRACE(name);

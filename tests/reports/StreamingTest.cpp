@@ -134,6 +134,7 @@ const std::map<QString, QString>& expected()
         {QStringLiteral("voids"), QStringLiteral("1 15 d8db059dadd61677")},
         {QStringLiteral("price-overrides"), QStringLiteral("1 4 42687c110dca71f3")},
         {QStringLiteral("waiter-summary"), QStringLiteral("1 14 4182e687e3330c2c")},
+        {QStringLiteral("combo-sales"), QStringLiteral("1 9 9d899425a988bc1d")},
         {QStringLiteral("top-items"), QStringLiteral("1 30 3034c1db64ff7f8d")},
         {QStringLiteral("dormant-items"), QStringLiteral("1 25 a1c9fbf2320f20f1")},
         {QStringLiteral("royalty"), QStringLiteral("1 0 50a574d8f1007087")},
