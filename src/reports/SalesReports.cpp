@@ -98,6 +98,29 @@ QString itemTurnoverSql(const ReportSelection& sel)
                           "order by D.InvDetPLU, D.InvDetDesc");
     return sql;
 }
+// What the royalty declaration prints: the period's turnover, the royalty
+// percentage and the company's address lines.
+struct Declaration {
+    double turnover = 0;
+    double percent = 0;
+    QStringList lines = QStringList(3);
+};
+
+Declaration readDeclaration(Database& db, const Params& period)
+{
+    Declaration d;
+    d.turnover = Values::toDouble(db.scalar(
+        QStringLiteral("select sum(InvTotal) from InvHead where InvDate >= :from and InvDate <= :to"),
+        period));
+    Database::Rows company =
+        db.select(QStringLiteral("select Royalty, CompLine1, CompLine2, CompLine3 from System"));
+    if (company.next()) {
+        d.percent = Values::toDouble(company.value(0));
+        for (int i = 0; i < 3; ++i)
+            d.lines[i] = Values::toString(company.value(i + 1));
+    }
+    return d;
+}
 } // namespace
 
 ReportDef SalesReports::itemTurnoverList(const ReportRequest& request)
@@ -314,18 +337,7 @@ ReportDef SalesReports::royalty(const ReportRequest& request)
     if (!request.db)
         throw std::logic_error("the royalty declaration reads the turnover from the database it is given");
     // Read once and closed before anything prints: the report is the declaration block alone.
-    const double turnover = Values::toDouble(request.db->scalar(
-        QStringLiteral("select sum(InvTotal) from InvHead where InvDate >= :from and InvDate <= :to"),
-        def.params));
-    Database::Rows company =
-        request.db->select(QStringLiteral("select Royalty, CompLine1, CompLine2, CompLine3 from System"));
-    double percent = 0;
-    QStringList lines(3);
-    if (company.next()) {
-        percent = Values::toDouble(company.value(0));
-        for (int i = 0; i < 3; ++i)
-            lines[i] = Values::toString(company.value(i + 1));
-    }
+    const Declaration d = readDeclaration(*request.db, def.params);
     def.sql.clear();
     def.params.clear();
     def.rows = std::make_shared<ReportRows>(ReportRows{{QStringLiteral("Declaration")}, {}});
@@ -339,12 +351,12 @@ ReportDef SalesReports::royalty(const ReportRequest& request)
         return QList<QPair<QString, QString>>{
             {QStringLiteral("ROYALTY DECLARATION"), QString()},
             {QStringLiteral("Franchise Name"), business},
-            {QString(), lines[0]},
-            {QString(), lines[1]},
-            {QString(), lines[2]},
-            {QStringLiteral("    Total Turnover for period"), formatNumber(kAmount, turnover)},
-            {QStringLiteral("    Royalty Percentage"), formatNumber(kAmount, percent)},
-            {QStringLiteral("    Royalty Payable"), formatNumber(kAmount, percent / 100.0 * turnover)}};
+            {QString(), d.lines[0]},
+            {QString(), d.lines[1]},
+            {QString(), d.lines[2]},
+            {QStringLiteral("    Total Turnover for period"), formatNumber(kAmount, d.turnover)},
+            {QStringLiteral("    Royalty Percentage"), formatNumber(kAmount, d.percent)},
+            {QStringLiteral("    Royalty Payable"), formatNumber(kAmount, d.percent / 100.0 * d.turnover)}};
     };
     return def;
 }
