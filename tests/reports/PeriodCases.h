@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -48,4 +49,13 @@ inline QString reportCsv(const QString& db, const char* name, QString& error, co
     }
     QFile f(csv);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The text of a PDF the tool wrote (pdftotext), to find headings and totals in it.
+inline QString pdfText(const QString& pdf)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    tool.waitForFinished(30000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
 }

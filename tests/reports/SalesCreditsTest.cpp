@@ -272,9 +272,14 @@ TEST_P(SalesCreditsTest, CommandLineWritesEachReport)
         ReportResult preview;
         VERIFY_SQL(preview = ReportData::fetch(def, db()));
 
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
         QString error;
-        const QString text = reportCsv(testDb->url().toString(), name, error);
+        const QString text = reportCsv(testDb->url().toString(), name, error, {QStringLiteral("--pdf"), pdf});
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const QString printed = pdfText(pdf);
+        EXPECT_TRUE(printed.contains(def.titleLine)) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(preview.summary()->texts.last())) << printed.toStdString();
         const QStringList rows = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         ASSERT_EQ(rows.size(), preview.detailCount() + 2) << "heading, lines, totals";
         EXPECT_EQ((rows.first() + QStringLiteral("\r\n")).toStdString(), heading);

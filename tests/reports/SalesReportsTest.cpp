@@ -351,9 +351,14 @@ TEST_P(SalesReportsTest, CommandLinePrintsTheTurnoverGroupedReports)
         {"item-turnover-by-department", "Coffee,8,100.00,120.00,12.50,-20.00,120.00\r\n"}};
     for (const auto& [name, line] : cases) {
         SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
         QString error;
-        const QString text = reportCsv(testDb->url().toString(), name, error);
+        const QString text = reportCsv(testDb->url().toString(), name, error, {QStringLiteral("--pdf"), pdf});
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const QString printed = pdfText(pdf);
+        EXPECT_TRUE(printed.contains(QStringLiteral("SUB-TOTAL"))) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QStringLiteral("TOTAL FOR PERIOD"))) << printed.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(line))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("SUB-TOTAL,")));
         EXPECT_TRUE(text.contains(QStringLiteral("TOTAL FOR PERIOD,")));
