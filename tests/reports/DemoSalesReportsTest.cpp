@@ -329,6 +329,58 @@ TEST_P(DemoSalesReportsTest, OrderTypesAndRoyaltyCoverEveryInvoice)
         << block.join(u'\n').toStdString();
 }
 
+// The line lists and the waiter summary against the raw rows, summed here.
+TEST_P(DemoSalesReportsTest, CreditLinesAndWaitersAddUpTheSales)
+{
+    std::map<QString, std::pair<int, double>> byType; // D, V: lines and total
+    int overrides = 0;
+    double overridden = 0;
+    const auto read = [&] {
+        Database::Rows r = db().select(QStringLiteral(
+            "select InvDetTrnType, InvDetTotal, InvDetPrice, InvDetOrigPrice from InvDetails"));
+        while (r.next()) {
+            auto& [n, total] = byType[Values::toString(r.value(0))];
+            ++n;
+            total += Values::toDouble(r.value(1));
+            if (!r.value(3).isNull() && Values::toDouble(r.value(2)) != Values::toDouble(r.value(3))) {
+                ++overrides;
+                overridden += Values::toDouble(r.value(2)) - Values::toDouble(r.value(3));
+            }
+        }
+    };
+    VERIFY_SQL(read());
+    for (const char* mode : {"D", "V"}) {
+        SCOPED_TRACE(mode);
+        ReportRequest request{period(), QStringLiteral("Demo")};
+        request.mode = QLatin1String(mode);
+        ReportResult r;
+        VERIFY_SQL(r = ReportData::fetch(SalesReports::discountSummary(request), db()));
+        const auto& [n, total] = byType[QLatin1String(mode)];
+        EXPECT_GT(n, 0) << "the demo shop has such lines";
+        EXPECT_EQ(r.detailCount(), n);
+        ASSERT_TRUE(r.summary());
+        EXPECT_NEAR(r.summary()->values.last().toDouble(), total, 1e-6);
+    }
+    ReportResult r;
+    VERIFY_SQL(r = ReportData::fetch(SalesReports::priceOverrides({period(), QStringLiteral("Demo")}), db()));
+    EXPECT_GT(overrides, 0);
+    EXPECT_EQ(r.detailCount(), overrides);
+    ASSERT_TRUE(r.summary());
+    EXPECT_NEAR(r.summary()->values.last().toDouble(), overridden, 1e-6);
+
+    double total = 0;
+    for (const auto& [no, inv] : m_invoices)
+        total += inv.total;
+    VERIFY_SQL(r = ReportData::fetch(SalesReports::waiterSummary({period(), QStringLiteral("Demo")}), db()));
+    ASSERT_TRUE(r.summary());
+    EXPECT_NEAR(r.summary()->values.at(2).toDouble(), total, 1e-6);
+    double waiters = 0;
+    for (const ReportLine& l : r.lines)
+        if (l.kind == BandKind::GroupFooter)
+            waiters += l.values.at(2).toDouble();
+    EXPECT_NEAR(waiters, total, 1e-6) << "the waiters' totals add up to the period";
+}
+
 TEST_P(DemoSalesReportsTest, ItemTurnoverForEachDepartmentAndTill)
 {
     const double all = sumOf(expectedTurnover(period())).turnover;
