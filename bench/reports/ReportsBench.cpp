@@ -150,10 +150,19 @@ ReportSelection yearSelection()
     return s;
 }
 
+// 0 item turnover, 1 invoice summary, 2 item turnover by invoice (the longest sales report:
+// every sales line, grouped per invoice).
 ReportDef build(int report)
 {
-    return report == 0 ? SalesReports::itemTurnoverList({yearSelection(), QStringLiteral("Bench Cafe")})
-                       : SalesReports::invoiceSummary({yearSelection(), QStringLiteral("Bench Cafe")});
+    const ReportRequest request{yearSelection(), QStringLiteral("Bench Cafe")};
+    switch (report) {
+    case 0:
+        return SalesReports::itemTurnoverList(request);
+    case 1:
+        return SalesReports::invoiceSummary(request);
+    default:
+        return SalesReports::itemTurnoverByInvoice(request);
+    }
 }
 
 // The whole report: data pass, prepare, render and the PDF.
@@ -302,30 +311,30 @@ void BM_PdfOnly(benchmark::State& state)
 
 BENCHMARK(BM_DataOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PdfOnly)->Unit(benchmark::kMillisecond);
-// Args: engine (0 SQLite, 1 PostgreSQL), report (0 item turnover, 1 invoice summary).
+// Args: engine (0 SQLite, 1 PostgreSQL), report (0 item turnover, 1 invoice summary, 2 by invoice).
 BENCHMARK(BM_Report)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"postgres", "report"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQuery)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"postgres", "report"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPage)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"postgres", "report"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageCount)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"postgres", "report"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataPass)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"postgres", "report"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamedPdf)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"postgres", "report"})
     ->Unit(benchmark::kMillisecond);
 

@@ -63,6 +63,13 @@ ReportEntry withFilters(ReportEntry e, ReportFilters more, ReportFilters require
     return e;
 }
 
+// One of the reports a form prints in two modes.
+ReportEntry withMode(ReportEntry e, const char* mode)
+{
+    e.mode = QString::fromLatin1(mode);
+    return e;
+}
+
 // A report of one account, which the command line must name.
 ReportEntry accountReport(ReportEntry e)
 {
@@ -78,8 +85,32 @@ const QList<ReportEntry>& ReportCatalog::all()
         // Sales and turnover
         report("TfrmItmTurnList", "Item Turnover", "item-turnover", S::SalesFilters, "Item Sales",
                SalesReports::itemTurnoverList),
+        report("TfrmItmTurnInv", "Item Turnover", "item-turnover-by-invoice", S::DateRange,
+               "Turnover Invoice Detail", SalesReports::itemTurnoverByInvoice),
+        report("TfrmItmTurnDept", "Item Turnover", "item-turnover-by-department", S::DateRangeWithDepartment,
+               "Turnover Dept Summary", SalesReports::itemTurnoverByDepartment),
         report("TfrmInvSummary", "Invoice Summary", "invoice-summary", S::DateRange, "Invoice Summary",
                SalesReports::invoiceSummary),
+        report("TfrmWtrSummary", "Invoice Summary", "waiter-summary", S::WaiterFilter, "Waiter & Date",
+               SalesReports::waiterSummary),
+        withMode(report("TfrmDiscSummary", "Discount Summary", "discounts", S::DateRange, "Discount Summary",
+                        SalesReports::discountSummary),
+                 "D"),
+        withMode(report("TfrmDiscSummary", "Discount Summary", "voids", S::DateRange, "Discount Summary",
+                        SalesReports::discountSummary),
+                 "V"),
+        report("TfrmPOverideSummary", "Price Override", "price-overrides", S::DateRange,
+               "Price Override Listing", SalesReports::priceOverrides),
+        report("TfrmOrderTypeRep", "Dept Sales VAT", "order-types", S::DateRange, "Order Type Summary",
+               SalesReports::orderTypes),
+        report("TfrmSlaveSales", "Purchases Summary", "combo-sales", S::DateRange,
+               "Combo/Grouped/Linked Item Sales", SalesReports::comboSales),
+        report("TfrmTopItemsRep", "Dept Sales VAT", "top-items", S::DateRange, "Top 30 Sales Items",
+               SalesReports::topItems),
+        report("TfrmDormantRep", "Dormant Items", "dormant-items", S::DateRange, "Dormant Items",
+               SalesReports::dormantItems),
+        report("TfrmRoyalty", "Royalty Declaration", "royalty", S::DateRange, "Royalty Declaration",
+               SalesReports::royalty),
         // Debtor accounts
         report("TfrmDebtorList", "Item Turnover", "debtors", S::None, "", DebtorReports::debtorList),
         accountReport(report("TfrmDebtorPayment", "Purchases Summary", "debtor-payments", S::Account, "",

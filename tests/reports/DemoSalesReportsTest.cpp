@@ -1,6 +1,7 @@
 // The item turnover list and the invoice summary on a demo shop, checked
 // against figures summed here from the raw sales rows.
 #include "data/Values.h"
+#include "reports/Format.h"
 #include "reports/SalesReports.h"
 #include "support/DemoShopTest.h"
 
@@ -245,6 +246,139 @@ TEST_P(DemoSalesReportsTest, ItemTurnoverOverThePeriodEachDayAndNoSales)
     EXPECT_TRUE(checkItemTurnover(none, QStringLiteral("a period with no sales")).empty());
     none.FilterFrom = none.FilterTo = firstDay().addDays(-1);
     EXPECT_TRUE(checkItemTurnover(none, QStringLiteral("the day before the first sale")).empty());
+}
+
+// The grouped turnover reports: each department's sub-totals and the period's
+// totals, and every line of a stocked item per invoice whatever its total.
+TEST_P(DemoSalesReportsTest, TurnoverByDepartmentAndByInvoiceAddUpTheSales)
+{
+    std::map<QString, Turnover> byDept;
+    Turnover lines;
+    int lineCount = 0;
+    for (const Sale& l : m_sales) {
+        if (!l.onFile)
+            continue;
+        ++lineCount;
+        lines.qty += l.qty;
+        lines.turnover += l.total;
+        lines.cost += l.cost * l.qty;
+        if (l.total > 0) {
+            Turnover& t = byDept[l.dept];
+            t.qty += l.qty;
+            t.turnover += l.total;
+            t.cost += l.cost * l.qty;
+        }
+    }
+    ReportResult r;
+    VERIFY_SQL(r = ReportData::fetch(
+                   SalesReports::itemTurnoverByDepartment({period(), QStringLiteral("Demo")}), db()));
+    std::vector<Turnover> footers;
+    for (const ReportLine& l : r.lines)
+        if (l.kind == BandKind::GroupFooter)
+            footers.push_back(
+                {l.values.at(1).toDouble(), l.values.at(2).toDouble(), l.values.at(3).toDouble()});
+    ASSERT_EQ(footers.size(), byDept.size());
+    ASSERT_GT(byDept.size(), 1u);
+    std::size_t i = 0;
+    Turnover all;
+    for (const auto& [dept, t] : byDept) {
+        SCOPED_TRACE(dept.toStdString());
+        EXPECT_NEAR(footers[i].qty, t.qty, 1e-6);
+        EXPECT_NEAR(footers[i].turnover, t.turnover, 1e-6);
+        EXPECT_NEAR(footers[i].cost, t.cost, 1e-6);
+        all.qty += t.qty;
+        all.turnover += t.turnover;
+        all.cost += t.cost;
+        ++i;
+    }
+    ASSERT_TRUE(r.summary());
+    EXPECT_NEAR(r.summary()->values.at(2).toDouble(), all.turnover, 1e-6);
+    EXPECT_NEAR(r.summary()->values.at(6).toDouble(), all.cost / all.turnover * 100, 1e-6);
+
+    VERIFY_SQL(
+        r = ReportData::fetch(SalesReports::itemTurnoverByInvoice({period(), QStringLiteral("Demo")}), db()));
+    EXPECT_EQ(r.detailCount(), lineCount);
+    ASSERT_TRUE(r.summary());
+    EXPECT_NEAR(r.summary()->values.at(1).toDouble(), lines.qty, 1e-6);
+    EXPECT_NEAR(r.summary()->values.at(2).toDouble(), lines.turnover, 1e-6);
+    EXPECT_NEAR(r.summary()->values.at(5).toDouble(), lines.turnover - lines.cost, 1e-6);
+}
+
+// Every invoice of the period counts once in the order types and in the royalty's turnover.
+TEST_P(DemoSalesReportsTest, OrderTypesAndRoyaltyCoverEveryInvoice)
+{
+    double total = 0;
+    for (const auto& [no, inv] : m_invoices)
+        total += inv.total;
+    ReportRequest request{period(), QStringLiteral("Demo")};
+    request.db = &db();
+    ReportResult r;
+    VERIFY_SQL(r = ReportData::fetch(SalesReports::orderTypes(request), db()));
+    ASSERT_TRUE(r.summary());
+    EXPECT_NEAR(r.summary()->values.at(1).toDouble(), double(m_invoices.size()), 1e-9);
+    EXPECT_NEAR(r.summary()->values.at(2).toDouble(), total, 1e-6);
+
+    VERIFY_SQL(db().exec(QStringLiteral("update System set Royalty = :r"), {{"r", 5.0}}));
+    VERIFY_SQL(r = ReportData::fetch(SalesReports::royalty(request), db()));
+    QStringList block;
+    for (const ReportLine& l : r.lines)
+        block << l.caption.trimmed() + u'=' + l.texts.value(0);
+    const QString amount = QStringLiteral("###,###,##0.00");
+    EXPECT_TRUE(block.contains(QStringLiteral("Total Turnover for period=") + formatNumber(amount, total)));
+    EXPECT_TRUE(block.contains(QStringLiteral("Royalty Payable=") + formatNumber(amount, total * 0.05)))
+        << block.join(u'\n').toStdString();
+}
+
+// The line lists and the waiter summary against the raw rows, summed here.
+TEST_P(DemoSalesReportsTest, CreditLinesAndWaitersAddUpTheSales)
+{
+    std::map<QString, std::pair<int, double>> byType; // D, V: lines and total
+    int overrides = 0;
+    double overridden = 0;
+    const auto read = [&] {
+        Database::Rows r = db().select(QStringLiteral(
+            "select InvDetTrnType, InvDetTotal, InvDetPrice, InvDetOrigPrice from InvDetails"));
+        while (r.next()) {
+            auto& [n, total] = byType[Values::toString(r.value(0))];
+            ++n;
+            total += Values::toDouble(r.value(1));
+            if (!r.value(3).isNull() && Values::toDouble(r.value(2)) != Values::toDouble(r.value(3))) {
+                ++overrides;
+                overridden += Values::toDouble(r.value(2)) - Values::toDouble(r.value(3));
+            }
+        }
+    };
+    VERIFY_SQL(read());
+    for (const char* mode : {"D", "V"}) {
+        SCOPED_TRACE(mode);
+        ReportRequest request{period(), QStringLiteral("Demo")};
+        request.mode = QLatin1String(mode);
+        ReportResult r;
+        VERIFY_SQL(r = ReportData::fetch(SalesReports::discountSummary(request), db()));
+        const auto& [n, total] = byType[QLatin1String(mode)];
+        EXPECT_GT(n, 0) << "the demo shop has such lines";
+        EXPECT_EQ(r.detailCount(), n);
+        ASSERT_TRUE(r.summary());
+        EXPECT_NEAR(r.summary()->values.last().toDouble(), total, 1e-6);
+    }
+    ReportResult r;
+    VERIFY_SQL(r = ReportData::fetch(SalesReports::priceOverrides({period(), QStringLiteral("Demo")}), db()));
+    EXPECT_GT(overrides, 0);
+    EXPECT_EQ(r.detailCount(), overrides);
+    ASSERT_TRUE(r.summary());
+    EXPECT_NEAR(r.summary()->values.last().toDouble(), overridden, 1e-6);
+
+    double total = 0;
+    for (const auto& [no, inv] : m_invoices)
+        total += inv.total;
+    VERIFY_SQL(r = ReportData::fetch(SalesReports::waiterSummary({period(), QStringLiteral("Demo")}), db()));
+    ASSERT_TRUE(r.summary());
+    EXPECT_NEAR(r.summary()->values.at(2).toDouble(), total, 1e-6);
+    double waiters = 0;
+    for (const ReportLine& l : r.lines)
+        if (l.kind == BandKind::GroupFooter)
+            waiters += l.values.at(2).toDouble();
+    EXPECT_NEAR(waiters, total, 1e-6) << "the waiters' totals add up to the period";
 }
 
 TEST_P(DemoSalesReportsTest, ItemTurnoverForEachDepartmentAndTill)

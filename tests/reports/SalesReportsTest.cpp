@@ -1,9 +1,11 @@
 #include "reports/SalesReports.h"
 #include "cli/Cli.h"
+#include "PeriodCases.h"
 #include "reports/Format.h"
 #include "reports/ReportCatalog.h"
 #include "support/TestDb.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <QFile>
@@ -191,9 +193,10 @@ protected:
         EXPECT_EQ(total->texts.at(1), formatNumber(QStringLiteral("###,###,##0"), sum.qty));
         EXPECT_EQ(total->texts.at(2), formatNumber(QStringLiteral("###,###,##0.00"), sum.turnover));
         EXPECT_EQ(total->texts.at(3), formatNumber(QStringLiteral("###,###,##0.00"), sum.cost));
-        EXPECT_EQ(total->texts.at(5), formatNumber(QStringLiteral("###,###,##0.00"), sum.turnover - sum.cost));
+        EXPECT_EQ(total->texts.at(5),
+                  formatNumber(QStringLiteral("###,###,##0.00"), sum.turnover - sum.cost));
         EXPECT_EQ(total->texts.at(6), formatNumber(QStringLiteral("###,###,##0.00"),
-                                                  sum.turnover ? sum.cost / sum.turnover * 100 : 0));
+                                                   sum.turnover ? sum.cost / sum.turnover * 100 : 0));
     }
 };
 
@@ -227,6 +230,192 @@ TEST_P(SalesReportsTest, ItemTurnoverMatchesTheSalesForEveryFilter)
     s = period();
     s.FilterFrom = s.FilterTo = QDate(2020, 1, 1);
     checkItemTurnover(s, "no sales");
+}
+
+// The printed lines of a report, one text each: kind, caption and cells.
+QStringList flatten(const ReportResult& r)
+{
+    QStringList out;
+    for (const ReportLine& l : r.lines)
+        out << QString::number(int(l.kind)) + u'|' + l.caption + u'|' + l.texts.join(u'|');
+    return out;
+}
+
+QString amount(double v)
+{
+    return formatNumber(QStringLiteral("###,###,##0.00"), v);
+}
+
+// A detail line of the turnover reports, from the summed figures.
+QString turnoverLine(const QString& desc, const Expected& e)
+{
+    return QString::number(int(BandKind::Detail)) + QStringLiteral("||") +
+           QStringList{desc,
+                       QString::number(e.qty, 'g', 15),
+                       amount(e.turnover),
+                       amount(e.cost),
+                       amount(e.qty == 0 ? 0 : e.turnover / e.qty),
+                       amount(e.turnover - e.cost),
+                       amount(e.turnover == 0 ? 0 : e.cost / e.turnover * 100)}
+               .join(u'|');
+}
+
+// A footer or summary line showing the totals of the columns in `shown`.
+QString totalsLine(BandKind kind, const QString& caption, const Expected& e, std::initializer_list<int> shown)
+{
+    QStringList cells(7);
+    for (int c : shown)
+        cells[c] = c == 1   ? formatNumber(QStringLiteral("###,###,##0"), e.qty)
+                   : c == 2 ? amount(e.turnover)
+                   : c == 3 ? amount(e.cost)
+                   : c == 5 ? amount(e.turnover - e.cost)
+                            : amount(e.turnover == 0 ? 0 : e.cost / e.turnover * 100);
+    return QString::number(int(kind)) + u'|' + caption + u'|' + cells.join(u'|');
+}
+
+void add(Expected& sum, double qty, double turnover, double cost)
+{
+    sum.qty += qty;
+    sum.turnover += turnover;
+    sum.cost += cost;
+}
+
+TEST_P(SalesReportsTest, TurnoverByInvoiceListsEveryLineOfAKnownItem)
+{
+    for (const PeriodCase& p : kPeriods) {
+        SCOPED_TRACE(p.what);
+        std::vector<const Line*> lines; // zero and negative totals included; no Stock row left out
+        for (const auto& l : kLines)
+            if (item(QLatin1String(l.plu)) && p.inside(invoice(l.invNo).date))
+                lines.push_back(&l);
+        std::stable_sort(lines.begin(), lines.end(), [](const Line* a, const Line* b) {
+            return std::pair(a->invNo, QLatin1String(a->desc)) < std::pair(b->invNo, QLatin1String(b->desc));
+        });
+        QStringList want;
+        Expected all, sub;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line& l = *lines[i];
+            if (i == 0 || lines[i - 1]->invNo != l.invNo) {
+                want << QString::number(int(BandKind::GroupHeader)) + QStringLiteral("|Invoice: ") +
+                            QString::number(l.invNo) + u'|';
+                sub = {};
+            }
+            want << turnoverLine(QLatin1String(l.desc), {l.qty, l.total, l.cost * l.qty});
+            add(sub, l.qty, l.total, l.cost * l.qty);
+            add(all, l.qty, l.total, l.cost * l.qty);
+            if (i + 1 == lines.size() || lines[i + 1]->invNo != l.invNo)
+                want << totalsLine(BandKind::GroupFooter, QStringLiteral("SUB-TOTAL"), sub, {1, 2, 5});
+        }
+        want << totalsLine(BandKind::Summary, QStringLiteral("TOTAL FOR PERIOD"), all, {1, 2, 5});
+        ReportResult r;
+        VERIFY_SQL(r = ReportData::fetch(SalesReports::itemTurnoverByInvoice(p.request()), db()));
+        EXPECT_EQ(flatten(r), want);
+    }
+}
+
+TEST_P(SalesReportsTest, TurnoverByDepartmentSumsThePositiveLinesOfEachItem)
+{
+    for (const PeriodCase& p : kPeriods) {
+        SCOPED_TRACE(p.what);
+        std::map<QString, std::map<std::pair<QString, QString>, Expected>> byDept;
+        for (const auto& l : kLines) {
+            const Item* it = item(QLatin1String(l.plu));
+            if (it && p.inside(invoice(l.invNo).date) && l.total > 0)
+                add(byDept[QString::fromUtf8(it->dept)][{QLatin1String(l.plu), QLatin1String(l.desc)}], l.qty,
+                    l.total, l.cost * l.qty);
+        }
+        QStringList want;
+        Expected all;
+        for (const auto& [dept, items] : byDept) {
+            want << QString::number(int(BandKind::GroupHeader)) + QStringLiteral("|Department: ") + dept +
+                        u'|';
+            Expected sub;
+            for (const auto& [key, e] : items) {
+                want << turnoverLine(key.second, e);
+                add(sub, e.qty, e.turnover, e.cost);
+                add(all, e.qty, e.turnover, e.cost);
+            }
+            want << totalsLine(BandKind::GroupFooter, QStringLiteral("SUB-TOTAL"), sub, {1, 2, 3, 5});
+        }
+        want << totalsLine(BandKind::Summary, QStringLiteral("TOTAL FOR PERIOD"), all, {1, 2, 3, 5, 6});
+        ReportResult r;
+        VERIFY_SQL(r = ReportData::fetch(SalesReports::itemTurnoverByDepartment(p.request()), db()));
+        EXPECT_EQ(flatten(r), want);
+    }
+}
+
+TEST_P(SalesReportsTest, CommandLinePrintsTheTurnoverGroupedReports)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"item-turnover-by-invoice", "Coffee,2,25.00,16.00,12.50,9.00,64.00\r\n"},
+        {"item-turnover-by-department", "Coffee,8,100.00,120.00,12.50,-20.00,120.00\r\n"}};
+    for (const auto& [name, line] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+        QString error;
+        const QString text = reportCsv(testDb->url().toString(), name, error, {QStringLiteral("--pdf"), pdf});
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const QString printed = pdfText(pdf);
+        EXPECT_TRUE(printed.contains(QStringLiteral("SUB-TOTAL"))) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QStringLiteral("TOTAL FOR PERIOD"))) << printed.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("SUB-TOTAL,")));
+        EXPECT_TRUE(text.contains(QStringLiteral("TOTAL FOR PERIOD,")));
+    }
+}
+
+TEST_P(SalesReportsTest, WaiterSummaryTotalsEachWaitersDays)
+{
+    for (const PeriodCase& p : kPeriods)
+        for (const char* waiter : {"All", "Ben"}) {
+            SCOPED_TRACE(std::string(p.what) + ", " + waiter);
+            ReportSelection s;
+            s.FilterFrom = p.from;
+            s.FilterTo = p.to;
+            s.FilterWaiter = QLatin1String(waiter);
+            // By waiter and day: items and turnover of every invoice, its item on file or not.
+            std::map<QString, std::map<QDate, std::pair<double, double>>> sold;
+            for (const auto& i : kInvoices)
+                if (p.inside(i.date) &&
+                    (s.FilterWaiter == u"All" || s.FilterWaiter == QLatin1String(i.cashier))) {
+                    auto& [items, total] = sold[QLatin1String(i.cashier)][i.date];
+                    items += 2;
+                    total += invoiceTotal(i.no);
+                }
+            const auto line = [](BandKind kind, const QString& caption, const QStringList& cells) {
+                return QString::number(int(kind)) + u'|' + caption + u'|' + cells.join(u'|');
+            };
+            const QString count = QStringLiteral("###,###,##0");
+            QStringList want;
+            double allItems = 0, allTotal = 0;
+            for (const auto& [cashier, days] : sold) {
+                want << line(BandKind::GroupHeader, cashier, {});
+                double items = 0, total = 0;
+                for (const auto& [day, v] : days) {
+                    want << line(BandKind::Detail, {},
+                                 {day.toString(QStringLiteral("dd/MM/yyyy")), QString::number(v.first),
+                                  amount(v.second)});
+                    items += v.first;
+                    total += v.second;
+                }
+                want << line(BandKind::GroupFooter, QStringLiteral("Waiter Total"),
+                             {QString(), formatNumber(count, items), amount(total)});
+                allItems += items;
+                allTotal += total;
+            }
+            want << line(BandKind::Summary, QStringLiteral("TOTAL"),
+                         {QString(), formatNumber(count, allItems), amount(allTotal)});
+            ReportResult r;
+            VERIFY_SQL(r = ReportData::fetch(SalesReports::waiterSummary({s, QStringLiteral("Cafe")}), db()));
+            EXPECT_EQ(flatten(r), want);
+        }
+    QString error;
+    const QString csv =
+        reportCsv(testDb->url().toString(), "waiter-summary", error, {QStringLiteral("--waiter"), "Anna"});
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_FALSE(csv.contains(QStringLiteral("Ben"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("Waiter Total,")));
 }
 
 TEST_P(SalesReportsTest, ItemTurnoverWindowEdgesAndZeroQuantity)
@@ -310,7 +499,8 @@ TEST_P(SalesReportsTest, CommandLinePrintsTheReport)
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Item,Qty Sold,Turnover,Cost,Avg Each,Profit,Food Cost%\r\n")));
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("Item,Qty Sold,Turnover,Cost,Avg Each,Profit,Food Cost%\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Coffee,2,25.00,16.00,12.50,9.00,64.00\r\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("TOTAL FOR PERIOD,")));

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "cli/Cli.h"
+#include "reports/ReportRequest.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+// The periods a date-range report is checked over: several days, one day and
+// a period without sales, against fixtures selling from 28/02 to 04/03/2019.
+struct PeriodCase {
+    const char* what;
+    QDate from, to;
+    bool inside(const QDate& d) const { return d >= from && d <= to; }
+    ReportRequest request(const QString& mode = {}) const
+    {
+        ReportRequest r;
+        r.sel.RangeFrom = from;
+        r.sel.RangeTo = to;
+        r.businessName = QStringLiteral("Cafe");
+        r.mode = mode;
+        return r;
+    }
+};
+
+inline const PeriodCase kPeriods[] = {{"the period", QDate(2019, 3, 1), QDate(2019, 3, 3)},
+                                      {"one day", QDate(2019, 3, 2), QDate(2019, 3, 2)},
+                                      {"no sales", QDate(2020, 1, 1), QDate(2020, 1, 31)}};
+
+// `brinvolt-cli report NAME` over the first period case: the CSV it wrote, or
+// the tool's error text in `error` and an empty result. `extra` adds options.
+inline QString reportCsv(const QString& db, const char* name, QString& error, const QStringList& extra = {})
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("r.csv"));
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    const QStringList args{QStringLiteral("--db"),   db,
+                           QStringLiteral("report"), QString::fromLatin1(name),
+                           QStringLiteral("--from"), kPeriods[0].from.toString(Qt::ISODate),
+                           QStringLiteral("--to"),   kPeriods[0].to.toString(Qt::ISODate),
+                           QStringLiteral("--csv"),  csv};
+    if (runCli(args + extra, out, err) != 0) {
+        error = errText.isEmpty() ? QStringLiteral("failed") : errText;
+        return {};
+    }
+    QFile f(csv);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The text of a PDF the tool wrote (pdftotext), to find headings and totals in it.
+inline QString pdfText(const QString& pdf)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    tool.waitForFinished(30000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
