@@ -100,7 +100,7 @@ void backupData(PageContext& ctx, QWidget* window)
     DatabaseBackup backup(db, ctx.notifier);
     if (auto* main = qobject_cast<TfrmMain*>(window))
         backup.enableNavigation = [main](bool on) { main->EnDisButtons(on); };
-    backup.run(db.scalar(QStringLiteral("select BackupFolder from System")).toString());
+    backup.run(DatabaseBackup::configuredFolder(db));
 }
 
 std::function<bool()>& programRelauncher()

@@ -31,8 +31,7 @@ int backupCommand(CliContext& ctx)
     try {
         QString folder = options.value(QStringLiteral("folder"));
         if (folder.isEmpty())
-            folder =
-                dm.DBConnect().scalar(QStringLiteral("select BackupFolder from System limit 1")).toString();
+            folder = DatabaseBackup::configuredFolder(dm.DBConnect());
         if (folder.isEmpty())
             return ctx.fail(CliExit::Refused,
                             QStringLiteral("The backup path has not been set (give --folder)"));

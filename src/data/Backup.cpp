@@ -137,6 +137,11 @@ QString DatabaseBackup::write(const QString& folder)
     return path;
 }
 
+QString DatabaseBackup::configuredFolder(Database& db)
+{
+    return db.scalar(QStringLiteral("select BackupFolder from System limit 1")).toString();
+}
+
 QString DatabaseBackup::run(const QString& folder)
 {
     if (folder.isEmpty()) {

@@ -39,6 +39,10 @@ public:
     // the files removed. Throws DbError when one cannot be removed.
     static QStringList removeOldBackups(const QString& folder, int keep);
 
+    // The backup folder set on the Parameters page (System.BackupFolder);
+    // empty when none is set.
+    static QString configuredFolder(Database& db);
+
     // Switches the navigation off and on around the backup (EnDisButtons).
     std::function<void(bool)> enableNavigation;
     // The time a backup is stamped with.

@@ -1,5 +1,6 @@
 #include "tillsetup/RestorePage.h"
 
+#include "data/Backup.h"
 #include "data/Notifier.h"
 #include "data/Restore.h"
 #include "data/TDM.h"
@@ -58,7 +59,7 @@ RestorePage::RestorePage(PageContext& ctx, QWidget* parent)
 
 void RestorePage::enter()
 {
-    showFolder(m_ctx.dm.DBConnect().scalar(QStringLiteral("select BackupFolder from System")).toString());
+    showFolder(DatabaseBackup::configuredFolder(m_ctx.dm.DBConnect()));
 }
 
 void RestorePage::showFolder(const QString& folder)
