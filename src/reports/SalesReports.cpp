@@ -253,11 +253,12 @@ ReportDef SalesReports::orderTypes(const ReportRequest& request)
 {
     ReportDef def = periodReport("TfrmOrderTypeRep", "Dept Sales VAT",
                                  QStringLiteral("Order Type Summary for period "), request);
-    // Every invoice is counted: one without an order type joins the empty ones ("Sit In").
+    // Every invoice is counted, and "Sit In" is one line: an invoice with an
+    // empty order type, or none at all, is a sit-in ("4") like the tills' own.
     def.sql = QStringLiteral(
-        "select coalesce(InvStat, '') as InvStat, count(*) as sCount, sum(InvTotal) as ITotal from InvHead "
-        "where InvDate >= :from and InvDate <= :to "
-        "group by coalesce(InvStat, '') order by coalesce(InvStat, '')");
+        "select coalesce(nullif(InvStat, ''), '4') as InvStat, count(*) as sCount, sum(InvTotal) as ITotal "
+        "from InvHead where InvDate >= :from and InvDate <= :to "
+        "group by coalesce(nullif(InvStat, ''), '4') order by coalesce(nullif(InvStat, ''), '4')");
     ReportColumn name = ReportColumn::calculated(
         QStringLiteral("OrderType"), QStringLiteral("Order Type"), 2, {},
         [](const ReportRow& r) { return orderTypeName(r.text(QStringLiteral("InvStat"))); });

@@ -7,6 +7,7 @@
 #include "reports/SalesReports.h"
 #include "support/TestDb.h"
 
+#include <algorithm>
 #include <map>
 #include <QFile>
 #include <QTemporaryDir>
@@ -211,12 +212,12 @@ TEST_P(SalesCreditsTest, OrderTypesCountEveryInvoiceOfThePeriod)
 {
     for (const PeriodCase& p : kPeriods) {
         SCOPED_TRACE(p.what);
-        std::map<QString, std::pair<int, double>> byStat; // a missing order type counts as an empty one
+        std::map<QString, std::pair<int, double>> byStat; // an empty or missing order type is a sit-in
         int count = 0;
         double total = 0;
         for (const Invoice& i : kInvoices)
             if (p.inside(i.date)) {
-                auto& [n, sum] = byStat[QLatin1String(i.stat ? i.stat : "")];
+                auto& [n, sum] = byStat[QLatin1String(i.stat && *i.stat ? i.stat : "4")];
                 ++n;
                 sum += i.total;
                 ++count;
@@ -232,10 +233,16 @@ TEST_P(SalesCreditsTest, OrderTypesCountEveryInvoiceOfThePeriod)
         EXPECT_EQ(got.summary.mid(1),
                   QStringList({amount(count), amount(total), amount(count ? total / count : 0)}));
     }
-    // The whole period: both empty invoices and the one without a type are one "Sit In" line.
+    // The whole period: both empty invoices, the one without a type and the one
+    // typed "4" are one "Sit In" line.
     const Printed got = print(SalesReports::orderTypes(kPeriods[0].request()));
-    ASSERT_FALSE(got.lines.isEmpty());
-    EXPECT_EQ(got.lines.first(), QStringList({"Sit In", "3.00", "113.75", "37.92"}));
+    const auto sitIn = std::find_if(got.lines.cbegin(), got.lines.cend(),
+                                    [](const QStringList& line) { return line.first() == u"Sit In"; });
+    ASSERT_NE(sitIn, got.lines.cend());
+    EXPECT_EQ(*sitIn, QStringList({"Sit In", "4.00", "153.75", "38.44"}));
+    EXPECT_EQ(std::count_if(got.lines.cbegin(), got.lines.cend(),
+                            [](const QStringList& line) { return line.first() == u"Sit In"; }),
+              1);
 }
 
 TEST_P(SalesCreditsTest, TotalsStayTheSameHoweverOftenTheReportIsLaidOut)

@@ -138,7 +138,7 @@ const std::map<QString, QString>& expected()
         {QStringLiteral("top-items"), QStringLiteral("1 30 3034c1db64ff7f8d")},
         {QStringLiteral("dormant-items"), QStringLiteral("1 25 a1c9fbf2320f20f1")},
         {QStringLiteral("royalty"), QStringLiteral("1 0 50a574d8f1007087")},
-        {QStringLiteral("order-types"), QStringLiteral("1 6 fe9d0b231443393f")},
+        {QStringLiteral("order-types"), QStringLiteral("1 5 459870a9b78cb12b")},
         {QStringLiteral("debtors"), QStringLiteral("1 8 9f4564b9dd5e70de")},
         {QStringLiteral("grv"), QStringLiteral("11 56 02b57132379f816b")},
         {QStringLiteral("invoice-summary"), QStringLiteral("4 188 59175ba1f2618d9c")},
