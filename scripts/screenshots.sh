@@ -90,6 +90,10 @@ xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour quicktouch "$OUT"
 
+# The sales reports (120-130): each report's first page over the demo shop's last month.
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour sales "$OUT"
+
 # The restore page (115-119) with backups the tour makes of the demo shop, one of them damaged.
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour restore "$OUT"

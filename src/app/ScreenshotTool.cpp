@@ -30,6 +30,7 @@
 // without a choice, its question and a failed restore (115-119).
 // "--tour labels" the barcode label dialog with its preview and the
 // quick-edit page grouped by department (on a demo shop).
+// "--tour sales" the first page of each sales report over the demo shop's last month.
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -116,7 +117,8 @@ public:
         QuickTouch,
         PettyCash,
         Restore,
-        Labels
+        Labels,
+        Sales
     };
 
     Driver(Program& program, const QString& outDir, Tour tour)
@@ -189,6 +191,7 @@ private:
                       : m_tour == Tour::PettyCash  ? pettyCashSteps(main)
                       : m_tour == Tour::Restore    ? restoreSteps(main)
                       : m_tour == Tour::Labels     ? labelSteps(main)
+                      : m_tour == Tour::Sales      ? salesSteps(main)
                                                    : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
@@ -558,6 +561,45 @@ private:
                      NavAction::command(Navigation::Cmd::report(QStringLiteral("TfrmConsTurnList"))));
              }});
         return steps;
+    }
+
+    // Each sales report's first page over the last 30 days of the demo shop (120-132).
+    Steps salesSteps(TfrmMain* main)
+    {
+        const std::pair<const char*, const char*> reports[] = {
+            {"TfrmItmTurnInv", "120-item-turnover-by-invoice"},
+            {"TfrmItmTurnDept", "121-item-turnover-by-department"},
+            {"TfrmDiscSummary:D", "122-discounts"},
+            {"TfrmDiscSummary:V", "123-voids"},
+            {"TfrmPOverideSummary", "124-price-overrides"},
+            {"TfrmWtrSummary", "125-waiter-summary"},
+            {"TfrmOrderTypeRep", "126-order-types"},
+            {"TfrmTopItemsRep", "127-top-items"},
+            {"TfrmDormantRep", "128-dormant-items"},
+            {"TfrmRoyalty", "129-royalty"},
+            {"TfrmSlaveSales", "130-combo-sales"}};
+        Steps steps;
+        for (const auto& [form, name] : reports)
+            steps.push_back({300, [this, main, form, name] {
+                                 reportOverLastMonth(main, QLatin1String(form), QLatin1String(name));
+                             }});
+        return steps;
+    }
+
+    // Runs a report from its menu command with the period's start moved 30 days
+    // back, and photographs its preview.
+    void reportOverLastMonth(TfrmMain* main, const QString& id, const QString& name)
+    {
+        onModal(800, [this, name](QWidget* dialog) {
+            if (auto* from = dialog->findChild<QDateEdit*>(QStringLiteral("FromDate")))
+                from->setDate(QDate::currentDate().addDays(-30));
+            later(300, [this, dialog, name] {
+                showPreview(name, 1500);
+                if (auto* box = dialog->findChild<QDialogButtonBox*>())
+                    box->button(QDialogButtonBox::Ok)->click();
+            });
+        });
+        main->runAction(NavAction::command(Navigation::Cmd::report(id)));
     }
 
     // The preview open after ms milliseconds, photographed at the screen's size and closed.
@@ -1069,7 +1111,8 @@ int main(int argc, char** argv)
                                              {QStringLiteral("quicktouch"), Driver::Tour::QuickTouch},
                                              {QStringLiteral("pettycash"), Driver::Tour::PettyCash},
                                              {QStringLiteral("restore"), Driver::Tour::Restore},
-                                             {QStringLiteral("labels"), Driver::Tour::Labels}};
+                                             {QStringLiteral("labels"), Driver::Tour::Labels},
+                                             {QStringLiteral("sales"), Driver::Tour::Sales}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);
