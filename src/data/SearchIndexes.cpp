@@ -15,6 +15,35 @@ bool SearchIndexes::available()
                 .isNull();
 }
 
+bool SearchIndexes::allowed()
+{
+    // The extension is trusted (any user with CREATE on the database may make
+    // it) or needs a superuser; an index needs the table's owner.
+    const bool extensionOk =
+        m_db.scalar(
+                QStringLiteral("select e.extname is not null or ((r.rolsuper or coalesce(v.trusted, false)) "
+                               "and has_database_privilege(current_database(), 'CREATE')) "
+                               "from pg_roles r left join pg_extension e on e.extname = :name "
+                               "left join pg_available_extensions a on a.name = :name "
+                               "left join pg_available_extension_versions v "
+                               "on v.name = :name and v.version = a.default_version "
+                               "where r.rolname = current_user"),
+                {{QStringLiteral("name"), m_extension}})
+            .toBool();
+    if (!extensionOk)
+        return false;
+    const auto& all = Schema::searchIndexes();
+    return std::all_of(all.cbegin(), all.cend(), [this](const IndexDef& i) {
+        return m_db.scalar(
+                       QStringLiteral(
+                           "select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                           "where c.relname = :table and n.nspname = current_schema() "
+                           "and not pg_has_role(c.relowner, 'USAGE')"),
+                       {{QStringLiteral("table"), i.table.toLower()}})
+                   .toInt() == 0;
+    });
+}
+
 bool SearchIndexes::extensionInstalled()
 {
     return !operatorSchema().isEmpty();
@@ -31,7 +60,8 @@ QString SearchIndexes::operatorSchema()
 
 bool SearchIndexes::upToDate(const Catalog& catalog)
 {
-    if (!available())
+    // What this user may not make is not retried at every start.
+    if (!available() || !allowed())
         return true;
     const auto& all = Schema::searchIndexes();
     return extensionInstalled() && std::all_of(all.cbegin(), all.cend(), [&catalog](const IndexDef& i) {
@@ -55,6 +85,10 @@ QString SearchIndexes::create(Catalog& catalog)
     if (!available())
         return QStringLiteral("Search indexes not made: the server has no %1 extension; the lists search "
                               "by reading the whole table")
+            .arg(m_extension);
+    if (!allowed())
+        return QStringLiteral("Search indexes not made: the database user may not create the %1 extension or "
+                              "the indexes; the lists search by reading the whole table")
             .arg(m_extension);
     try {
         Transaction step(m_db); // a savepoint: a refusal leaves the upgrade's transaction usable

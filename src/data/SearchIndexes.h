@@ -14,7 +14,12 @@ public:
 
     // PostgreSQL, and the server offers the extension.
     bool available();
-    // Nothing to make: not available, or the extension and every index are there.
+    // The database user may make what is missing: the extension (a trusted
+    // one with CREATE on the database, or as superuser) and the indexes (as
+    // the tables' owner).
+    bool allowed();
+    // Nothing to make: not available, not allowed, or the extension and every
+    // index are there.
     bool upToDate(const Catalog& catalog);
     // Creates the extension (when missing) and the missing indexes, under a
     // savepoint of the caller's transaction. Returns what the system log should

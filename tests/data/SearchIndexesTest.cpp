@@ -2,6 +2,8 @@
 #include "data/SchemaUpgrade.h"
 #include "support/TestDb.h"
 
+#include <QCoreApplication>
+
 namespace {
 class SearchIndexesTest : public EngineTest {
 protected:
@@ -99,6 +101,44 @@ TEST_P(SearchIndexesTest, RefusedStepIsReportedAndUndoneWithinTheTransaction)
     EXPECT_EQ(installed.toInt(), 0);
     VERIFY_SQL(tx.commit());
     db().setStatementSavepoints(true);
+}
+
+// A database user who may not make the extension or the indexes (no CREATE
+// on the database, not the tables' owner): the start finds nothing it could
+// do, so it neither retries nor logs the note again each time; an upgrade
+// that runs anyway says why.
+TEST_P(SearchIndexesTest, WhatTheUserMayNotMakeIsNotRetriedAtEveryStart)
+{
+    if (engine() != Engine::Postgres)
+        GTEST_SKIP() << "nothing is made on SQLite";
+    VERIFY_SQL(dm->upgradeSchema());
+    VERIFY_SQL(db().execDirect(QStringLiteral("drop extension pg_trgm cascade")));
+    {
+        SchemaUpgrade check(db(), notifier);
+        EXPECT_FALSE(check.upToDate()) << "the owner makes them again";
+    }
+    const QString role = QStringLiteral("brinvolt_clerk_%1").arg(QCoreApplication::applicationPid());
+    VERIFY_SQL(db().execDirect(QStringLiteral("create role %1").arg(role)));
+    VERIFY_SQL(db().execDirect(
+        QStringLiteral("grant select, insert, update, delete on all tables in schema public to %1")
+            .arg(role)));
+    VERIFY_SQL(db().execDirect(QStringLiteral("set role %1").arg(role)));
+    {
+        SchemaUpgrade check(db(), notifier);
+        EXPECT_TRUE(check.upToDate());
+        Catalog cat = db().catalog();
+        SearchIndexes indexes(db());
+        EXPECT_FALSE(indexes.allowed());
+        QString note;
+        VERIFY_SQL(note = indexes.create(cat));
+        EXPECT_EQ(note,
+                  "Search indexes not made: the database user may not create the pg_trgm extension or the "
+                  "indexes; the lists search by reading the whole table");
+    }
+    VERIFY_SQL(db().execDirect(QStringLiteral("reset role")));
+    VERIFY_SQL(db().execDirect(QStringLiteral("drop owned by %1").arg(role)));
+    VERIFY_SQL(db().execDirect(QStringLiteral("drop role %1").arg(role)));
+    EXPECT_TRUE(SearchIndexes(db()).allowed());
 }
 
 BRINVOLT_ENGINES(SearchIndexesTest);
