@@ -1,13 +1,23 @@
 #include "data/SearchIndexes.h"
 
 #include "data/Schema.h"
+#include "data/StockTextIndex.h"
 
 #include <algorithm>
+#include <QVersionNumber>
 
 SearchIndexes::SearchIndexes(Database& db, QString extension) : m_db(db), m_extension(std::move(extension)) {}
 
 bool SearchIndexes::available()
 {
+    if (m_db.engine() == Engine::Sqlite) {
+        // The full-text module, with the trigram tokenizer of SQLite 3.34 and later.
+        const bool fts5 =
+            m_db.scalar(QStringLiteral("select sqlite_compileoption_used('ENABLE_FTS5')")).toBool();
+        const auto version =
+            QVersionNumber::fromString(m_db.scalar(QStringLiteral("select sqlite_version()")).toString());
+        return fts5 && version >= QVersionNumber(3, 34);
+    }
     if (m_db.engine() != Engine::Postgres)
         return false;
     return !m_db.scalar(QStringLiteral("select 1 from pg_available_extensions where name = :name"),
@@ -17,6 +27,8 @@ bool SearchIndexes::available()
 
 bool SearchIndexes::allowed()
 {
+    if (m_db.engine() != Engine::Postgres)
+        return true;
     // The extension is trusted (any user with CREATE on the database may make
     // it) or needs a superuser; an index needs the table's owner.
     const bool extensionOk =
@@ -63,6 +75,8 @@ bool SearchIndexes::upToDate(const Catalog& catalog)
     // What this user may not make is not retried at every start.
     if (!available() || !allowed())
         return true;
+    if (m_db.engine() == Engine::Sqlite)
+        return !catalog.hasTable(QStringLiteral("Stock")) || StockTextIndex(m_db).present();
     const auto& all = Schema::searchIndexes();
     return extensionInstalled() && std::all_of(all.cbegin(), all.cend(), [&catalog](const IndexDef& i) {
                return catalog.indexes.contains(i.name.toLower()) || !catalog.hasTable(i.table);
@@ -80,6 +94,9 @@ QString SearchIndexes::createIndex(const IndexDef& index, const QString& opSchem
 
 QString SearchIndexes::create(Catalog& catalog)
 {
+    if (m_db.engine() == Engine::Sqlite)
+        return available() && catalog.hasTable(QStringLiteral("Stock")) ? StockTextIndex(m_db).create()
+                                                                        : QString();
     if (m_db.engine() != Engine::Postgres)
         return {};
     if (!available())

@@ -5,14 +5,15 @@
 // The trigram indexes that let PostgreSQL answer the lists' "ilike '%text%'"
 // searches without reading every row of the table. They need the server's
 // pg_trgm extension (PostgreSQL's contrib package); where it is not installed
-// on the server the lists search as before, by reading the table. SQLite has
-// no index for a match inside the text, so nothing is made there.
+// on the server the lists search as before, by reading the table. On SQLite
+// the stock list's full-text table (StockTextIndex) does the same work.
 class SearchIndexes {
 public:
     // `extension` is the extension to use; only the tests name another.
     explicit SearchIndexes(Database& db, QString extension = QStringLiteral("pg_trgm"));
 
-    // PostgreSQL, and the server offers the extension.
+    // PostgreSQL, and the server offers the extension; SQLite with its
+    // full-text module and trigram tokenizer.
     bool available();
     // The database user may make what is missing: the extension (a trusted
     // one with CREATE on the database, or as superuser) and the indexes (as

@@ -45,7 +45,7 @@ protected:
 TEST_P(InitTest, WaitsForAnotherProcessesWriteAndSucceeds)
 {
     // Work for init that needs the write lock, while another process writes for 3 s.
-    db().execDirect(QStringLiteral("alter table Stock drop column StkDept"));
+    dropColumn(db(), QStringLiteral("Stock"), QStringLiteral("StkDept"));
     Database other(testDb->url());
     other.open();
     Transaction held(other);
@@ -118,7 +118,7 @@ TEST_P(InitTest, AnUpToDateDatabaseIsOnlyReadWhileAnotherProcessWrites)
 
 TEST_P(InitTest, ADroppedColumnIsBackAndTheItemTurnoverRuns)
 {
-    db().execDirect(QStringLiteral("alter table Stock drop column StkDept"));
+    dropColumn(db(), QStringLiteral("Stock"), QStringLiteral("StkDept"));
     const QStringList report{"report", "item-turnover", "--from",       "2026-12-01",
                              "--to",   "2026-12-11",    "--department", "DRINKS"};
     ASSERT_NE(onDb(report).code, CliExit::Done) << "the report needs the column";

@@ -2,6 +2,7 @@
 // triggers), keeps dates in the program's form whoever writes them and
 // leaves another program's database alone.
 #include "data/SchemaUpgrade.h"
+#include "data/StockTextIndex.h"
 #include "support/ForeignWriter.h"
 #include "support/TestDb.h"
 
@@ -24,11 +25,12 @@ protected:
 TEST_P(SchemaRestoreTest, DroppedColumnComesBackAndTheRowsStay)
 {
     VERIFY_SQL(db().exec(QStringLiteral("insert into Stock (StkCode, StkDesc) values ('C1', 'COLA')")));
-    VERIFY_SQL(db().execDirect(QStringLiteral("alter table Stock drop column StkDept")));
+    VERIFY_SQL(dropColumn(db(), QStringLiteral("Stock"), QStringLiteral("StkDept")));
     ASSERT_FALSE(db().columnExists("Stock", "StkDept"));
     VERIFY_SQL(dm->upgradeSchema());
     EXPECT_TRUE(db().columnExists("Stock", "StkDept"));
     EXPECT_EQ(text(QStringLiteral("select StkDesc from Stock where StkCode = 'C1'")), "COLA");
+    EXPECT_EQ(StockTextIndex(db()).present(), sqlite()) << "made with the column back";
     VERIFY_SQL(db().exec(QStringLiteral("update Stock set StkDept = 'DRINKS'")));
     // the column has its limit again
     EXPECT_THROW(db().exec(QStringLiteral("update Stock set StkDept = :d"), {{"d", QString(21, u'x')}}),

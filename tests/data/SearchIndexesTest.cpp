@@ -1,5 +1,6 @@
 #include "data/SearchIndexes.h"
 #include "data/SchemaUpgrade.h"
+#include "data/StockTextIndex.h"
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
@@ -139,6 +140,62 @@ TEST_P(SearchIndexesTest, WhatTheUserMayNotMakeIsNotRetriedAtEveryStart)
     VERIFY_SQL(db().execDirect(QStringLiteral("drop owned by %1").arg(role)));
     VERIFY_SQL(db().execDirect(QStringLiteral("drop role %1").arg(role)));
     EXPECT_TRUE(SearchIndexes(db()).allowed());
+}
+
+// SQLite: the full-text table follows every write to Stock, whoever makes
+// it (plain statements here, as another program's), stays consistent with
+// the table, and is made and filled from the items already there by the
+// upgrade of a database that lacks it.
+TEST_P(SearchIndexesTest, StockTextIndexFollowsEveryWriteToStock)
+{
+    if (engine() != Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL uses the trigram indexes";
+    VERIFY_SQL(dm->upgradeSchema());
+    StockTextIndex index(db());
+    ASSERT_TRUE(index.present());
+    const auto found = [this](const QString& text) {
+        QStringList codes;
+        Database::Rows r =
+            db().select(QStringLiteral("select StkCode from Stock where ") +
+                            StockTextIndex::candidates(StockTextIndex::fields(), QStringLiteral("p")) +
+                            QStringLiteral(" order by StkCode"),
+                        {{"p", u'%' + text + u'%'}});
+        while (r.next())
+            codes << r.value(0).toString();
+        return codes;
+    };
+    const auto consistent = [this] {
+        db().execDirect(
+            QStringLiteral("insert into StockSearch (StockSearch, rank) values ('integrity-check', 1)"));
+    };
+    const auto add = [this](const char* code, const char* desc, const char* dept) {
+        db().exec(QStringLiteral("insert into Stock (StkCode, StkDesc, StkDept) values (:c, :d, :p)"),
+                  {{"c", code}, {"d", desc}, {"p", dept}});
+    };
+    VERIFY_SQL(add("B100", "BREAD ROLL", "BAKERY"));
+    VERIFY_SQL(add("M300", "O'NEIL'S PIE", "MEAT"));
+    VERIFY_SQL(add("C200", "CIABATTA", "BAKERY"));
+    EXPECT_EQ(found("bakery"), QStringList({"B100", "C200"}));
+    EXPECT_EQ(found("neil's"), QStringList({"M300"}));
+    VERIFY_SQL(db().exec(QStringLiteral("update Stock set StkDesc = 'RYE LOAF', StkDept = 'BREADS' "
+                                        "where StkCode = 'C200'")));
+    VERIFY_SQL(db().exec(QStringLiteral("update Stock set StkLevel = StkLevel - 1 where StkCode = 'B100'")));
+    EXPECT_EQ(found("bakery"), QStringList({"B100"}));
+    EXPECT_EQ(found("rye"), QStringList({"C200"}));
+    VERIFY_SQL(db().exec(QStringLiteral("delete from Stock where StkCode = 'B100'")));
+    EXPECT_TRUE(found("bread roll").isEmpty());
+    VERIFY_SQL(consistent());
+
+    // A database without it: the upgrade makes it again over the items on file.
+    for (const char* drop : {"drop trigger StockSearch_ai", "drop table StockSearch"})
+        VERIFY_SQL(db().execDirect(QLatin1String(drop)));
+    EXPECT_FALSE(index.present());
+    EXPECT_FALSE(SchemaUpgrade(db(), notifier).upToDate());
+    VERIFY_SQL(dm->upgradeSchema());
+    ASSERT_TRUE(index.present());
+    EXPECT_EQ(found("pie"), QStringList({"M300"}));
+    EXPECT_EQ(found("breads"), QStringList({"C200"}));
+    VERIFY_SQL(consistent());
 }
 
 BRINVOLT_ENGINES(SearchIndexesTest);

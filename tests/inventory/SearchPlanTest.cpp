@@ -37,6 +37,30 @@ protected:
     }
 };
 
+// On SQLite the stock list finds its candidates in the full-text table and
+// reads only those items by their key, never the whole table.
+TEST_P(SearchPlanTest, StockListSearchUsesTheFullTextTableOnSqlite)
+{
+    if (engine() != Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL uses the trigram indexes";
+    addItem({"B100", "BREAD ROLL", "BAKERY", true, false, true});
+    ItemQueries items(*dm);
+    StockList list(*dm, items, notifier);
+    const Statement st = list.buildSearch(QStringLiteral("bread"));
+    QStringList plan;
+    VERIFY_SQL({
+        Database::Rows rows = db().select(QStringLiteral("explain query plan ") + st.sql, st.params);
+        while (rows.next())
+            plan << rows.value(3).toString();
+    });
+    const QString text = plan.join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("StockSearch VIRTUAL TABLE"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("SEARCH Stock USING INTEGER PRIMARY KEY"))) << text.toStdString();
+    EXPECT_FALSE(plan.contains(QStringLiteral("SCAN Stock"))) << text.toStdString();
+    list.search(QStringLiteral("bread"));
+    EXPECT_EQ(list.items().field("StkCode").asString(), "B100");
+}
+
 // Every list that searches the items inside their texts can be answered from
 // the trigram indexes on PostgreSQL (the plan is forced off the table scan,
 // since a test table is small). SQLite has no such index and none is made.

@@ -20,6 +20,19 @@
         }                                                                                                    \
     } while (0)
 
+// Drops a column as a database that lacks it would be. On SQLite the stock
+// list's full-text table and its triggers go first (they name Stock's
+// columns, so SQLite refuses the drop), as in a database made before them.
+inline void dropColumn(Database& db, const QString& table, const QString& column)
+{
+    if (db.engine() == Engine::Sqlite)
+        for (const char* sql :
+             {"drop trigger if exists StockSearch_ai", "drop trigger if exists StockSearch_ad",
+              "drop trigger if exists StockSearch_au", "drop table if exists StockSearch"})
+            db.execDirect(QLatin1String(sql));
+    db.execDirect(QStringLiteral("alter table %1 drop column %2").arg(table, column));
+}
+
 // A fresh database of one engine: a file in a temporary folder, or a
 // throwaway database on the test PostgreSQL server (BRINVOLT_TEST_PG names
 // its maintenance database). Dropped again at the end. Empty, or a copy of
