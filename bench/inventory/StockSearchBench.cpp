@@ -107,8 +107,14 @@ void BM_Keystroke(benchmark::State& state)
     list.setFilter(filterFor(state));
     DatasetModel model(&list.items());
     int rows = 0;
+    // A short text typed over the whole list reads nothing; what costs is the
+    // whole list read on entering the page or on deleting back to two
+    // characters, so that is what is measured for it.
+    const bool wholeList = !kit::searchApplies(text);
     for (auto _ : state) {
-        list.search(text);
+        if (wholeList)
+            list.close();
+        list.searchAsTyped(text);
         rows = model.rowCount();
         for (int r = 0; r < std::min(rows, kVisibleRows); ++r)
             for (int c = 0; c < model.columnCount(); ++c)
@@ -133,8 +139,11 @@ void BM_KeystrokeOnPage(benchmark::State& state)
     page.searchTimer()->stop();
     page.searchBox()->setText(QString::fromLatin1(kTexts[state.range(1)]));
     page.searchTimer()->stop();
+    const bool wholeList = !kit::searchApplies(page.searchBox()->text());
     for (auto _ : state) {
-        page.runSearch();
+        if (wholeList) // as in BM_Keystroke
+            page.logic().close();
+        page.runSearch(StockPage::Typed::Yes);
         page.grid()->viewport()->repaint();
         QCoreApplication::processEvents();
     }

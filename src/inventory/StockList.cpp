@@ -1,6 +1,7 @@
 #include "inventory/StockList.h"
 
 #include "data/Notifier.h"
+#include "data/StockTextIndex.h"
 #include "data/TDM.h"
 #include "inventory/ItemQueries.h"
 
@@ -33,10 +34,12 @@ Statement StockList::buildSearch(const QString& text) const
                                  : QStringLiteral("Select * from Stock where ") + clause.mid(5),
                 {}};
     }
-    const QString like =
-        kit::likeAny(m_dm.DBConnect().dialect(),
-                     {QStringLiteral("StkDesc"), QStringLiteral("StkCode"), QStringLiteral("StkDept")},
-                     QStringLiteral("search"));
+    Database& db = m_dm.DBConnect();
+    QString like = kit::likeAny(db.dialect(), StockTextIndex::fields(), QStringLiteral("search"));
+    // SQLite's full-text table names the candidates; the condition still decides.
+    if (StockTextIndex(db).present())
+        like = StockTextIndex::candidates(StockTextIndex::fields(), QStringLiteral("search")) +
+               QStringLiteral(" and ") + like;
     return {QStringLiteral("Select * from Stock where ") + like + u' ' + clause,
             {{QStringLiteral("search"), kit::likePattern(text)}}};
 }
@@ -46,6 +49,19 @@ void StockList::search(const QString& text)
     m_last = buildSearch(text);
     m_lastText = text;
     m_items.open(m_last);
+}
+
+void StockList::searchAsTyped(const QString& text)
+{
+    const Statement next = buildSearch(text);
+    // A first or second character typed over the whole list leaves it as it
+    // is: reading every item again would only show the same rows.
+    if (!kit::searchApplies(text) && items().isOpen() && next.sql == m_last.sql &&
+        next.params == m_last.params) {
+        m_lastText = text;
+        return;
+    }
+    search(text);
 }
 
 Dataset& StockList::items()

@@ -23,8 +23,12 @@ public:
 
     // The statement the search runs for a search text with the current filter.
     Statement buildSearch(const QString& text) const;
-    // Runs the search (what the timer does when it fires).
+    // Runs the search, reading the items as they are now.
     void search(const QString& text);
+    // What the timer does when it fires after a keystroke: the search, except
+    // that a text too short to search, typed while the whole list is shown,
+    // reads nothing.
+    void searchAsTyped(const QString& text);
     const Statement& lastStatement() const { return m_last; }
     const QString& lastText() const { return m_lastText; }
 

@@ -50,7 +50,7 @@ StockPage::StockPage(PageContext& ctx, QWidget* parent)
     layout->addWidget(buildButtons());
 
     m_timer->watch(m_search);
-    connect(m_timer, &kit::SearchTimer::fired, this, &StockPage::runSearch);
+    connect(m_timer, &kit::SearchTimer::fired, this, [this] { runSearch(Typed::Yes); });
     connect(this, &StockPage::barcodeLabelRequested, this, &StockPage::printBarcodeLabel);
     connect(m_grid, &kit::DataGrid::rowActivated, this, [this] {
         if (m_ctx.run.canEdit())
@@ -214,7 +214,7 @@ void StockPage::leave()
     m_list.close();
 }
 
-void StockPage::runSearch()
+void StockPage::runSearch(Typed typed)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Rebuild the filter clause from the radio buttons.
@@ -222,7 +222,10 @@ void StockPage::runSearch()
         if (m_filters[i]->isChecked())
             m_list.setFilter(StockFilter(i));
     try {
-        m_list.search(m_search->text());
+        if (typed == Typed::Yes)
+            m_list.searchAsTyped(m_search->text());
+        else
+            m_list.search(m_search->text());
     } catch (...) {
         m_timer->stop();
         QApplication::restoreOverrideCursor();

@@ -28,7 +28,9 @@ public:
     // MngStockInfoClick: print-section names and price-mode captions.
     void configure();
     // StockTimer: the search the timer runs when it fires.
-    void runSearch();
+    // Typed::Yes: after a keystroke (see StockList::searchAsTyped).
+    enum class Typed { No, Yes };
+    void runSearch(Typed typed = Typed::No);
     void setButtonsByRights();
 
     StockList& logic() { return m_list; }

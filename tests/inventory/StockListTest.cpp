@@ -19,6 +19,17 @@ protected:
     {
         list->setFilter(f);
         list->search(text);
+        return shown();
+    }
+    // The same after the text was typed.
+    QStringList typed(StockFilter f, const QString& text)
+    {
+        list->setFilter(f);
+        list->searchAsTyped(text);
+        return shown();
+    }
+    QStringList shown()
+    {
         QStringList out;
         Dataset& q = list->items();
         for (q.first(); !q.eof(); q.next())
@@ -94,6 +105,26 @@ TEST_P(StockListTest, SearchFindsByDescriptionCodeAndDepartmentWithinTheFilter)
     EXPECT_EQ(codes(StockFilter::All, "O'NEIL"), QStringList({"M300"}));
     EXPECT_TRUE(codes(StockFilter::All, "'; delete from Stock; --").isEmpty());
     EXPECT_EQ(count("select count(*) from Stock"), 4);
+}
+
+// Typing the first characters over the whole list reads nothing again;
+// every other change of the statement (a search, back to a short text, another
+// filter, the page entered again) reads the items as they are now.
+TEST_P(StockListTest, ShortTextsOverTheWholeListReadNothingAgain)
+{
+    const auto codes = [this](StockFilter f, const QString& text) { return typed(f, text); };
+    addItem({"B100", "BREAD ROLL", "BAKERY", true, false, false});
+    EXPECT_EQ(codes(StockFilter::All, ""), QStringList({"B100"}));
+    addItem({"C200", "CIABATTA", "BAKERY", true, false, false}); // another workstation's new item
+    EXPECT_EQ(codes(StockFilter::All, "C"), QStringList({"B100"}));
+    EXPECT_EQ(codes(StockFilter::All, "CI"), QStringList({"B100"}));
+    EXPECT_EQ(codes(StockFilter::All, "CIA"), QStringList({"C200"}));
+    EXPECT_EQ(codes(StockFilter::All, "CI"), QStringList({"B100", "C200"}));
+    addItem({"D300", "DARK RYE", "BAKERY", true, false, false});
+    EXPECT_EQ(codes(StockFilter::Retail, "CI"), QStringList({"B100", "C200", "D300"}));
+    addItem({"E400", "ECCLES CAKE", "BAKERY", true, false, false});
+    list->close();
+    EXPECT_EQ(codes(StockFilter::Retail, "CI"), QStringList({"B100", "C200", "D300", "E400"}));
 }
 
 TEST_P(StockListTest, DeleteIsRefusedForAnItemWithInvoicingHistory)
