@@ -30,19 +30,21 @@ inline const PeriodCase kPeriods[] = {{"the period", QDate(2019, 3, 1), QDate(20
                                       {"one day", QDate(2019, 3, 2), QDate(2019, 3, 2)},
                                       {"no sales", QDate(2020, 1, 1), QDate(2020, 1, 31)}};
 
-// `brinvolt-cli report NAME` over the first period case: the CSV it wrote, or
-// the tool's error text in `error` and an empty result. `extra` adds options.
-inline QString reportCsv(const QString& db, const char* name, QString& error, const QStringList& extra = {})
+// `brinvolt-cli report NAME` over the first period case (none for a report
+// without a period): the CSV it wrote, or the tool's error text in `error` and
+// an empty result. `extra` adds options.
+inline QString reportCsv(const QString& db, const char* name, QString& error, const QStringList& extra = {},
+                         bool period = true)
 {
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("r.csv"));
     QString outText, errText;
     QTextStream out(&outText), err(&errText);
-    const QStringList args{QStringLiteral("--db"),   db,
-                           QStringLiteral("report"), QString::fromLatin1(name),
-                           QStringLiteral("--from"), kPeriods[0].from.toString(Qt::ISODate),
-                           QStringLiteral("--to"),   kPeriods[0].to.toString(Qt::ISODate),
-                           QStringLiteral("--csv"),  csv};
+    QStringList args{QStringLiteral("--db"),  db, QStringLiteral("report"), QString::fromLatin1(name),
+                     QStringLiteral("--csv"), csv};
+    if (period)
+        args << QStringLiteral("--from") << kPeriods[0].from.toString(Qt::ISODate) << QStringLiteral("--to")
+             << kPeriods[0].to.toString(Qt::ISODate);
     if (runCli(args + extra, out, err) != 0) {
         error = errText.isEmpty() ? QStringLiteral("failed") : errText;
         return {};
