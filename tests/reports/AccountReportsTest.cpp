@@ -1,12 +1,12 @@
 // The purchases by GRV, the debtor and creditor lists and the histories of
 // one account, as printed and as the command line writes them.
 #include "cli/Cli.h"
+#include "FixtureTest.h"
 #include "PeriodCases.h"
 #include "reports/DebtorReports.h"
 #include "reports/Format.h"
 #include "reports/PurchaseReports.h"
 #include "reports/ReportCatalog.h"
-#include "support/TestDb.h"
 
 #include <QTemporaryDir>
 
@@ -38,19 +38,10 @@ QString amount(double v)
     return formatNumber(QStringLiteral("###,###,##0.00"), v);
 }
 
-class AccountReportsTest : public EngineTest {
+class AccountReportsTest : public FixtureTest {
 protected:
-    void SetUp() override
+    void insertFixture() override
     {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        VERIFY_SQL(insertFixture());
-    }
-
-    void insertFixture()
-    {
-        Transaction t(db());
         for (const auto& [acc, name] : {std::pair{"S01", "Fresh Farms"}, std::pair{"S02", "Bakery"}})
             db().exec(
                 QStringLiteral("insert into Supplier (SuppAcc, SuppCompany, SuppContact, SuppAdd1, SuppTel) "
@@ -83,7 +74,6 @@ protected:
         db().exec(QStringLiteral("insert into PayHistory (PayHistDate, PayHistSupplier, PayHistSuppName, "
                                  "PayHistAmount, PayHistInvNo) values (:d, 'S01', 'Fresh Farms', 20, 'G3')"),
                   {{"d", at(3, 3, 22)}});
-        t.commit();
     }
 
     PreparedReport prepare(const ReportDef& def)

@@ -2,10 +2,10 @@
 // sales, sales lines and GRVs.
 #include "reports/VatReports.h"
 #include "cli/Cli.h"
+#include "FixtureTest.h"
 #include "PeriodCases.h"
 #include "reports/Format.h"
 #include "reports/ReportCatalog.h"
-#include "support/TestDb.h"
 
 #include <map>
 #include <QTemporaryDir>
@@ -105,19 +105,10 @@ Expected expectedFor(const PeriodCase& p)
     return e;
 }
 
-class VatReportsTest : public EngineTest {
+class VatReportsTest : public FixtureTest {
 protected:
-    void SetUp() override
+    void insertFixture() override
     {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        VERIFY_SQL(insertFixture());
-    }
-
-    void insertFixture()
-    {
-        Transaction t(db());
         for (const Invoice& i : kInvoices)
             addInvoice(i.no, i.date, i.vatPerc, i.total, i.vat, i.items);
         for (const Line& l : kLines)
@@ -131,7 +122,6 @@ protected:
             QStringLiteral("insert into Stock (StkCode, StkDesc, StkDept) values ('400', 'Unsold', 'Deli')"));
         for (const Grv& g : kGrvs)
             addGrv(QLatin1String(g.no), g.date, g.total, g.vat);
-        t.commit();
     }
 
     void addInvoice(int no, const QDateTime& date, double vatPerc, double total, double vat, int items)
