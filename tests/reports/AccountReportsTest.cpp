@@ -186,14 +186,7 @@ TEST_P(AccountReportsTest, CommandLineWritesEachAccountReport)
         EXPECT_GT(preview.result.detailCount(), 0);
         if (!shown)
             continue;
-        const QStringList totals = rows.last().split(u',');
-        ASSERT_EQ(totals.size(), preview.result.columns.size());
-        EXPECT_EQ(totals.first(), QStringLiteral("Totals"));
-        for (int col = 1; col < shown->texts.size(); ++col)
-            if (!shown->texts.at(col).isEmpty()) {
-                EXPECT_NEAR(totals.at(col).toDouble(), shown->values.at(col).toDouble(), 0.005) << col;
-                EXPECT_TRUE(printed.contains(shown->texts.at(col))) << shown->texts.at(col).toStdString();
-            }
+        expectCsvTotals(rows.last(), preview.result, printed);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Cli.h"
+#include "reports/ReportDef.h"
 #include "reports/ReportRequest.h"
 
 #include <QDate>
@@ -8,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <gtest/gtest.h>
 
 // The periods a date-range report is checked over: several days, one day and
 // a period without sales, against fixtures selling from 28/02 to 04/03/2019.
@@ -60,4 +63,20 @@ inline QString pdfText(const QString& pdf)
     tool.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     tool.waitForFinished(30000);
     return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// The totals row of a report's CSV holds the preview's totals as plain
+// numbers, and the PDF's text the same totals as printed.
+inline void expectCsvTotals(const QString& totalsRow, const ReportResult& preview, const QString& pdfText)
+{
+    const ReportLine* shown = preview.summary();
+    ASSERT_TRUE(shown);
+    const QStringList totals = totalsRow.split(u',');
+    ASSERT_EQ(totals.size(), preview.columns.size());
+    EXPECT_EQ(totals.first(), shown->caption);
+    for (int c = 1; c < shown->texts.size(); ++c)
+        if (!shown->texts.at(c).isEmpty()) {
+            EXPECT_NEAR(totals.at(c).toDouble(), shown->values.at(c).toDouble(), 0.005) << c;
+            EXPECT_TRUE(pdfText.contains(shown->texts.at(c))) << shown->texts.at(c).toStdString();
+        }
 }

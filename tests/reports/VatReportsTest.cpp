@@ -324,15 +324,7 @@ TEST_P(VatReportsTest, CommandLineWritesEachVatReport)
             continue;
         }
         ASSERT_EQ(rows.size(), preview.detailCount() + 2) << "heading, lines, totals";
-        const QStringList totals = rows.last().split(u',');
-        ASSERT_EQ(totals.size(), preview.columns.size());
-        EXPECT_EQ(totals.first(), QStringLiteral("Totals"));
-        const ReportLine* shown = preview.summary();
-        for (int c = 1; c < shown->texts.size(); ++c)
-            if (!shown->texts.at(c).isEmpty()) {
-                EXPECT_NEAR(totals.at(c).toDouble(), shown->values.at(c).toDouble(), 0.005) << c;
-                EXPECT_TRUE(printed.contains(shown->texts.at(c))) << shown->texts.at(c).toStdString();
-            }
+        expectCsvTotals(rows.last(), preview, printed);
     }
 }
 
