@@ -272,19 +272,32 @@ TEST_P(VatReportsTest, VatReturnSaysWhetherTheDifferenceIsPayableOrClaimable)
     EXPECT_EQ(amount(VatReports::nettVat(0.30, 0.10 + 0.20).amount), QStringLiteral("0.00"));
 }
 
-TEST_P(VatReportsTest, TitleLinesNameThePeriod)
+// Each menu entry asks for its period under the dialog name of its launcher
+// and prints its title line; the preview caption is the form's title.
+TEST_P(VatReportsTest, LaunchersNameTheirDialogAndTitleLine)
 {
-    const std::pair<ReportDef (*)(const ReportRequest&), const char*> cases[] = {
-        {VatReports::salesVatByInvoice, "Sales VAT by Invoice for period "},
-        {VatReports::salesVatByDepartment, "Sales VAT by Dept for period "},
-        {VatReports::salesVatSummary, "Sales VAT Summary for period "},
-        {VatReports::purchaseVatSummary, "Purchases VAT Summary for period "},
-        {VatReports::vatReturn, "VAT Return Summary for period "}};
-    for (const auto& [build, prefix] : cases) {
+    const struct {
+        const char *name, *dialog, *title, *prefix;
+    } cases[] = {
+        {"sales-vat-by-invoice", "VAT Sales Invoice List", "Sales VAT", "Sales VAT by Invoice for period "},
+        {"sales-vat-by-department", "VAT Sales by Dept", "Dept Sales VAT", "Sales VAT by Dept for period "},
+        {"sales-vat-summary", "VAT Sales Summary", "Sales VAT Summary", "Sales VAT Summary for period "},
+        {"purchase-vat-summary", "Purchases VAT Summary", "Purchase VAT Summary",
+         "Purchases VAT Summary for period "},
+        {"vat-return", "VAT Return Summary", "VAT Return", "VAT Return Summary for period "},
+        {"purchases", "Purchases Invoice/GRV List", "Purchases Summary",
+         "Purchases by Invoice/GRV for period "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReportEntry* entry = ReportCatalog::find(QLatin1String(c.name));
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->selection, SelectionKind::DateRange);
+        EXPECT_EQ(entry->dialogName, QLatin1String(c.dialog));
         ReportRequest r = kPeriods[0].request();
         r.db = &db();
-        const ReportDef def = build(r);
-        EXPECT_EQ(def.titleLine, QLatin1String(prefix) + QStringLiteral("01/03/2019 to 03/03/2019"));
+        const ReportDef def = entry->build(r);
+        EXPECT_EQ(def.title, QLatin1String(c.title));
+        EXPECT_EQ(def.titleLine, QLatin1String(c.prefix) + QStringLiteral("01/03/2019 to 03/03/2019"));
         EXPECT_FALSE(def.sql.contains(QStringLiteral("2019"))) << "the period is bound";
     }
 }
