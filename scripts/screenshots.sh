@@ -78,6 +78,10 @@ PURCH="sqlite:$XDG_DATA_HOME/Brinvolt/Purchasing.sqlite"
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$PURCH" --tour purchasing "$OUT"
 
+# The VAT reports, the purchases by GRV, the account lists and the account histories' prints (150-162).
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$PURCH" --tour vat "$OUT"
+
 # Petty cash and the consolidated turnover (105-109) on the same shop's sales, removals and deliveries.
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$PURCH" --tour pettycash "$OUT"

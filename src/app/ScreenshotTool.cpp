@@ -31,6 +31,8 @@
 // "--tour labels" the barcode label dialog with its preview and the
 // quick-edit page grouped by department (on a demo shop).
 // "--tour sales" the first page of each sales report over the demo shop's last month.
+// "--tour vat" the VAT reports and the purchases by GRV over the last month,
+// the creditor and debtor lists, and the account histories' prints (150-162).
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -42,6 +44,7 @@
 #include "data/ConnectionStore.h"
 #include "data/TDM.h"
 #include "data/Values.h"
+#include "debtors/DebtorHistoryPage.h"
 #include "debtors/DebtorListPage.h"
 #include "debtors/DebtorPaymentPage.h"
 #include "debtors/EditDebtorPage.h"
@@ -118,7 +121,8 @@ public:
         PettyCash,
         Restore,
         Labels,
-        Sales
+        Sales,
+        Vat
     };
 
     Driver(Program& program, const QString& outDir, Tour tour)
@@ -192,6 +196,7 @@ private:
                       : m_tour == Tour::Restore    ? restoreSteps(main)
                       : m_tour == Tour::Labels     ? labelSteps(main)
                       : m_tour == Tour::Sales      ? salesSteps(main)
+                      : m_tour == Tour::Vat        ? vatSteps(main)
                                                    : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
@@ -985,6 +990,101 @@ private:
         capture->editCell(GrvCapturePage::Description);
     }
 
+    // The VAT reports and the purchases by GRV over the last month, each from
+    // its date dialog (the first dialog photographed too), the creditor and
+    // debtor lists, then the prints of a debtor's and a supplier's history (150-162).
+    Steps vatSteps(TfrmMain* main)
+    {
+        Steps steps;
+        const std::pair<const char*, const char*> ranged[] = {
+            {"TfrmInvSalesVatRep", "151-sales-vat-by-invoice"},
+            {"TfrmSalesVatRep", "152-sales-vat-by-department"},
+            {"TfrmSummSalesVatRep", "153-sales-vat-summary"},
+            {"TfrmSummPurVatRep", "154-purchase-vat-summary"},
+            {"TfrmVatReturn", "155-vat-return"},
+            {"TfrmPurchSummary", "156-purchases-by-grv"}};
+        for (const auto& [form, name] : ranged)
+            steps.push_back({300, [this, main, form, name] {
+                                 onModal(800, [this, name](QWidget* range) {
+                                     range->findChild<QDateEdit*>(QStringLiteral("FromDate"))
+                                         ->setDate(QDate::currentDate().addDays(-30));
+                                     later(400, [this, range, name] {
+                                         if (QLatin1String(name).startsWith(u"151"))
+                                             shot(QStringLiteral("150-vat-sales-invoice-range"), range);
+                                         showPreview(QLatin1String(name));
+                                         if (auto* box = range->findChild<QDialogButtonBox*>())
+                                             box->button(QDialogButtonBox::Ok)->click();
+                                     });
+                                 });
+                                 main->runAction(
+                                     NavAction::command(Navigation::Cmd::report(QLatin1String(form))));
+                             }});
+        for (const auto& [form, name] : {std::pair{"TfrmCreditorList", "157-creditor-list"},
+                                         std::pair{"TfrmDebtorList", "158-debtor-list"}})
+            steps.push_back({300, [this, main, form, name] {
+                                 showPreview(QLatin1String(name), 1200);
+                                 main->runAction(
+                                     NavAction::command(Navigation::Cmd::report(QLatin1String(form))));
+                             }});
+        debtorHistoryPrints(main, steps);
+        supplierHistoryPrints(main, steps);
+        return steps;
+    }
+
+    // The debtor with the most payments: its history over two months, each tab printed (159, 160).
+    void debtorHistoryPrints(TfrmMain* main, Steps& steps)
+    {
+        auto* list = qobject_cast<DebtorListPage*>(main->page(DebtorListPage::kCaption));
+        auto* history = qobject_cast<DebtorHistoryPage*>(main->page(DebtorHistoryPage::kCaption));
+        if (!list || !history)
+            fail(QStringLiteral("the debtor pages are not registered"));
+        const QString busiest = firstCode(QStringLiteral(
+            "select DbtHistAccNo from DbtHistory group by DbtHistAccNo order by count(*) desc, 1"));
+        steps.push_back({100, [main] { showFromSideBar(main, DebtorListPage::kCaption); }});
+        steps.push_back({900, [list, busiest] {
+                             showRow(list->grid(), QStringLiteral("DbtAcc"), busiest);
+                             list->button(QStringLiteral("History"))->click();
+                         }});
+        for (const auto& [tab, name] : {std::pair{DebtorHistoryPage::PaymentTab, "159-debtor-payments"},
+                                        std::pair{DebtorHistoryPage::InvoiceTab, "160-debtor-invoices"}})
+            steps.push_back({600, [this, history, tab, name] {
+                                 history->fromEdit()->setDate(QDate::currentDate().addDays(-60));
+                                 history->refresh();
+                                 history->tabs()->setCurrentIndex(tab);
+                                 showPreview(QLatin1String(name), 1500);
+                                 history->printList();
+                             }});
+        steps.push_back({400, [main] { main->returnHome(); }});
+    }
+
+    // The supplier with the most payments: its history over two months, each tab printed (161, 162).
+    void supplierHistoryPrints(TfrmMain* main, Steps& steps)
+    {
+        auto* suppliers = qobject_cast<SupplierPage*>(main->page(SupplierPage::kCaption));
+        auto* history = qobject_cast<SupplierHistoryPage*>(main->page(SupplierHistoryPage::kCaption));
+        if (!suppliers || !history)
+            fail(QStringLiteral("the purchasing pages are not registered"));
+        const QString busiest = firstCode(QStringLiteral(
+            "select PayHistSupplier from PayHistory group by PayHistSupplier order by count(*) desc, 1"));
+        steps.push_back({100, [main] { showFromSideBar(main, SupplierPage::kCaption); }});
+        steps.push_back({900, [suppliers, busiest] {
+                             showRow(suppliers->grid(), QStringLiteral("SuppAcc"), busiest);
+                             suppliers->historyButton()->click();
+                         }});
+        for (int tab : {0, 1})
+            steps.push_back({600, [this, history, tab] {
+                                 history->fromEdit()->setDate(QDate::currentDate().addDays(-60));
+                                 history->refresh();
+                                 history->tabs()->setCurrentIndex(tab);
+                                 showPreview(history->reportForm() == u"TfrmPurchPayment"
+                                                 ? QStringLiteral("161-supplier-payments")
+                                                 : QStringLiteral("162-purchases-of-one-supplier"),
+                                             1500);
+                                 clickButton(history, QStringLiteral("Print List"));
+                             }});
+        steps.push_back({400, [main] { main->returnHome(); }});
+    }
+
     // The first code a query gives on the program's database, or an empty text.
     QString firstCode(const QString& sql) { return Values::toString(m_program.dm().DBConnect().scalar(sql)); }
 
@@ -1112,7 +1212,8 @@ int main(int argc, char** argv)
                                              {QStringLiteral("pettycash"), Driver::Tour::PettyCash},
                                              {QStringLiteral("restore"), Driver::Tour::Restore},
                                              {QStringLiteral("labels"), Driver::Tour::Labels},
-                                             {QStringLiteral("sales"), Driver::Tour::Sales}};
+                                             {QStringLiteral("sales"), Driver::Tour::Sales},
+                                             {QStringLiteral("vat"), Driver::Tour::Vat}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);

@@ -8,6 +8,7 @@
 #include "reports/PurchaseReports.h"
 #include "reports/SalesReports.h"
 #include "reports/StockCountReport.h"
+#include "reports/VatReports.h"
 
 #include <map>
 
@@ -111,6 +112,17 @@ const QList<ReportEntry>& ReportCatalog::all()
                SalesReports::dormantItems),
         report("TfrmRoyalty", "Royalty Declaration", "royalty", S::DateRange, "Royalty Declaration",
                SalesReports::royalty),
+        // VAT
+        report("TfrmInvSalesVatRep", "Sales VAT", "sales-vat-by-invoice", S::DateRange,
+               "VAT Sales Invoice List", VatReports::salesVatByInvoice),
+        report("TfrmSalesVatRep", "Dept Sales VAT", "sales-vat-by-department", S::DateRange,
+               "VAT Sales by Dept", VatReports::salesVatByDepartment),
+        report("TfrmSummSalesVatRep", "Sales VAT Summary", "sales-vat-summary", S::DateRange,
+               "VAT Sales Summary", VatReports::salesVatSummary),
+        report("TfrmSummPurVatRep", "Purchase VAT Summary", "purchase-vat-summary", S::DateRange,
+               "Purchases VAT Summary", VatReports::purchaseVatSummary),
+        report("TfrmVatReturn", "VAT Return", "vat-return", S::DateRange, "VAT Return Summary",
+               VatReports::vatReturn),
         // Debtor accounts
         report("TfrmDebtorList", "Item Turnover", "debtors", S::None, "", DebtorReports::debtorList),
         accountReport(report("TfrmDebtorPayment", "Purchases Summary", "debtor-payments", S::Account, "",
@@ -120,8 +132,8 @@ const QList<ReportEntry>& ReportCatalog::all()
         accountReport(report("TfrmDebtorStatement", "Statement of Account", "debtor-statement", S::Account,
                              "", DebtorReports::statement)),
         // Purchases and creditors
-        withFilters(report("TfrmPurchSummary", "Purchases Summary", "purchases", S::DateRange, "Purchases",
-                           PurchaseReports::purchasesByInvoice),
+        withFilters(report("TfrmPurchSummary", "Purchases Summary", "purchases", S::DateRange,
+                           "Purchases Invoice/GRV List", PurchaseReports::purchasesByInvoice),
                     ReportFilter::Supplier),
         withFilters(report("TfrmPurchPayment", "Purchases Summary", "supplier-payments", S::None, "",
                            PurchaseReports::supplierPayments),

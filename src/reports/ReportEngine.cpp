@@ -52,10 +52,18 @@ public:
         if (header)
             need = groupHeaderHeight(line.caption) + kDetailH +
                    (groupHeadings() ? kHeadingsH : 0); // keep the header with its first line
+        // A report whose headings print under each group header still heads its
+        // columns when it has no group: the totals of an empty period stand under them.
+        const bool headingsFirst = groupHeadings() && !header && !m_grouped;
+        if (headingsFirst)
+            need += kHeadingsH;
         if (m_y + need > m_bottom || (header && i > 0 && m_def.group->newPage)) {
             endPage();
             startPage();
         }
+        if (headingsFirst)
+            printHeadings(-1);
+        m_grouped = m_grouped || header || headingsFirst;
         printLine(i, line);
     }
 
@@ -347,6 +355,7 @@ private:
     RenderedPage m_page;
     int m_pageNo = 0;
     int m_lineNo = 0;
+    bool m_grouped = false; // the column headings have printed under a group header or on their own
     QList<QPair<qreal, qreal>> m_columns, m_subColumns;
     qreal m_y = 0;
     qreal m_bottom = 0;

@@ -149,7 +149,12 @@ const std::map<QString, QString>& expected()
         {QStringLiteral("petty-cash-voucher"), QStringLiteral("1 1 c601752d5778677d")},
         {QStringLiteral("purchases"), QStringLiteral("1 2 22f346ddd8efc9b4")},
         {QStringLiteral("stock-count"), QStringLiteral("1 0 47545799515d63ef")},
-        {QStringLiteral("supplier-payments"), QStringLiteral("1 0 c84e388d72d64eb6")},
+        {QStringLiteral("supplier-payments"), QStringLiteral("1 0 cc13c514ee720a2c")},
+        {QStringLiteral("sales-vat-by-invoice"), QStringLiteral("4 188 8495b4b33a13c536")},
+        {QStringLiteral("sales-vat-by-department"), QStringLiteral("1 11 cfe7b8d873e0df58")},
+        {QStringLiteral("sales-vat-summary"), QStringLiteral("1 0 49dc8e00675d5ab9")},
+        {QStringLiteral("purchase-vat-summary"), QStringLiteral("1 0 9a21dc33420508b9")},
+        {QStringLiteral("vat-return"), QStringLiteral("1 0 64ccc1421e78a840")},
     };
     return fingerprints;
 }
