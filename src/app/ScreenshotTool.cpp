@@ -30,6 +30,9 @@
 // without a choice, its question and a failed restore (115-119).
 // "--tour labels" the barcode label dialog with its preview and the
 // quick-edit page grouped by department (on a demo shop).
+// "--tour stockreports" the first page of each stock report in its preview,
+// with the department dialog of "Print a Stock List"; it applies a few
+// adjustments and a production run of its own first (on a demo shop, 170-179).
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -39,6 +42,7 @@
 #include "app/TOpenSQLServerForm.h"
 #include "data/Backup.h"
 #include "data/ConnectionStore.h"
+#include "data/Notifier.h"
 #include "data/TDM.h"
 #include "data/Values.h"
 #include "debtors/DebtorListPage.h"
@@ -47,6 +51,7 @@
 #include "debtors/PaymentModel.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/GroupedRows.h"
+#include "inventory/Production.h"
 #include "inventory/ProductionPage.h"
 #include "inventory/RecipePage.h"
 #include "inventory/SpecialsPage.h"
@@ -59,6 +64,7 @@
 #include "purchasing/GrvPaymentPage.h"
 #include "purchasing/SupplierHistoryPage.h"
 #include "purchasing/SupplierPage.h"
+#include "stock/AdjustmentService.h"
 #include "stock/StockAdjustPage.h"
 #include "stock/StockCountHistoryDialog.h"
 #include "stock/StockCountService.h"
@@ -99,6 +105,12 @@
 
 namespace {
 
+// Says yes to every question: a tour's own business actions, made without a window.
+class YesNotifier : public Notifier {
+public:
+    bool ShowNotify(const QString&, NotifyKind, int, bool) override { return true; }
+};
+
 using Steps = std::deque<std::pair<int, std::function<void()>>>;
 
 class Driver : public QObject {
@@ -116,7 +128,8 @@ public:
         QuickTouch,
         PettyCash,
         Restore,
-        Labels
+        Labels,
+        StockReps
     };
 
     Driver(Program& program, const QString& outDir, Tour tour)
@@ -189,6 +202,7 @@ private:
                       : m_tour == Tour::PettyCash  ? pettyCashSteps(main)
                       : m_tour == Tour::Restore    ? restoreSteps(main)
                       : m_tour == Tour::Labels     ? labelSteps(main)
+                      : m_tour == Tour::StockReps  ? stockReportSteps(main)
                                                    : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
@@ -558,6 +572,85 @@ private:
                      NavAction::command(Navigation::Cmd::report(QStringLiteral("TfrmConsTurnList"))));
              }});
         return steps;
+    }
+
+    // The stock reports (170-179): "Print a Stock List" with its department
+    // dialog, then each report of the Stock and Raw Material Usage menus with
+    // its selection accepted, over adjustments and production made here.
+    Steps stockReportSteps(TfrmMain* main)
+    {
+        Steps steps;
+        steps.push_back({100, [this] { makeStockHistory(); }});
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("Stock")); }});
+        steps.push_back({600, [this, main] {
+                             onModal(700, [this](QWidget* dialog) {
+                                 shot(QStringLiteral("170-stock-list-department"), dialog);
+                                 acceptSelection(dialog, QStringLiteral("171-stock-holding"));
+                             });
+                             if (auto* list = qobject_cast<StockPage*>(main->page(QStringLiteral("Stock"))))
+                                 list->printStockList();
+                         }});
+        const QDate from = QDate::currentDate().addDays(-30);
+        const std::pair<const char*, const char*> reports[] = {
+            {"TfrmReorderRep", "172-reorder"},
+            {"TfrmStockTake", "173-stock-take-sheet"},
+            {"TfrmStkAdjust", "174-adjustment-history"},
+            {"TfrmRMUsageList", "175-raw-material-usage-sales"},
+            {"TfrmProduceList", "176-raw-material-usage-production"}};
+        for (const auto& [form, name] : reports)
+            steps.push_back(
+                {300, [this, main, from, form, name] {
+                     onModal(700, [this, from, name](QWidget* dialog) {
+                         if (auto* start = dialog->findChild<QDateEdit*>(QStringLiteral("FromDate")))
+                             start->setDate(from);
+                         acceptSelection(dialog, QString::fromLatin1(name));
+                     });
+                     main->runAction(NavAction::command(Navigation::Cmd::report(QString::fromLatin1(form))));
+                 }});
+        return steps;
+    }
+
+    // Accepts a selection dialog as it stands and photographs the preview it opens.
+    void acceptSelection(QWidget* dialog, const QString& preview)
+    {
+        showPreview(preview);
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+            buttons->button(QDialogButtonBox::Ok)->click();
+    }
+
+    // Adjustments on two days and a production run today, made as their pages' Save makes them.
+    void makeStockHistory()
+    {
+        Database& db = m_program.dm().DBConnect();
+        const QDate today = QDate::currentDate();
+        const QString items = QStringLiteral("select StkCode from Stock order by StkCode");
+        const QStringList codes = columnOf(db, items);
+        AdjustmentService adjustments(db);
+        for (int day = 0; day < 2; ++day) {
+            adjustments.clearMarks(); // marks are left on the items once applied
+            for (int i = 0; i < 3 && day * 3 + i < codes.size(); ++i)
+                db.exec(QStringLiteral("update Stock set StkCount = :n, StkAdj = :d where StkCode = :c"),
+                        {{QStringLiteral("n"), 2 + i},
+                         {QStringLiteral("d"), i % 2 ? QStringLiteral("-") : QStringLiteral("+")},
+                         {QStringLiteral("c"), codes.at(day * 3 + i)}});
+            adjustments.apply(QStringLiteral("MANAGER"), today.addDays(day - 1));
+        }
+        adjustments.clearMarks();
+        YesNotifier yes;
+        Production production(m_program.dm(), yes);
+        if (!production.open())
+            return;
+        typeQuantities(production.items(), QStringLiteral("StkCount"), {10, 0, 4});
+        production.save(today);
+    }
+
+    static QStringList columnOf(Database& db, const QString& sql)
+    {
+        QStringList out;
+        Database::Rows r = db.select(sql);
+        while (r.next())
+            out << Values::toString(r.value(0));
+        return out;
     }
 
     // The preview open after ms milliseconds, photographed at the screen's size and closed.
@@ -1069,7 +1162,8 @@ int main(int argc, char** argv)
                                              {QStringLiteral("quicktouch"), Driver::Tour::QuickTouch},
                                              {QStringLiteral("pettycash"), Driver::Tour::PettyCash},
                                              {QStringLiteral("restore"), Driver::Tour::Restore},
-                                             {QStringLiteral("labels"), Driver::Tour::Labels}};
+                                             {QStringLiteral("labels"), Driver::Tour::Labels},
+                                             {QStringLiteral("stockreports"), Driver::Tour::StockReps}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);

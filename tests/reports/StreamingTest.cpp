@@ -62,6 +62,9 @@ protected:
         r.sel.FilterTo = r.sel.RangeTo = QDate(2024, 5, 12);
         r.businessName = QStringLiteral("Demo Cafe");
         r.mode = e.mode;
+        r.today = kPrinted.date();
+        r.retailPriceMode =
+            Values::toInt(db().scalar(QStringLiteral("select RetailPriceMode from System limit 1")));
         if (e.filters & ReportFilter::Supplier)
             r.account = Values::toString(db().scalar(QStringLiteral("select min(PurSupplier) from PurHead")));
         else if (e.filters & ReportFilter::Account)
@@ -149,6 +152,12 @@ const std::map<QString, QString>& expected()
         {QStringLiteral("petty-cash-voucher"), QStringLiteral("1 1 c601752d5778677d")},
         {QStringLiteral("purchases"), QStringLiteral("1 2 22f346ddd8efc9b4")},
         {QStringLiteral("stock-count"), QStringLiteral("1 0 47545799515d63ef")},
+        {QStringLiteral("stock-holding"), QStringLiteral("3 80 18c11ff5e89e5469")},
+        {QStringLiteral("reorder"), QStringLiteral("1 32 0b08c5415a411af6")},
+        {QStringLiteral("stock-take-sheet"), QStringLiteral("2 80 335463c60e7880f8")},
+        {QStringLiteral("adjustment-history"), QStringLiteral("1 0 e387bed70d21e0a1")},
+        {QStringLiteral("raw-material-usage-sales"), QStringLiteral("1 25 e2c36afcacba6b19")},
+        {QStringLiteral("raw-material-usage-production"), QStringLiteral("1 0 a7e58760a357a422")},
         {QStringLiteral("supplier-payments"), QStringLiteral("1 0 c84e388d72d64eb6")},
     };
     return fingerprints;
