@@ -360,5 +360,21 @@ TEST_P(StockReportsTest, CommandLineWritesEveryStockReport)
     }
 }
 
+// The department lists take no period, the period lists no department.
+TEST_P(StockReportsTest, CommandLineRefusesTheOptionsAReportDoesNotHonour)
+{
+    const QStringList cases[] = {{"stock-holding", "--from", "2019-03-01"},
+                                 {"stock-take-sheet", "--to", "2019-03-01"},
+                                 {"adjustment-history", "--department", "FOOD"},
+                                 {"raw-material-usage-production", "--department", "FOOD"}};
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const CliRun run = cli(
+            QStringList{QStringLiteral("--db"), testDb->url().toString(), QStringLiteral("report")} + args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_TRUE(run.err.contains(args.at(1))) << run.err.toStdString();
+    }
+}
+
 BRINVOLT_ENGINES(StockReportsTest);
 } // namespace
