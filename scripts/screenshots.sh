@@ -101,3 +101,8 @@ xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
 # The restore page (115-119) with backups the tour makes of the demo shop, one of them damaged.
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour restore "$OUT"
+
+# The stock reports (170-176) in preview, over adjustments and a production run the tour makes (last:
+# they change the demo shop's levels).
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour stockreports "$OUT"

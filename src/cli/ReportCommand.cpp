@@ -251,6 +251,8 @@ int reportCommand(CliContext& ctx)
     if (entry->filters.testFlag(ReportFilter::Reason) && s.RangeTo < s.RangeFrom)
         return ctx.fail(CliExit::Usage, QStringLiteral("Incorrect Date Sequence"));
     request.businessName = ReportCatalog::businessName(db);
+    request.retailPriceMode =
+        Values::toInt(db.scalar(QStringLiteral("select RetailPriceMode from System limit 1")));
     request.db = &db;
     ReportState state;
     writeOutputs(ctx, options, streamReport(entry->build(request), state, db));

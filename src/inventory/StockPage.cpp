@@ -8,6 +8,8 @@
 #include "data/Notifier.h"
 #include "data/TDM.h"
 #include "data/Values.h"
+#include "reports/ReportCatalog.h"
+#include "reports/ReportLauncher.h"
 #include "ui/kit/DataGrid.h"
 #include "ui/kit/SearchTimer.h"
 #include "ui/RunValues.h"
@@ -52,6 +54,7 @@ StockPage::StockPage(PageContext& ctx, QWidget* parent)
     m_timer->watch(m_search);
     connect(m_timer, &kit::SearchTimer::fired, this, [this] { runSearch(Typed::Yes); });
     connect(this, &StockPage::barcodeLabelRequested, this, &StockPage::printBarcodeLabel);
+    connect(this, &StockPage::printListRequested, this, &StockPage::printStockList);
     connect(m_grid, &kit::DataGrid::rowActivated, this, [this] {
         if (m_ctx.run.canEdit())
             requestEditItem();
@@ -154,6 +157,12 @@ std::unique_ptr<TfrmNumLabels> StockPage::barcodeLabelDialog()
                             Values::toDouble(item.value(QStringLiteral("StkPrice1"))),
                             item.value(QStringLiteral("StkCode")).toString());
     return std::make_unique<TfrmNumLabels>(label, printer, m_ctx.notifier, this);
+}
+
+void StockPage::printStockList()
+{
+    if (const ReportEntry* entry = ReportCatalog::find(QStringLiteral("TfrmItemList")))
+        launchReport(*entry, m_ctx, this);
 }
 
 void StockPage::printBarcodeLabel()

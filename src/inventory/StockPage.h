@@ -52,6 +52,8 @@ public:
     // saying that no label printer is set up.
     std::unique_ptr<TfrmNumLabels> barcodeLabelDialog();
     void printBarcodeLabel();
+    // "Print a Stock List": the stock holding list, for the department chosen in its dialog.
+    void printStockList();
 
 Q_SIGNALS:
     void printListRequested();

@@ -8,6 +8,7 @@
 #include "reports/PurchaseReports.h"
 #include "reports/SalesReports.h"
 #include "reports/StockCountReport.h"
+#include "reports/StockReports.h"
 #include "reports/VatReports.h"
 
 #include <map>
@@ -150,6 +151,19 @@ const QList<ReportEntry>& ReportCatalog::all()
         withFilters(report("TfrmPettyCashVoucher", "Petty Cash Voucher", "petty-cash-voucher", S::None, "",
                            CashReports::pettyCashVoucher),
                     ReportFilter::Voucher, ReportFilter::Voucher),
+        // Stock
+        report("TfrmItemList", "Item Turnover", "stock-holding", S::StockDepartment, "Stock List",
+               StockReports::stockHolding),
+        report("TfrmReorderRep", "Item Turnover", "reorder", S::StockDepartment, "Re-Order Report",
+               StockReports::reorder),
+        report("TfrmStockTake", "Item Turnover", "stock-take-sheet", S::StockDepartment, "Stock Take Report",
+               StockReports::stockTakeSheet),
+        report("TfrmStkAdjust", "Item Turnover", "adjustment-history", S::DateRange, "Qty Adjustment History",
+               StockReports::adjustmentHistory),
+        report("TfrmRMUsageList", "Item Turnover", "raw-material-usage-sales", S::DateRange,
+               "Raw Material Usage", StockReports::rawMaterialUsageSales),
+        report("TfrmProduceList", "Inventory Production", "raw-material-usage-production", S::DateRange,
+               "Inventory Production", StockReports::rawMaterialUsageProduction),
         // Stock: the printout of an applied count, chosen on the count history
         withFilters(report("TfrmRepStkCount", "Item Turnover", "stock-count", S::None, "Stock Count History",
                            StockCountReport::build),

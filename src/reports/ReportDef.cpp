@@ -141,14 +141,16 @@ public:
         auto index = std::make_shared<QHash<QString, int>>();
         for (int i = 0; i < fields.size(); ++i)
             index->insert(fields.at(i).toLower(), i);
-        for (const ReportColumn& c : def.columns)
-            if (c.calc && !index->contains(c.key.toLower()))
-                index->insert(c.key.toLower(), int(index->size()));
+        for (const QList<ReportColumn>* list : {&def.columns, &def.summed})
+            for (const ReportColumn& c : *list)
+                if (c.calc && !index->contains(c.key.toLower()))
+                    index->insert(c.key.toLower(), int(index->size()));
         m_index = index;
-        for (const ReportColumn& c : def.columns)
-            m_columnAt << index->value(c.key.toLower(), -1);
-        m_groupSums.fill(0.0, def.columns.size());
-        m_totalSums.fill(0.0, def.columns.size());
+        for (const QList<ReportColumn>* list : {&def.columns, &def.summed})
+            for (const ReportColumn& c : *list)
+                m_columnAt << index->value(c.key.toLower(), -1);
+        m_groupSums.fill(0.0, m_columnAt.size());
+        m_totalSums.fill(0.0, m_columnAt.size());
         m_result.columns = def.columns;
         if (def.subDetail)
             m_result.subColumns = def.subDetail->columns;
@@ -157,10 +159,11 @@ public:
     void add(QVector<QVariant> values)
     {
         values.resize(m_index->size());
-        for (int c = 0; c < m_def.columns.size(); ++c)
-            if (m_def.columns.at(c).calc && m_columnAt.at(c) >= 0)
-                values[m_columnAt.at(c)] = m_def.columns.at(c).calc(ReportRow(m_index, values));
+        for (int c = 0; c < m_columnAt.size(); ++c)
+            if (const ReportColumn& col = column(c); col.calc && m_columnAt.at(c) >= 0)
+                values[m_columnAt.at(c)] = col.calc(ReportRow(m_index, values));
         const ReportRow row(m_index, values);
+        addSummed(values);
         groupBreak(row);
         ReportLine line;
         line.kind = BandKind::Detail;
@@ -204,6 +207,22 @@ public:
     }
 
 private:
+    // A printed column, or past them one of the values only summed.
+    const ReportColumn& column(int c) const
+    {
+        const int printed = int(m_def.columns.size());
+        return c < printed ? m_def.columns.at(c) : m_def.summed.at(c - printed);
+    }
+
+    void addSummed(const QVector<QVariant>& values)
+    {
+        for (int c = int(m_def.columns.size()); c < m_columnAt.size(); ++c) {
+            const double d = m_columnAt.at(c) >= 0 ? Values::toDouble(values.at(m_columnAt.at(c))) : 0.0;
+            m_groupSums[c] += d;
+            m_totalSums[c] += d;
+        }
+    }
+
     void groupBreak(const ReportRow& row)
     {
         if (!m_def.group)
@@ -260,9 +279,9 @@ private:
     ReportSums sums(const QVector<double>& byColumn, int count) const
     {
         ReportSums out;
-        for (int c = 0; c < m_def.columns.size(); ++c)
-            if (m_def.columns.at(c).kind == ReportColumn::Kind::Number)
-                out.add(m_def.columns.at(c).key, byColumn.at(c));
+        for (int c = 0; c < m_columnAt.size(); ++c)
+            if (column(c).kind == ReportColumn::Kind::Number)
+                out.add(column(c).key, byColumn.at(c));
         for (int i = 0; i < count; ++i)
             out.countRow();
         return out;
@@ -291,7 +310,7 @@ private:
     ReportLineSink m_sink;
     std::shared_ptr<const QHash<QString, int>> m_index;
     ReportResult m_result;
-    QVector<int> m_columnAt; // each column's place in the row
+    QVector<int> m_columnAt; // each column's place in the row, then each summed value's
     QVector<double> m_groupSums, m_totalSums;
     int m_groupCount = 0, m_totalCount = 0;
     bool m_inGroup = false;

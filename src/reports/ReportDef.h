@@ -180,6 +180,8 @@ struct ReportDef {
     std::optional<ReportSubDetail> subDetail;
     QString summaryCaption;
     QList<ReportTotal> totals;
+    // Values summed for the totals that no column prints (a stock holding: cost x level).
+    QList<ReportColumn> summed;
     bool summary = true; // print the summary band
     // Caption and value lines printed below the summary (declarations, VAT blocks).
     std::function<QList<QPair<QString, QString>>(const ReportSums&)> summaryBlock;

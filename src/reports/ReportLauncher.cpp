@@ -56,6 +56,7 @@ void launchReport(const ReportEntry& entry, PageContext& ctx, QWidget* parent)
 void printReport(const ReportEntry& entry, ReportRequest request, PageContext& ctx, QWidget* parent)
 {
     request.businessName = ctx.run.businessName;
+    request.retailPriceMode = ctx.run.retailPriceMode;
     request.db = &ctx.dm.DBConnect();
     RunReport(entry.build(request), ReportCatalog::state(entry.form), ctx.dm.DBConnect(), previewContext(ctx),
               parent);

@@ -2,6 +2,7 @@
 
 #include "reports/ReportSelection.h"
 
+#include <QDate>
 #include <QFlags>
 #include <QStringList>
 
@@ -16,6 +17,10 @@ struct ReportRequest {
     QString mode = {};
     // The stock department dialog's choice: "All" or a department name.
     QString department = QStringLiteral("All");
+    // The system's retail price mode (System.RetailPriceMode): 0 one retail price, else three.
+    int retailPriceMode = 0;
+    // The day the report is printed on, for a title that names it (the re-order list).
+    QDate today = QDate::currentDate();
     // One debtor or supplier account.
     QString account = {};
     // The documents a print covers (GRV numbers) and the footer printed under them.

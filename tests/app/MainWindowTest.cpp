@@ -512,10 +512,13 @@ TEST_F(MainWindowTest, EveryReportChosenInADialogHasAMenuEntryThatLaunchesIt)
         for (const NavGroup& g : *tree)
             collectCommands(g.entries, commands);
     const QHash<QString, CommandHandler> handlers = commandRegistry();
+    // Launched from a page of its own: the stock list's "Print a Stock List" (tested with that page).
+    const QStringList fromAPage{Navigation::Cmd::report(QStringLiteral("TfrmItemList"))};
     for (const ReportEntry& e : ReportCatalog::all()) {
         const QString id = Navigation::Cmd::report(e.id());
         EXPECT_TRUE(handlers.contains(id)) << id.toStdString();
-        if (e.selection != SelectionKind::None && e.selection != SelectionKind::Account) {
+        if (e.selection != SelectionKind::None && e.selection != SelectionKind::Account &&
+            !fromAPage.contains(id)) {
             EXPECT_TRUE(commands.contains(id)) << id.toStdString() << " has no menu entry";
         }
     }

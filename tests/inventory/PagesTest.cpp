@@ -15,9 +15,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -673,6 +676,33 @@ TEST_P(PagesTest, TheQuickEditGridsGroupByDepartmentTogether)
     EXPECT_EQ(left->columnSpan(0, 0), 1);
     EXPECT_FALSE(leftLines->isGroupLine(0));
     page.leave();
+}
+
+TEST_P(PagesTest, PrintAStockListAsksForTheDepartmentAndPreviewsTheStockHolding)
+{
+    StockPage list(*ctx);
+    list.enter();
+    QAction* print = nullptr;
+    for (QAction* a : list.printButton()->menu()->actions())
+        if (a->text() == "Print a Stock List")
+            print = a;
+    ASSERT_NE(print, nullptr);
+    QStringList windows; // the captions of the windows that opened, in order
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || (!windows.isEmpty() && windows.last() == modal->windowTitle()))
+            return;
+        windows << modal->windowTitle();
+        if (auto* buttons = modal->findChild<QDialogButtonBox*>())
+            buttons->button(QDialogButtonBox::Ok)->click(); // all departments
+        else
+            modal->close();
+    });
+    poll.start(10);
+    print->trigger();
+    EXPECT_EQ(windows, QStringList({"Select department for Stock List", "Report Preview : Item Turnover"}));
+    EXPECT_TRUE(notifier.messages.isEmpty());
 }
 
 BRINVOLT_ENGINES(PagesTest);

@@ -62,6 +62,9 @@ protected:
         r.sel.FilterTo = r.sel.RangeTo = QDate(2024, 5, 12);
         r.businessName = QStringLiteral("Demo Cafe");
         r.mode = e.mode;
+        r.today = kPrinted.date();
+        r.retailPriceMode =
+            Values::toInt(db().scalar(QStringLiteral("select RetailPriceMode from System limit 1")));
         if (e.filters & ReportFilter::Supplier)
             r.account = Values::toString(db().scalar(QStringLiteral("select min(PurSupplier) from PurHead")));
         else if (e.filters & ReportFilter::Account)
@@ -155,6 +158,12 @@ const std::map<QString, QString>& expected()
         {QStringLiteral("sales-vat-summary"), QStringLiteral("1 0 49dc8e00675d5ab9")},
         {QStringLiteral("purchase-vat-summary"), QStringLiteral("1 0 9a21dc33420508b9")},
         {QStringLiteral("vat-return"), QStringLiteral("1 0 64ccc1421e78a840")},
+        {QStringLiteral("stock-holding"), QStringLiteral("3 80 18c11ff5e89e5469")},
+        {QStringLiteral("reorder"), QStringLiteral("1 32 0b08c5415a411af6")},
+        {QStringLiteral("stock-take-sheet"), QStringLiteral("2 80 335463c60e7880f8")},
+        {QStringLiteral("adjustment-history"), QStringLiteral("1 0 e387bed70d21e0a1")},
+        {QStringLiteral("raw-material-usage-sales"), QStringLiteral("1 25 e2c36afcacba6b19")},
+        {QStringLiteral("raw-material-usage-production"), QStringLiteral("1 0 a7e58760a357a422")},
     };
     return fingerprints;
 }
