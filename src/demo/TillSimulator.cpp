@@ -242,6 +242,17 @@ void trade(TillStation& station, const DbUrl& url, const TillSimOptions& sim, co
 }
 } // namespace
 
+void TillSimResult::add(const TillSimResult& other)
+{
+    attempted += other.attempted;
+    written += other.written;
+    refused += other.refused;
+    retries += other.retries;
+    invoiceNumbers.insert(invoiceNumbers.end(), other.invoiceNumbers.begin(), other.invoiceNumbers.end());
+    if (!other.lastError.isEmpty())
+        lastError = other.lastError;
+}
+
 TillSimulator::TillSimulator(DbUrl url, TillSimOptions options) : m_url(std::move(url)), m_options(options) {}
 
 TillSimulator::~TillSimulator()
@@ -289,15 +300,8 @@ TillSimResult TillSimulator::wait()
     m_threads.clear();
     TillSimResult sum;
     for (const auto& s : m_stations) {
-        const TillSimResult& r = s->result;
-        sum.attempted += r.attempted;
-        sum.written += r.written;
-        sum.refused += r.refused;
-        sum.retries += r.retries;
-        sum.elapsed = std::max(sum.elapsed, r.elapsed);
-        sum.invoiceNumbers.insert(sum.invoiceNumbers.end(), r.invoiceNumbers.begin(), r.invoiceNumbers.end());
-        if (!r.lastError.isEmpty())
-            sum.lastError = r.lastError;
+        sum.add(s->result);
+        sum.elapsed = std::max(sum.elapsed, s->result.elapsed);
     }
     m_stations.clear();
     return sum;

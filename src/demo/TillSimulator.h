@@ -36,6 +36,9 @@ struct TillSimResult {
     double elapsed = 0;              // seconds from the start to the last till's end
     std::vector<int> invoiceNumbers; // of the written sales, in no particular order
     QString lastError;               // the last refusal's text, if any
+
+    // Adds another run's or till's sales (not its time).
+    void add(const TillSimResult& other);
 };
 
 struct TillStation;
