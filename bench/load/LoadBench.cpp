@@ -215,6 +215,7 @@ void report(benchmark::State& state, const LoadRun& run)
     state.counters["idle_ms"] = run.idle.at(0.5);
     state.counters["load_ms"] = run.load.at(0.5);
     state.counters["x_idle"] = run.load.at(0.5) / run.idle.at(0.5);
+    state.counters["idle_p90_ms"] = run.idle.at(0.9);
     state.counters["load_p90_ms"] = run.load.at(0.9);
     state.counters["load_max_ms"] = run.load.at(1.0);
     state.counters["runs"] = double(run.load.ms.size());

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/Values.h"
 #include "demo/DemoCatalog.h"
+#include "demo/DemoMoney.h"
 #include "demo/DemoShop.h"
 
 #include <algorithm>
@@ -202,10 +203,26 @@ private:
             throw DbError(QStringLiteral("The System row is missing"));
         const int number = Values::toInt(taken);
         m_shop.invoiceNo = number - 1; // the demo numbers a sale with the counter's next value
+        const std::vector<qint64> owed = m_shop.debtorBalance;
         m_shop.invoice(m_day, QTime::currentTime());
+        chargeAccounts(owed);
         m_shop.flushAll();
         tx.commit();
         return number;
+    }
+
+    // An account sale is owed by its debtor: the balance on file grows by
+    // what the sale added to the demo's own count, as the demo keeps it.
+    void chargeAccounts(const std::vector<qint64>& owedBefore)
+    {
+        for (std::size_t i = 0; i < owedBefore.size(); ++i) {
+            const qint64 added = m_shop.debtorBalance[i] - owedBefore[i];
+            if (added != 0)
+                m_db.exec(QStringLiteral("update Debtors set DbtBalance = coalesce(DbtBalance, 0) + :added "
+                                         "where DbtAcc = :acc"),
+                          {{QStringLiteral("added"), DemoMoney::money(added)},
+                           {QStringLiteral("acc"), QString::fromLatin1(debtors()[i].acc)}});
+        }
     }
 
     Database m_db;

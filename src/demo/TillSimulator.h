@@ -45,7 +45,8 @@ struct TillStation;
 
 // Tills trading on a demo shop's database while other work goes on: each
 // station writes whole sales (header, lines and tenders, as the demo writes
-// them) in one transaction each, numbered from the tills' invoice counter
+// them, and an account sale's debt on its debtor's balance) in one
+// transaction each, numbered from the tills' invoice counter
 // under the lock its update takes, on the current trading date. A write the
 // database refuses (busy, a lost connection, a serialization failure) is
 // rolled back and tried again a few times, as a till does, and counted.

@@ -13,6 +13,7 @@
 #include "support/InjectFailure.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -86,6 +87,23 @@ protected:
             0);
     }
 
+    // Each debtor's balance is what its account sales still owe; returns the
+    // number of account sales on the trading date.
+    int expectBalancesOwed()
+    {
+        std::map<QString, double> owed;
+        Database::Rows inv = db().select(
+            QStringLiteral("select InvDebtor, InvTotal - InvPaid from InvHead where InvDebtor <> 'CASH'"));
+        while (inv.next())
+            owed[Values::toString(inv.value(0))] += Values::toDouble(inv.value(1));
+        Database::Rows dbt = db().select(QStringLiteral("select DbtAcc, DbtBalance from Debtors"));
+        while (dbt.next())
+            EXPECT_NEAR(Values::toDouble(dbt.value(1)), owed[Values::toString(dbt.value(0))], 0.004)
+                << Values::toString(dbt.value(0)).toStdString();
+        return count("select count(*) from InvHead where InvDebtor <> 'CASH' and InvDate = :d",
+                     {{"d", kTrading}});
+    }
+
     int demoInvoices() { return count("select count(*) from InvHead"); }
     int lastNumber() { return count("select max(InvNo) from InvHead"); }
 };
@@ -129,7 +147,21 @@ TEST_P(TillSimTest, EverySaleWrittenBesideTheBackOfficeIsStoredWhole)
     EXPECT_EQ(result.written, 30) << result.lastError.toStdString();
     EXPECT_EQ(result.refused, 0);
     expectStoredExactly(result, before, last);
+    expectBalancesOwed();
     EXPECT_EQ(count("select count(*) from Stock where StkCode = '1001' and StkPrice2 = 22.5"), 1);
+}
+
+// An account sale is owed: its debtor's balance grows with it, so that the
+// balances stay what the account sales owe.
+TEST_P(TillSimTest, AccountSalesAreOwedOnTheDebtorsBalance)
+{
+    TillSimOptions o = shortRun();
+    o.stations = 2;
+    o.rate = 40;
+    TillSimResult result;
+    VERIFY_SQL(result = TillSimulator(testDb->url(), o).run());
+    EXPECT_EQ(result.written, 160) << result.lastError.toStdString();
+    EXPECT_GT(expectBalancesOwed(), 0) << "no account sale among them";
 }
 
 // A sale the database refuses is tried again, then given up: its lines
@@ -151,6 +183,7 @@ TEST_P(TillSimTest, RefusedSalesAreRetriedCountedAndLeaveNothing)
     EXPECT_TRUE(result.lastError.contains(QStringLiteral("injected failure")))
         << result.lastError.toStdString();
     expectStoredExactly(result, before, last);
+    expectBalancesOwed();
     // The numbers run on without a gap: a refused sale's number is taken again.
     std::vector<int> numbers = result.invoiceNumbers;
     std::sort(numbers.begin(), numbers.end());
