@@ -46,6 +46,7 @@ struct TillShopFacts {
 struct TillStation {
     int number = 0;
     TillSimResult result;
+    std::atomic<bool> done{false};
 };
 
 QString TillSimOptions::problem() const
@@ -256,6 +257,7 @@ void trade(TillStation& station, const DbUrl& url, const TillSimOptions& sim, co
         result.refused += missing;
     }
     result.elapsed = double(nowNanos() - startNanos) / 1e9;
+    station.done = true;
 }
 } // namespace
 
@@ -302,6 +304,11 @@ void TillSimulator::start()
         m_threads.emplace_back(trade, std::ref(*m_stations.back()), m_url, m_options, facts, m_started,
                                std::cref(m_stop));
     }
+}
+
+bool TillSimulator::running() const
+{
+    return std::any_of(m_stations.begin(), m_stations.end(), [](const auto& s) { return !s->done; });
 }
 
 void TillSimulator::stop()

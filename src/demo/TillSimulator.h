@@ -61,6 +61,8 @@ public:
     // Throws DemoError when the options are bad or the database holds no
     // demo shop, DbError when it cannot be read.
     void start();
+    // Whether a till started is still trading.
+    bool running() const;
     // Asks the tills to stop after the sale they are writing.
     void stop();
     // Waits for the tills to finish their run (or to stop) and sums them up.

@@ -108,30 +108,39 @@ protected:
     int lastNumber() { return count("select max(InvNo) from InvHead"); }
 };
 
-// The invoice summary of the trading date and an item save, run while the tills sell.
-void backOfficeWork(TDM& dm, ScriptedNotifier& notifier)
+ReportDef tradingDaySummary()
 {
     ReportSelection sel;
     sel.FilterFrom = sel.RangeFrom = kTrading;
     sel.FilterTo = sel.RangeTo = kTrading;
-    const ReportDef def = SalesReports::invoiceSummary({sel, QStringLiteral("Test Shop")});
-    for (int pass = 0; pass < 3; ++pass) {
-        const ReportRowSource rows = ReportRowSource::read(def, dm.DBConnect());
-        int lines = 0;
-        ReportData::walk(def, rows, [&lines](const ReportLine&) { ++lines; });
-        EXPECT_GE(lines, 0);
-        ItemQueries items(dm);
-        StockList list(dm, items, notifier);
-        StockEditor editor(dm, items, notifier);
-        list.search(QString());
-        ASSERT_TRUE(list.items().locate(QStringLiteral("StkCode"), QStringLiteral("1001")));
-        ASSERT_TRUE(editor.editItem(true));
-        editor.item().setValue(QStringLiteral("StkPrice2"), 20.5 + pass);
-        notifier.clear();
-        notifier.answers = {true};
-        EXPECT_TRUE(editor.save());
-        EXPECT_EQ(notifier.last(), QStringLiteral("Information saved"));
-    }
+    return SalesReports::invoiceSummary({sel, QStringLiteral("Test Shop")});
+}
+
+// The invoices the summary of the trading date lists, through the report's data pass.
+int summaryLines(Database& db)
+{
+    const ReportDef def = tradingDaySummary();
+    const ReportRowSource rows = ReportRowSource::read(def, db);
+    int lines = 0;
+    ReportData::walk(def, rows,
+                     [&lines](const ReportLine& l) { lines += l.kind == BandKind::Detail ? 1 : 0; });
+    return lines;
+}
+
+// The item editor saves a new price of an item.
+void saveItemPrice(TDM& dm, ScriptedNotifier& notifier, double price)
+{
+    ItemQueries items(dm);
+    StockList list(dm, items, notifier);
+    StockEditor editor(dm, items, notifier);
+    list.search(QString());
+    ASSERT_TRUE(list.items().locate(QStringLiteral("StkCode"), QStringLiteral("1001")));
+    ASSERT_TRUE(editor.editItem(true));
+    editor.item().setValue(QStringLiteral("StkPrice2"), price);
+    notifier.clear();
+    notifier.answers = {true};
+    EXPECT_TRUE(editor.save());
+    EXPECT_EQ(notifier.last(), QStringLiteral("Information saved"));
 }
 
 TEST_P(TillSimTest, EverySaleWrittenBesideTheBackOfficeIsStoredWhole)
@@ -141,18 +150,30 @@ TEST_P(TillSimTest, EverySaleWrittenBesideTheBackOfficeIsStoredWhole)
     ASSERT_EQ(count("select count(*) from InvHead where InvDate = :d", {{"d", kTrading}}), 0);
     TillSimulator sim(testDb->url(), shortRun());
     VERIFY_SQL(sim.start());
-    VERIFY_SQL(backOfficeWork(*dm, notifier));
+    // The report and a save, again and again while the tills sell: the
+    // summary never shows fewer sales than before.
+    int passes = 0, seen = 0;
+    double price = 0;
+    do {
+        int lines = 0;
+        VERIFY_SQL(lines = summaryLines(db()));
+        EXPECT_GE(lines, seen);
+        seen = lines;
+        price = 20 + (++passes % 40) * 0.5;
+        VERIFY_SQL(saveItemPrice(*dm, notifier, price));
+    } while (sim.running() && !HasFailure());
     const TillSimResult result = sim.wait();
+    EXPECT_GT(passes, 1);
     EXPECT_EQ(result.attempted, 30);
     EXPECT_EQ(result.written, 30) << result.lastError.toStdString();
     EXPECT_EQ(result.refused, 0);
     expectStoredExactly(result, before, last);
     expectBalancesOwed();
-    EXPECT_EQ(count("select count(*) from Stock where StkCode = '1001' and StkPrice2 = 22.5"), 1);
+    EXPECT_EQ(summaryLines(db()), 30);
+    EXPECT_EQ(count("select count(*) from Stock where StkCode = '1001' and StkPrice2 = :p", {{"p", price}}),
+              1);
 }
 
-// An account sale is owed: its debtor's balance grows with it, so that the
-// balances stay what the account sales owe.
 TEST_P(TillSimTest, AccountSalesAreOwedOnTheDebtorsBalance)
 {
     TillSimOptions o = shortRun();
