@@ -17,6 +17,7 @@ using namespace DemoCatalog;
 
 namespace {
 using Clock = std::chrono::steady_clock;
+constexpr qint64 kStepNanos = 50'000'000;
 
 qint64 nowNanos()
 {
@@ -242,9 +243,9 @@ void trade(TillStation& station, const DbUrl& url, const TillSimOptions& sim, co
         const double gapNanos = 1e9 / sim.rate;
         for (int k = 0; k < sales && !stop; ++k) {
             const qint64 due = startNanos + qint64(gapNanos * k);
-            const qint64 wait = due - nowNanos();
-            if (wait > 0)
-                std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+            // Waits for the sale's time in short steps, so that a stop is heeded at once.
+            for (qint64 wait = due - nowNanos(); wait > 0 && !stop; wait = due - nowNanos())
+                std::this_thread::sleep_for(std::chrono::nanoseconds(std::min<qint64>(wait, kStepNanos)));
             if (stop)
                 break;
             till.sell(result);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <QThread>
 #include <set>
 
 namespace {
@@ -174,6 +175,28 @@ TEST_P(TillSimTest, EverySaleWrittenBesideTheBackOfficeIsStoredWhole)
               1);
 }
 
+// Stopped early (a run meant to last an hour), the tills finish the sale at
+// hand and everything they wrote is stored.
+TEST_P(TillSimTest, StoppedTillsLeaveOnlyWholeSales)
+{
+    const int before = demoInvoices(), last = lastNumber();
+    TillSimOptions o = shortRun();
+    o.seconds = 3600;
+    TillSimulator sim(testDb->url(), o);
+    VERIFY_SQL(sim.start());
+    while (sim.running() && count("select count(*) from InvHead where InvDate = :d", {{"d", kTrading}}) < 5)
+        QThread::msleep(20);
+    sim.stop();
+    const TillSimResult result = sim.wait();
+    EXPECT_FALSE(sim.running());
+    EXPECT_GE(result.written, 5);
+    EXPECT_LT(result.attempted, o.salesPerStation() * o.stations);
+    EXPECT_EQ(result.written, result.attempted);
+    expectStoredExactly(result, before, last);
+}
+
+// An account sale is owed: its debtor's balance grows with it, so that the
+// balances stay what the account sales owe.
 TEST_P(TillSimTest, AccountSalesAreOwedOnTheDebtorsBalance)
 {
     TillSimOptions o = shortRun();
