@@ -46,6 +46,9 @@ const std::vector<CliCommand>& commands()
          restoreCommand},
         {QStringLiteral("label"),
          QStringLiteral("print barcode labels of a stock item, or write their job to a file"), labelCommand},
+        {QStringLiteral("till-sim"),
+         QStringLiteral("simulate tills selling on a demo shop: till-sim --stations N --rate R --seconds S"),
+         tillSimCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
          helpCommand},
     };
