@@ -8,6 +8,7 @@
 #include <optional>
 #include <QString>
 
+class FpFile;
 class FpStore;
 
 // The lock file "FPRlock.dat" held by this workstation while it changes the
@@ -129,7 +130,23 @@ public:
     FpResult fileUnLock(const QString& fileName);
 
 private:
+    // Traces a failure as an error and passes it to hooks.onStatus.
     FpResult reportFailure(const FpResult& result) const;
+    FpResult loadSteps(const QString& dataFile, bool verifyCallbackSet);
+    FpResult createDataFile() const;
+    FpResult prepareDataFile() const;
+    FpResult convertDataFile(FpFile& file, const QByteArray& old) const;
+    // Takes the lock file, runs the change and releases the lock.
+    FpResult underLock(const std::function<FpResult()>& change) const;
+    // Changes the first record (not free) that match accepts, in the data
+    // file opened exclusively; the sequence number goes up when the change
+    // says it changed something, or always with bumpAlways.
+    FpResult changeFirstRecord(const std::function<bool(const FpRecord&)>& match,
+                               const std::function<FpResult(FpFile&, FpRecord&)>& change,
+                               bool bumpAlways) const;
+    FpResult setRecordStatus(qint32 userId, quint8 status);
+    FpResult writeSavedRecord(FpFile& file, const FpCache& full, int found, const FpRecord& record,
+                              qint64 endOfFile) const;
 
     QString m_dataFile;
     QString m_lockFile;
