@@ -15,6 +15,14 @@ FpResult writeSynced(FpFile& file, qint64 offset, const QByteArray& bytes)
         return r;
     return file.sync();
 }
+
+// The body first, the header that vouches for it last.
+FpResult writeRecordAt(FpFile& file, qint64 offset, const FpRecord& record)
+{
+    if (FpResult r = writeSynced(file, offset + FpRecord::HeaderSize, FpFormat::recordBody(record)); !r.ok())
+        return r;
+    return writeSynced(file, offset, FpFormat::recordHeader(record));
+}
 } // namespace
 
 FpResult bumpSequence(FpFile& file, qint32* newSequence)
@@ -43,9 +51,12 @@ FpResult freeRecord(FpFile& file, const FpRecord& record, quint8 status, double 
 
 FpResult appendRecord(FpFile& file, qint64 offset, const FpRecord& record)
 {
-    if (FpResult r = writeSynced(file, offset + FpRecord::HeaderSize, FpFormat::recordBody(record)); !r.ok())
-        return r;
-    return writeSynced(file, offset, FpFormat::recordHeader(record));
+    const FpResult r = writeRecordAt(file, offset, record);
+    // A failed write (a full disk) must not leave a headerless tail that
+    // would make every later load fail: the file is cut back to where it was.
+    if (!r.ok())
+        file.truncate(offset);
+    return r;
 }
 
 FpResult rewriteRecord(FpFile& file, const FpRecord& record)
@@ -53,7 +64,7 @@ FpResult rewriteRecord(FpFile& file, const FpRecord& record)
     const QByteArray hidden = FpFormat::freeHeader(record.length, record.timestamp, record.status);
     if (FpResult r = writeSynced(file, record.offset, hidden); !r.ok())
         return r;
-    return appendRecord(file, record.offset, record);
+    return writeRecordAt(file, record.offset, record);
 }
 
 FpResult rewriteHeader(FpFile& file, const FpRecord& record)

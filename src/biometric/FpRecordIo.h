@@ -21,7 +21,8 @@ FpResult bumpSequence(FpFile& file, qint32* newSequence = nullptr);
 // goes first (from then on readers step over the bytes), the zeroes after.
 FpResult freeRecord(FpFile& file, const FpRecord& record, quint8 status, double timestamp);
 // Writes a new record at offset (the end of the file): its body first, then
-// the header that makes it part of the file.
+// the header that makes it part of the file. On a failed write the file is
+// cut back to offset.
 FpResult appendRecord(FpFile& file, qint64 offset, const FpRecord& record);
 // Rewrites a record of unchanged length in place: it is a free record while
 // its body is rewritten, so a crash loses the record but never leaves it

@@ -1,6 +1,8 @@
 #include "FpFixture.h"
 
+#include <csignal>
 #include <QLocale>
+#include <sys/resource.h>
 
 namespace {
 using ChangeTest = FpFixture;
@@ -152,6 +154,48 @@ TEST_F(ChangeTest, SaveDataFindsTheRecordToUpdate)
         const QByteArray file = bytes();
         EXPECT_EQ(file, c.expected(file)) << c.what;
     }
+}
+
+// Writes that would make a file larger than the limit fail, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(ChangeTest, AFailedWriteLeavesTheFileAsItWasAndLoadable)
+{
+    const QByteArray start = v3File({{{7}, {templ(64, 1)}}}, 2);
+    ASSERT_TRUE(loadWith(start).ok());
+    for (qint32 user : {8, 7}) { // a new record; a record that has to move
+        FpResult r;
+        {
+            const FileSizeLimit full(rlim_t(start.size()) + 100);
+            r = store.saveData(user, 0, 0, templ(300, 2));
+        }
+        EXPECT_EQ(r.status, FpStatus::IoError) << user;
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("BlockWrite of file %1 failed: ").arg(path())))
+            << r.message.toStdString();
+        EXPECT_EQ(bytes(), start) << user;
+    }
+    FpStore later;
+    later.hooks.onStatus = [](int, const QString&) {};
+    ASSERT_TRUE(later.load(path()).ok());
+    EXPECT_EQ(later.cache().entries.size(), 1);
 }
 
 TEST_F(ChangeTest, SaveDataRefusesWhatTheFormatCannotHold)
