@@ -83,6 +83,52 @@ TEST_F(LoadTest, BackupOfAnEarlierConversionIsNeverOverwritten)
     EXPECT_TRUE(shown.isEmpty());
 }
 
+TEST_F(LoadTest, FailedBackupCopyIsShownAndTheConversionGoesOn)
+{
+    // A dangling link where the backup goes: the copy finds the name taken.
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("nowhere/x")), path() + QStringLiteral(".03.bck")));
+    ASSERT_TRUE(loadWith(fileHeader("VANTREL1", 0) + v1Record(7, 1, false, "t")).ok());
+    EXPECT_EQ(shown,
+              QStringList{
+                  QStringLiteral("Copy of file <%1> to <%1.03.bck> failed with Error code: 17").arg(path())});
+    EXPECT_EQ(bytes(), fileHeader("VANTREL3", 0) + record({{7}, {"t"}, 1}));
+}
+
+TEST_F(LoadTest, SequenceNumberOfAFile)
+{
+    struct Case {
+        const char* what;
+        QByteArray content; // empty: no file
+        int status;
+    };
+    const QList<Case> cases = {
+        {"no file", {}, FpStatus::FileMissing},
+        {"shorter than the header", "VANTREL3", FpStatus::Corrupt},
+        {"header", fileHeader("VANTREL3", 41), 41},
+        {"any signature", fileHeader("whatever", 3) + "x", 3},
+    };
+    for (const Case& c : cases) {
+        const QString file = path(QStringLiteral("seq.dat"));
+        QFile::remove(file);
+        if (!c.content.isEmpty())
+            writeFile(file, c.content);
+        const FpResult r = store.getFPDataSeq(file);
+        EXPECT_EQ(r.status, c.status) << c.what;
+        if (c.status < 0) {
+            EXPECT_EQ(r.message, FpStatus::text(c.status)) << c.what;
+        }
+    }
+}
+
+TEST_F(LoadTest, CurrentSignatureInAnyLetterCaseIsNotConverted)
+{
+    const QByteArray file = fileHeader("vantrel3", 5) + record({{7}, {"t"}});
+    ASSERT_TRUE(loadWith(file).ok());
+    EXPECT_EQ(bytes(), file);
+    EXPECT_FALSE(QFileInfo::exists(path() + QStringLiteral(".03.bck")));
+    EXPECT_EQ(store.cache().sequence, 5);
+}
+
 TEST_F(LoadTest, VersionTwoRecordsThatCannotBeCarriedOverGoToTheDeleteList)
 {
     const QByteArray a = templ(20, 1), b = templ(30, 2);
