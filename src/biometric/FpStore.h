@@ -43,7 +43,12 @@ struct FpStoreHooks {
     // A modal error box with an OK button: "Database Busy" after the last
     // retry, the failed copy of an old file before its conversion.
     std::function<void(const QString& text)> showError;
-    // Receives every failure of an operation (status other than Success).
+    // Receives every failure (status other than Success) of the operations
+    // callers run by number: load, the user operations, pack, GetInfo,
+    // IsUserEnrolled, GetFPDataSeq, FileLock/FileUnLock. The pieces the
+    // reader side builds on (loadCache, readSequence, readRecordAt,
+    // acquireLock, touchRecord, wipeRecordLocked, saveData) leave reporting
+    // to their caller, which traces each failure its own way.
     std::function<void(int status, const QString& message)> onStatus;
     // Waits between retries; QThread::msleep when unset (tests shorten it).
     std::function<void(int ms)> sleep;
