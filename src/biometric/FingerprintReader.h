@@ -1,23 +1,10 @@
 #pragma once
 
+#include "biometric/FpStatus.h"
+
 #include <functional>
 #include <QString>
 #include <QtGlobal>
-
-// Status codes of the fingerprint component that the program acts on.
-namespace FpStatus {
-constexpr int Success = -1;
-constexpr int Failed = -2;
-constexpr int UnknownUser = -3; // "Verification unsuccessful"
-constexpr int OtherUser = -4;   // the finger is enrolled for another user
-constexpr int NotLoaded = -5;
-constexpr int AlreadyLoaded = -6; // "Fingerprint routine already loaded"
-constexpr int BadUserId = -8;
-constexpr int Cancelled = -14;       // "Enrolment cancelled"
-constexpr int NoReader = -19;        // "No Fingerprint Reader Connected"
-constexpr int ReaderConnected = -21; // "Fingerprint Reader Connected"
-constexpr int ConcurrentEnrolment = -26;
-} // namespace FpStatus
 
 // The fingerprint component as the login dialog and the users page drive it:
 // load a data file, start and stop verification, enrol a user number, ask

@@ -49,6 +49,8 @@ const std::vector<CliCommand>& commands()
         {QStringLiteral("till-sim"),
          QStringLiteral("simulate tills selling on a demo shop: till-sim --stations N --rate R --seconds S"),
          tillSimCommand},
+        {QStringLiteral("fingerprints"), QStringLiteral("check, list or pack a fingerprint data file"),
+         fingerprintsCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
          helpCommand},
     };

@@ -107,3 +107,4 @@ int backupCommand(CliContext& ctx);
 int restoreCommand(CliContext& ctx);
 int labelCommand(CliContext& ctx);
 int tillSimCommand(CliContext& ctx);
+int fingerprintsCommand(CliContext& ctx);
