@@ -619,677 +619,666 @@ private:
             });
         });
         main->runAction(NavAction::command(Navigation::Cmd::report(id)));
-        // The stock reports (170-179): "Print a Stock List" with its department
-        // dialog, then each report of the Stock and Raw Material Usage menus with
-        // its selection accepted, over adjustments and production made here.
-        Steps stockReportSteps(TfrmMain * main)
-        {
-            Steps steps;
-            steps.push_back({100, [this] { makeStockHistory(); }});
-            steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("Stock")); }});
-            steps.push_back({600, [this, main] {
-                                 onModal(700, [this](QWidget* dialog) {
-                                     shot(QStringLiteral("170-stock-list-department"), dialog);
-                                     acceptSelection(dialog, QStringLiteral("171-stock-holding"));
+    }
+
+    // The stock reports (170-179): "Print a Stock List" with its department
+    // dialog, then each report of the Stock and Raw Material Usage menus with
+    // its selection accepted, over adjustments and production made here.
+    Steps stockReportSteps(TfrmMain* main)
+    {
+        Steps steps;
+        steps.push_back({100, [this] { makeStockHistory(); }});
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("Stock")); }});
+        steps.push_back({600, [this, main] {
+                             onModal(700, [this](QWidget* dialog) {
+                                 shot(QStringLiteral("170-stock-list-department"), dialog);
+                                 acceptSelection(dialog, QStringLiteral("171-stock-holding"));
+                             });
+                             if (auto* list = qobject_cast<StockPage*>(main->page(QStringLiteral("Stock"))))
+                                 list->printStockList();
+                         }});
+        const QDate from = QDate::currentDate().addDays(-30);
+        const std::pair<const char*, const char*> reports[] = {
+            {"TfrmReorderRep", "172-reorder"},
+            {"TfrmStockTake", "173-stock-take-sheet"},
+            {"TfrmStkAdjust", "174-adjustment-history"},
+            {"TfrmRMUsageList", "175-raw-material-usage-sales"},
+            {"TfrmProduceList", "176-raw-material-usage-production"}};
+        for (const auto& [form, name] : reports)
+            steps.push_back(
+                {300, [this, main, from, form, name] {
+                     onModal(700, [this, from, name](QWidget* dialog) {
+                         if (auto* start = dialog->findChild<QDateEdit*>(QStringLiteral("FromDate")))
+                             start->setDate(from);
+                         acceptSelection(dialog, QString::fromLatin1(name));
+                     });
+                     main->runAction(NavAction::command(Navigation::Cmd::report(QString::fromLatin1(form))));
+                 }});
+        return steps;
+    }
+
+    // Accepts a selection dialog as it stands and photographs the preview it opens.
+    void acceptSelection(QWidget* dialog, const QString& preview)
+    {
+        showPreview(preview);
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+            buttons->button(QDialogButtonBox::Ok)->click();
+    }
+
+    // Adjustments on two days and a production run today, made as their pages' Save makes them.
+    void makeStockHistory()
+    {
+        Database& db = m_program.dm().DBConnect();
+        const QDate today = QDate::currentDate();
+        const QString items = QStringLiteral("select StkCode from Stock order by StkCode");
+        const QStringList codes = columnOf(db, items);
+        AdjustmentService adjustments(db);
+        for (int day = 0; day < 2; ++day) {
+            adjustments.clearMarks(); // marks are left on the items once applied
+            for (int i = 0; i < 3 && day * 3 + i < codes.size(); ++i)
+                db.exec(QStringLiteral("update Stock set StkCount = :n, StkAdj = :d where StkCode = :c"),
+                        {{QStringLiteral("n"), 2 + i},
+                         {QStringLiteral("d"), i % 2 ? QStringLiteral("-") : QStringLiteral("+")},
+                         {QStringLiteral("c"), codes.at(day * 3 + i)}});
+            adjustments.apply(QStringLiteral("MANAGER"), today.addDays(day - 1));
+        }
+        adjustments.clearMarks();
+        YesNotifier yes;
+        Production production(m_program.dm(), yes);
+        if (!production.open())
+            return;
+        typeQuantities(production.items(), QStringLiteral("StkCount"), {10, 0, 4});
+        production.save(today);
+    }
+
+    static QStringList columnOf(Database& db, const QString& sql)
+    {
+        QStringList out;
+        Database::Rows r = db.select(sql);
+        while (r.next())
+            out << Values::toString(r.value(0));
+        return out;
+    }
+
+    // The preview open after ms milliseconds, photographed at the screen's size and closed.
+    void showPreview(const QString& name, int ms = 1000)
+    {
+        onModal(ms, [this, name](QWidget* preview) {
+            if (QScreen* screen = preview->screen())
+                preview->setGeometry(screen->availableGeometry());
+            later(800, [this, name, preview] {
+                shot(name, preview);
+                preview->close();
+            });
+        });
+    }
+
+    // The trading-date dialog and its warning, then the day end: each question
+    // over the Day End page, and the page with the report under the closing
+    // message. The program ends with the day end.
+    Steps dayEndSteps(TfrmMain* main)
+    {
+        Steps steps;
+        steps.push_back({300, [this, main] {
+                             onModal(800, [this](QWidget* dialog) {
+                                 shot(QStringLiteral("40-trading-date"), dialog);
+                                 dialog->findChild<QDateEdit*>(QStringLiteral("edtTradeDate"))
+                                     ->setDate(QDate::currentDate().addDays(-1));
+                                 onModal(800, [this, dialog](QWidget* warning) {
+                                     shot(QStringLiteral("41-trading-date-warning"), warning);
+                                     clickButton(warning, QStringLiteral("No"));
+                                     later(500, [dialog] { clickButton(dialog, QStringLiteral("Exit")); });
                                  });
-                                 if (auto* list =
-                                         qobject_cast<StockPage*>(main->page(QStringLiteral("Stock"))))
-                                     list->printStockList();
-                             }});
-            const QDate from = QDate::currentDate().addDays(-30);
-            const std::pair<const char*, const char*> reports[] = {
-                {"TfrmReorderRep", "172-reorder"},
-                {"TfrmStockTake", "173-stock-take-sheet"},
-                {"TfrmStkAdjust", "174-adjustment-history"},
-                {"TfrmRMUsageList", "175-raw-material-usage-sales"},
-                {"TfrmProduceList", "176-raw-material-usage-production"}};
-            for (const auto& [form, name] : reports)
-                steps.push_back(
-                    {300, [this, main, from, form, name] {
-                         onModal(700, [this, from, name](QWidget* dialog) {
-                             if (auto* start = dialog->findChild<QDateEdit*>(QStringLiteral("FromDate")))
-                                 start->setDate(from);
-                             acceptSelection(dialog, QString::fromLatin1(name));
-                         });
-                         main->runAction(
-                             NavAction::command(Navigation::Cmd::report(QString::fromLatin1(form))));
-                     }});
-            return steps;
-        }
+                                 clickButton(dialog, QStringLiteral("Save"));
+                             });
+                             main->runAction(NavAction::command(Navigation::Cmd::UpdateTradingDate));
+                         }});
+        steps.push_back({300, [this, main] {
+                             main->sideBar()->setOpenGroup(4);
+                             onModal(1000, [this, main](QWidget* question) {
+                                 shot(QStringLiteral("42-day-end-question"), question);
+                                 onModal(1000, [this, main](QWidget* audited) {
+                                     shot(QStringLiteral("43-day-end-audit"), audited);
+                                     onModal(1500, [this, main](QWidget* completed) {
+                                         shot(QStringLiteral("44-day-end-completed"), completed);
+                                         shot(QStringLiteral("45-day-end-page"), main, false);
+                                         clickButton(completed, QStringLiteral("Ok"));
+                                     });
+                                     clickButton(audited, QStringLiteral("Yes"));
+                                 });
+                                 clickButton(question, QStringLiteral("Yes"));
+                             });
+                             main->runAction(NavAction::command(Navigation::Cmd::DayEnd));
+                         }});
+        return steps;
+    }
 
-        // Accepts a selection dialog as it stands and photographs the preview it opens.
-        void acceptSelection(QWidget * dialog, const QString& preview)
-        {
-            showPreview(preview);
-            if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
-                buttons->button(QDialogButtonBox::Ok)->click();
-        }
-
-        // Adjustments on two days and a production run today, made as their pages' Save makes them.
-        void makeStockHistory()
-        {
-            Database& db = m_program.dm().DBConnect();
-            const QDate today = QDate::currentDate();
-            const QString items = QStringLiteral("select StkCode from Stock order by StkCode");
-            const QStringList codes = columnOf(db, items);
-            AdjustmentService adjustments(db);
-            for (int day = 0; day < 2; ++day) {
-                adjustments.clearMarks(); // marks are left on the items once applied
-                for (int i = 0; i < 3 && day * 3 + i < codes.size(); ++i)
-                    db.exec(QStringLiteral("update Stock set StkCount = :n, StkAdj = :d where StkCode = :c"),
-                            {{QStringLiteral("n"), 2 + i},
-                             {QStringLiteral("d"), i % 2 ? QStringLiteral("-") : QStringLiteral("+")},
-                             {QStringLiteral("c"), codes.at(day * 3 + i)}});
-                adjustments.apply(QStringLiteral("MANAGER"), today.addDays(day - 1));
-            }
-            adjustments.clearMarks();
-            YesNotifier yes;
-            Production production(m_program.dm(), yes);
-            if (!production.open())
-                return;
-            typeQuantities(production.items(), QStringLiteral("StkCount"), {10, 0, 4});
-            production.save(today);
-        }
-
-        static QStringList columnOf(Database & db, const QString& sql)
-        {
-            QStringList out;
-            Database::Rows r = db.select(sql);
-            while (r.next())
-                out << Values::toString(r.value(0));
-            return out;
-        }
-
-        // The preview open after ms milliseconds, photographed at the screen's size and closed.
-        void showPreview(const QString& name, int ms = 1000)
-        {
-            onModal(ms, [this, name](QWidget* preview) {
+    // "View History", then its "Print": the dialog and the count's preview, each photographed and closed.
+    void showHistoryAndPrintout(TfrmMain* main)
+    {
+        onModal(700, [this](QWidget* history) {
+            shot(QStringLiteral("71-stock-count-history"), history);
+            onModal(1200, [this, history](QWidget* preview) {
                 if (QScreen* screen = preview->screen())
                     preview->setGeometry(screen->availableGeometry());
-                later(800, [this, name, preview] {
-                    shot(name, preview);
+                later(800, [this, preview, history] {
+                    shot(QStringLiteral("72-stock-count-printout"), preview);
                     preview->close();
+                    later(300, [history] { history->close(); });
                 });
             });
-        }
+            if (auto* dialog = qobject_cast<StockCountHistoryDialog*>(history))
+                dialog->printButton()->click();
+        });
+        main->runAction(NavAction::command(Navigation::Cmd::StockCountHistory));
+    }
 
-        // The trading-date dialog and its warning, then the day end: each question
-        // over the Day End page, and the page with the report under the closing
-        // message. The program ends with the day end.
-        Steps dayEndSteps(TfrmMain * main)
-        {
-            Steps steps;
-            steps.push_back({300, [this, main] {
-                                 onModal(800, [this](QWidget* dialog) {
-                                     shot(QStringLiteral("40-trading-date"), dialog);
-                                     dialog->findChild<QDateEdit*>(QStringLiteral("edtTradeDate"))
-                                         ->setDate(QDate::currentDate().addDays(-1));
-                                     onModal(800, [this, dialog](QWidget* warning) {
-                                         shot(QStringLiteral("41-trading-date-warning"), warning);
-                                         clickButton(warning, QStringLiteral("No"));
-                                         later(500,
-                                               [dialog] { clickButton(dialog, QStringLiteral("Exit")); });
+    // Types values into a field of the first rows, as the grid posts them.
+    static void typeQuantities(Dataset& ds, const QString& field, const QVariantList& values)
+    {
+        ds.first();
+        for (const QVariant& v : values) {
+            if (ds.eof())
+                break;
+            if (!v.isNull() && v != QVariant(0)) {
+                ds.edit();
+                ds.setValue(field, v);
+                ds.post();
+            }
+            ds.next();
+        }
+        ds.first();
+    }
+
+    static void clickButton(QWidget* window, const QString& text)
+    {
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->text() == text) {
+                b->click();
+                return;
+            }
+        QTest::keyClick(window, text == u"Yes" ? Qt::Key_Return : Qt::Key_Escape);
+    }
+
+    // The debtor pages with the demo shop's accounts: the debtor with the most
+    // account sales this month, its form's tabs, a payment run being typed, its
+    // history and its statement of account in the preview.
+    Steps debtorSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* list = qobject_cast<DebtorListPage*>(main->page(DebtorListPage::kCaption));
+        auto* form = qobject_cast<EditDebtorPage*>(main->page(EditDebtorPage::kCaption));
+        auto* payment = qobject_cast<DebtorPaymentPage*>(main->page(DebtorPaymentPage::kCaption));
+        if (!list || !form || !payment)
+            fail(QStringLiteral("the debtor pages are not registered"));
+        const QString busiest = firstCode(QStringLiteral("select InvDebtor from InvHead where InvDebtor <> "
+                                                         "'CASH' group by InvDebtor order by count(*) desc"));
+        steps.push_back({100, [main] { showFromSideBar(main, DebtorListPage::kCaption); }});
+        steps.push_back({900, [list, busiest] { showRow(list->grid(), QStringLiteral("DbtAcc"), busiest); }});
+        steps.push_back({500, [this, main, list] {
+                             shot(QStringLiteral("80-debtor-list"), main);
+                             list->button(QStringLiteral("Edit"))->click();
+                         }});
+        for (int i = 0; i < form->tabs()->count(); ++i) {
+            const QString name =
+                QStringLiteral("%1-edit-debtor-%2").arg(81 + i).arg(slug(form->tabs()->tabText(i)));
+            steps.push_back({100, [form, i] { form->tabs()->setCurrentIndex(i); }});
+            steps.push_back({700, [this, main, name] { shot(name, main); }});
+        }
+        steps.push_back({100, [this, form] {
+                             showPreview(QStringLiteral("86-debtor-statement-preview"), 1500);
+                             form->tabs()->setCurrentIndex(1);
+                             form->printResultsButton()->click();
+                         }});
+        steps.push_back({400, [form] { form->exitButton()->click(); }});
+        steps.push_back({600, [list] { list->button(QStringLiteral("Payment"))->click(); }});
+        steps.push_back({700, [payment] {
+                             // Each of the first two invoices paid in full, typed as the user types.
+                             PaymentModel* m = payment->model();
+                             for (int row = 0; row < std::min(2, m->rowCount()); ++row)
+                                 m->setData(m->index(row, PaymentModel::Tendered),
+                                            m->data(m->index(row, PaymentModel::Balance), Qt::DisplayRole));
+                             payment->grid()->setCurrentIndex(m->index(0, PaymentModel::InvoiceNo));
+                         }});
+        steps.push_back({600, [this, main, payment] {
+                             shot(QStringLiteral("84-debtor-payment"), main);
+                             payment->exitButton()->click();
+                         }});
+        steps.push_back({600, [list] { list->button(QStringLiteral("History"))->click(); }});
+        steps.push_back({900, [this, main] {
+                             shot(QStringLiteral("85-debtor-history"), main);
+                             main->returnHome();
+                         }});
+        return steps;
+    }
+
+    // The purchasing pages with the demo shop's suppliers, GRVs and payments.
+    // The "Parameters" page tab by tab (90-94), then the folder dialog and the
+    // backup reminder over the home page (95, 96).
+    Steps tillSetupSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* params = qobject_cast<ParametersPage*>(main->page(ParametersPage::kCaption));
+        if (!params)
+            fail(QStringLiteral("the Parameters page is not registered"));
+        steps.push_back({100, [main] { showFromSideBar(main, ParametersPage::kCaption); }});
+        for (int i = 0; i < params->tabs()->count(); ++i) {
+            const QString name =
+                QStringLiteral("%1-parameters-%2").arg(90 + i).arg(slug(params->tabs()->tabText(i)));
+            steps.push_back({100, [params, i] { params->tabs()->setCurrentIndex(i); }});
+            steps.push_back({600, [this, main, name] { shot(name, main); }});
+        }
+        steps.push_back({100, [main] { main->returnHome(); }});
+        // Shown without a window manager, neither becomes the active window: they are kept here.
+        auto shown = std::make_shared<QPointer<QWidget>>();
+        steps.push_back({300, [this, main, shown] {
+                             *shown = new TfrmDirectory(*m_notifier,
+                                                        QStringLiteral("Select the DB Backup directory"),
+                                                        QDir::homePath(), false, main);
+                             (*shown)->show();
+                         }});
+        steps.push_back({800, [this, shown] {
+                             shot(QStringLiteral("95-select-folder"), *shown);
+                             delete shown->data();
+                         }});
+        steps.push_back({300, [main, shown] {
+                             *shown = new TfrmEndBackup(main);
+                             (*shown)->show();
+                         }});
+        steps.push_back({800, [this, shown] {
+                             shot(QStringLiteral("96-backup-reminder"), *shown);
+                             delete shown->data();
+                         }});
+        return steps;
+    }
+
+    // Backups in the backup folder: two good ones a day apart and a damaged
+    // one, the newest; the folder is saved as the backup path.
+    void makeBackups()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                               QStringLiteral("/Brinvolt/Backups");
+        QDir().mkpath(folder);
+        Database& db = m_program.dm().DBConnect();
+        db.exec(QStringLiteral("update System set BackupFolder = :f"), {{QStringLiteral("f"), folder}});
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int daysAgo : {2, 1}) {
+            DatabaseBackup backup(db, *m_notifier);
+            backup.clock = [now, daysAgo] { return now.addDays(-daysAgo); };
+            backup.write(folder);
+        }
+        QFile damaged(QDir(folder).filePath(DatabaseBackup::fileName(now)));
+        if (damaged.open(QIODevice::WriteOnly))
+            damaged.write("copied off a broken memory stick");
+    }
+
+    Steps restoreSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* page = qobject_cast<RestorePage*>(main->page(RestorePage::kCaption));
+        if (!page)
+            fail(QStringLiteral("the restore page is not registered"));
+        makeBackups();
+        const auto restore = [page] { clickButton(page, QStringLiteral("Restore")); };
+        steps.push_back({100, [main] { showFromSideBar(main, RestorePage::kCaption); }});
+        steps.push_back({700, [this, main, restore] {
+                             shot(QStringLiteral("115-restore-page"), main);
+                             onModal(700, [this](QWidget* box) {
+                                 shot(QStringLiteral("116-restore-not-selected"), box);
+                                 box->close();
+                             });
+                             restore();
+                         }});
+        steps.push_back({1500, [page] { page->list()->selectRow(1); }});
+        steps.push_back({500, [this, main, restore] {
+                             shot(QStringLiteral("117-restore-chosen"), main);
+                             onModal(700, [this](QWidget* question) {
+                                 shot(QStringLiteral("118-restore-question"), question);
+                                 clickButton(question, QStringLiteral("No"));
+                             });
+                             restore();
+                         }});
+        steps.push_back({1500, [page] { page->list()->selectRow(0); }});
+        steps.push_back({300, [this, restore] {
+                             onModal(700, [this](QWidget* question) {
+                                 onModal(1500, [this](QWidget* failed) {
+                                     shot(QStringLiteral("119-restore-failed"), failed);
+                                     failed->close();
+                                 });
+                                 clickButton(question, QStringLiteral("Yes"));
+                             });
+                             restore();
+                         }});
+        steps.push_back({2500, [] {}});
+        return steps;
+    }
+
+    // The quick-touch layouts (110-114) as the demo shop has them, and the rename dialog (97).
+    Steps quickTouchSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* depts = qobject_cast<QuickDeptPage*>(main->page(QuickDeptPage::kCaption));
+        auto* items = qobject_cast<QuickTouchPage*>(main->page(QuickTouchPage::kCaption));
+        if (!depts || !items)
+            fail(QStringLiteral("the quick-touch pages are not registered"));
+        steps.push_back({100, [main] { showFromSideBar(main, QuickDeptPage::kCaption); }});
+        steps.push_back({700, [this, main, depts] {
+                             shot(QStringLiteral("110-quick-touch-departments"), main);
+                             depts->touchButton(2)->click();
+                             depts->findChild<QPushButton*>(QStringLiteral("Next"))->click();
+                         }});
+        steps.push_back({600, [this, main] {
+                             shot(QStringLiteral("111-quick-touch-departments-page-2"), main);
+                             main->returnHome();
+                         }});
+        steps.push_back({100, [main] { showFromSideBar(main, QuickTouchPage::kCaption); }});
+        steps.push_back({700, [this, main, items] {
+                             shot(QStringLiteral("112-quick-touch-items"), main);
+                             items->touchButton(3)->click();
+                         }});
+        steps.push_back({600, [this, main, items] {
+                             shot(QStringLiteral("113-quick-touch-items-selected"), main);
+                             onModal(700, [this](QWidget* dialog) {
+                                 shot(QStringLiteral("97-quick-touch-rename-button"), dialog);
+                                 dialog->close();
+                             });
+                             clickButton(items, QStringLiteral("Rename"));
+                         }});
+        steps.push_back({1500, [items] {
+                             // The drop-down's second category (the first, unchanged, is saved as it is
+                             // left).
+                             items->categoryBox()->setCurrentIndex(1);
+                             Q_EMIT items->categoryBox()->activated(1);
+                         }});
+        steps.push_back({600, [this, main] {
+                             shot(QStringLiteral("114-quick-touch-items-second-category"), main);
+                             main->returnHome();
+                         }});
+        return steps;
+    }
+
+    Steps purchasingSteps(TfrmMain* main)
+    {
+        Steps steps;
+        auto* suppliers = qobject_cast<SupplierPage*>(main->page(SupplierPage::kCaption));
+        auto* editor = qobject_cast<EditSupplierPage*>(main->page(EditSupplierPage::kCaption));
+        auto* history = qobject_cast<SupplierHistoryPage*>(main->page(SupplierHistoryPage::kCaption));
+        auto* grvs = qobject_cast<GrvListPage*>(main->page(GrvListPage::kCaption));
+        auto* capture = qobject_cast<GrvCapturePage*>(main->page(GrvCapturePage::kCaption));
+        auto* payment = qobject_cast<GrvPaymentPage*>(main->page(GrvPaymentPage::kCaption));
+        if (!suppliers || !editor || !history || !grvs || !capture || !payment)
+            fail(QStringLiteral("the purchasing pages are not registered"));
+        // The supplier with the most payments, so that every tab has lines.
+        const QString busiest = firstCode(QStringLiteral(
+            "select PayHistSupplier from PayHistory group by PayHistSupplier order by count(*) desc, 1"));
+        steps.push_back({100, [main] { showFromSideBar(main, SupplierPage::kCaption); }});
+        steps.push_back({900, [this, main, suppliers, busiest] {
+                             showRow(suppliers->grid(), QStringLiteral("SuppAcc"), busiest);
+                             shot(QStringLiteral("60-supplier-list"), main);
+                             suppliers->findChild<QPushButton*>(QStringLiteral("Edit"))->click();
+                         }});
+        for (int i = 0; i < editor->tabs()->count(); ++i) {
+            const QString name =
+                QStringLiteral("%1-edit-supplier-%2").arg(61 + i).arg(slug(editor->tabs()->tabText(i)));
+            steps.push_back({100, [editor, i] { editor->tabs()->setCurrentIndex(i); }});
+            steps.push_back({600, [this, main, name] { shot(name, main); }});
+        }
+        steps.push_back(
+            {100, [editor] { editor->findChild<QPushButton*>(QStringLiteral("Exit"))->click(); }});
+        steps.push_back({600, [suppliers, busiest] {
+                             showRow(suppliers->grid(), QStringLiteral("SuppAcc"), busiest);
+                             suppliers->historyButton()->click();
+                         }});
+        steps.push_back({300, [history] {
+                             history->fromEdit()->setDate(QDate::currentDate().addDays(-60));
+                             history->refresh();
+                             history->tabs()->setCurrentIndex(1);
+                         }});
+        steps.push_back({700, [this, main] {
+                             shot(QStringLiteral("64-supplier-history"), main);
+                             main->returnHome();
+                         }});
+        steps.push_back({100, [main] { showFromSideBar(main, GrvListPage::kCaption); }});
+        steps.push_back({900, [this, main, grvs] {
+                             shot(QStringLiteral("65-grv-list"), main);
+                             grvs->addButton()->click();
+                         }});
+        steps.push_back({300, [capture] { fillCapture(capture); }});
+        steps.push_back({900, [this, main, capture] {
+                             shot(QStringLiteral("66-grv-capture"), main);
+                             capture->findChild<QPushButton*>(QStringLiteral("Exit"))->click();
+                             main->returnHome();
+                         }});
+        steps.push_back(
+            {100, [this, main, payment] {
+                 showFromSideBar(main, GrvPaymentPage::kCaption);
+                 payment->choose(Values::toString(m_program.dm().DBConnect().scalar(QStringLiteral(
+                     "select S.SuppCompany from Supplier S join PurHead H on H.PurSupplier = S.SuppAcc "
+                     "where H.PurTotal - H.PurPaid <> 0 order by S.SuppID limit 1"))));
+                 payment->logic().model().setTender(0, payment->logic().model().grvs().value(0).balance());
+             }});
+        steps.push_back({900, [this, main] {
+                             shot(QStringLiteral("67-grv-payment"), main);
+                             main->returnHome();
+                         }});
+        return steps;
+    }
+
+    // A delivery of three items typed into the capture page (Exit drops it again).
+    static void fillCapture(GrvCapturePage* capture)
+    {
+        capture->supplierBox()->setCurrentIndex(0);
+        capture->numberEdit()->setText(QStringLiteral("DN-2041"));
+        QTest::keyClick(capture->numberEdit(), Qt::Key_Return);
+        GrvCapture& logic = capture->logic();
+        int n = 0;
+        for (const GrvItem& item : logic.items()) {
+            if (n == 3)
+                break;
+            if (item.cost <= 0 || !logic.chooseItem(GrvCapture::ItemKey::Code, item.code))
+                continue;
+            logic.lines().setValue(QStringLiteral("PurDetQty"), 6 * ++n);
+            logic.enterInRetail();
+        }
+        capture->editCell(GrvCapturePage::Description);
+    }
+
+    // The VAT reports and the purchases by GRV over the last month, each from
+    // its date dialog (the first dialog photographed too), the creditor and
+    // debtor lists, then the prints of a debtor's and a supplier's history (150-162).
+    Steps vatSteps(TfrmMain* main)
+    {
+        Steps steps;
+        const std::pair<const char*, const char*> ranged[] = {
+            {"TfrmInvSalesVatRep", "151-sales-vat-by-invoice"},
+            {"TfrmSalesVatRep", "152-sales-vat-by-department"},
+            {"TfrmSummSalesVatRep", "153-sales-vat-summary"},
+            {"TfrmSummPurVatRep", "154-purchase-vat-summary"},
+            {"TfrmVatReturn", "155-vat-return"},
+            {"TfrmPurchSummary", "156-purchases-by-grv"}};
+        for (const auto& [form, name] : ranged)
+            steps.push_back({300, [this, main, form, name] {
+                                 onModal(800, [this, name](QWidget* range) {
+                                     range->findChild<QDateEdit*>(QStringLiteral("FromDate"))
+                                         ->setDate(QDate::currentDate().addDays(-30));
+                                     later(400, [this, range, name] {
+                                         if (QLatin1String(name).startsWith(u"151"))
+                                             shot(QStringLiteral("150-vat-sales-invoice-range"), range);
+                                         showPreview(QLatin1String(name));
+                                         if (auto* box = range->findChild<QDialogButtonBox*>())
+                                             box->button(QDialogButtonBox::Ok)->click();
                                      });
-                                     clickButton(dialog, QStringLiteral("Save"));
                                  });
-                                 main->runAction(NavAction::command(Navigation::Cmd::UpdateTradingDate));
+                                 main->runAction(
+                                     NavAction::command(Navigation::Cmd::report(QLatin1String(form))));
                              }});
-            steps.push_back({300, [this, main] {
-                                 main->sideBar()->setOpenGroup(4);
-                                 onModal(1000, [this, main](QWidget* question) {
-                                     shot(QStringLiteral("42-day-end-question"), question);
-                                     onModal(1000, [this, main](QWidget* audited) {
-                                         shot(QStringLiteral("43-day-end-audit"), audited);
-                                         onModal(1500, [this, main](QWidget* completed) {
-                                             shot(QStringLiteral("44-day-end-completed"), completed);
-                                             shot(QStringLiteral("45-day-end-page"), main, false);
-                                             clickButton(completed, QStringLiteral("Ok"));
-                                         });
-                                         clickButton(audited, QStringLiteral("Yes"));
-                                     });
-                                     clickButton(question, QStringLiteral("Yes"));
-                                 });
-                                 main->runAction(NavAction::command(Navigation::Cmd::DayEnd));
+        for (const auto& [form, name] : {std::pair{"TfrmCreditorList", "157-creditor-list"},
+                                         std::pair{"TfrmDebtorList", "158-debtor-list"}})
+            steps.push_back({300, [this, main, form, name] {
+                                 showPreview(QLatin1String(name), 1200);
+                                 main->runAction(
+                                     NavAction::command(Navigation::Cmd::report(QLatin1String(form))));
                              }});
-            return steps;
-        }
+        debtorHistoryPrints(main, steps);
+        supplierHistoryPrints(main, steps);
+        return steps;
+    }
 
-        // "View History", then its "Print": the dialog and the count's preview, each photographed and closed.
-        void showHistoryAndPrintout(TfrmMain * main)
-        {
-            onModal(700, [this](QWidget* history) {
-                shot(QStringLiteral("71-stock-count-history"), history);
-                onModal(1200, [this, history](QWidget* preview) {
-                    if (QScreen* screen = preview->screen())
-                        preview->setGeometry(screen->availableGeometry());
-                    later(800, [this, preview, history] {
-                        shot(QStringLiteral("72-stock-count-printout"), preview);
-                        preview->close();
-                        later(300, [history] { history->close(); });
-                    });
-                });
-                if (auto* dialog = qobject_cast<StockCountHistoryDialog*>(history))
-                    dialog->printButton()->click();
-            });
-            main->runAction(NavAction::command(Navigation::Cmd::StockCountHistory));
-        }
-
-        // Types values into a field of the first rows, as the grid posts them.
-        static void typeQuantities(Dataset & ds, const QString& field, const QVariantList& values)
-        {
-            ds.first();
-            for (const QVariant& v : values) {
-                if (ds.eof())
-                    break;
-                if (!v.isNull() && v != QVariant(0)) {
-                    ds.edit();
-                    ds.setValue(field, v);
-                    ds.post();
-                }
-                ds.next();
-            }
-            ds.first();
-        }
-
-        static void clickButton(QWidget * window, const QString& text)
-        {
-            for (QPushButton* b : window->findChildren<QPushButton*>())
-                if (b->text() == text) {
-                    b->click();
-                    return;
-                }
-            QTest::keyClick(window, text == u"Yes" ? Qt::Key_Return : Qt::Key_Escape);
-        }
-
-        // The debtor pages with the demo shop's accounts: the debtor with the most
-        // account sales this month, its form's tabs, a payment run being typed, its
-        // history and its statement of account in the preview.
-        Steps debtorSteps(TfrmMain * main)
-        {
-            Steps steps;
-            auto* list = qobject_cast<DebtorListPage*>(main->page(DebtorListPage::kCaption));
-            auto* form = qobject_cast<EditDebtorPage*>(main->page(EditDebtorPage::kCaption));
-            auto* payment = qobject_cast<DebtorPaymentPage*>(main->page(DebtorPaymentPage::kCaption));
-            if (!list || !form || !payment)
-                fail(QStringLiteral("the debtor pages are not registered"));
-            const QString busiest =
-                firstCode(QStringLiteral("select InvDebtor from InvHead where InvDebtor <> "
-                                         "'CASH' group by InvDebtor order by count(*) desc"));
-            steps.push_back({100, [main] { showFromSideBar(main, DebtorListPage::kCaption); }});
-            steps.push_back(
-                {900, [list, busiest] { showRow(list->grid(), QStringLiteral("DbtAcc"), busiest); }});
-            steps.push_back({500, [this, main, list] {
-                                 shot(QStringLiteral("80-debtor-list"), main);
-                                 list->button(QStringLiteral("Edit"))->click();
-                             }});
-            for (int i = 0; i < form->tabs()->count(); ++i) {
-                const QString name =
-                    QStringLiteral("%1-edit-debtor-%2").arg(81 + i).arg(slug(form->tabs()->tabText(i)));
-                steps.push_back({100, [form, i] { form->tabs()->setCurrentIndex(i); }});
-                steps.push_back({700, [this, main, name] { shot(name, main); }});
-            }
-            steps.push_back({100, [this, form] {
-                                 showPreview(QStringLiteral("86-debtor-statement-preview"), 1500);
-                                 form->tabs()->setCurrentIndex(1);
-                                 form->printResultsButton()->click();
-                             }});
-            steps.push_back({400, [form] { form->exitButton()->click(); }});
-            steps.push_back({600, [list] { list->button(QStringLiteral("Payment"))->click(); }});
-            steps.push_back({700, [payment] {
-                                 // Each of the first two invoices paid in full, typed as the user types.
-                                 PaymentModel* m = payment->model();
-                                 for (int row = 0; row < std::min(2, m->rowCount()); ++row)
-                                     m->setData(
-                                         m->index(row, PaymentModel::Tendered),
-                                         m->data(m->index(row, PaymentModel::Balance), Qt::DisplayRole));
-                                 payment->grid()->setCurrentIndex(m->index(0, PaymentModel::InvoiceNo));
-                             }});
-            steps.push_back({600, [this, main, payment] {
-                                 shot(QStringLiteral("84-debtor-payment"), main);
-                                 payment->exitButton()->click();
-                             }});
-            steps.push_back({600, [list] { list->button(QStringLiteral("History"))->click(); }});
-            steps.push_back({900, [this, main] {
-                                 shot(QStringLiteral("85-debtor-history"), main);
-                                 main->returnHome();
-                             }});
-            return steps;
-        }
-
-        // The purchasing pages with the demo shop's suppliers, GRVs and payments.
-        // The "Parameters" page tab by tab (90-94), then the folder dialog and the
-        // backup reminder over the home page (95, 96).
-        Steps tillSetupSteps(TfrmMain * main)
-        {
-            Steps steps;
-            auto* params = qobject_cast<ParametersPage*>(main->page(ParametersPage::kCaption));
-            if (!params)
-                fail(QStringLiteral("the Parameters page is not registered"));
-            steps.push_back({100, [main] { showFromSideBar(main, ParametersPage::kCaption); }});
-            for (int i = 0; i < params->tabs()->count(); ++i) {
-                const QString name =
-                    QStringLiteral("%1-parameters-%2").arg(90 + i).arg(slug(params->tabs()->tabText(i)));
-                steps.push_back({100, [params, i] { params->tabs()->setCurrentIndex(i); }});
-                steps.push_back({600, [this, main, name] { shot(name, main); }});
-            }
-            steps.push_back({100, [main] { main->returnHome(); }});
-            // Shown without a window manager, neither becomes the active window: they are kept here.
-            auto shown = std::make_shared<QPointer<QWidget>>();
-            steps.push_back({300, [this, main, shown] {
-                                 *shown = new TfrmDirectory(*m_notifier,
-                                                            QStringLiteral("Select the DB Backup directory"),
-                                                            QDir::homePath(), false, main);
-                                 (*shown)->show();
-                             }});
-            steps.push_back({800, [this, shown] {
-                                 shot(QStringLiteral("95-select-folder"), *shown);
-                                 delete shown->data();
-                             }});
-            steps.push_back({300, [main, shown] {
-                                 *shown = new TfrmEndBackup(main);
-                                 (*shown)->show();
-                             }});
-            steps.push_back({800, [this, shown] {
-                                 shot(QStringLiteral("96-backup-reminder"), *shown);
-                                 delete shown->data();
-                             }});
-            return steps;
-        }
-
-        // Backups in the backup folder: two good ones a day apart and a damaged
-        // one, the newest; the folder is saved as the backup path.
-        void makeBackups()
-        {
-            const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                                   QStringLiteral("/Brinvolt/Backups");
-            QDir().mkpath(folder);
-            Database& db = m_program.dm().DBConnect();
-            db.exec(QStringLiteral("update System set BackupFolder = :f"), {{QStringLiteral("f"), folder}});
-            const QDateTime now = QDateTime::currentDateTime();
-            for (int daysAgo : {2, 1}) {
-                DatabaseBackup backup(db, *m_notifier);
-                backup.clock = [now, daysAgo] { return now.addDays(-daysAgo); };
-                backup.write(folder);
-            }
-            QFile damaged(QDir(folder).filePath(DatabaseBackup::fileName(now)));
-            if (damaged.open(QIODevice::WriteOnly))
-                damaged.write("copied off a broken memory stick");
-        }
-
-        Steps restoreSteps(TfrmMain * main)
-        {
-            Steps steps;
-            auto* page = qobject_cast<RestorePage*>(main->page(RestorePage::kCaption));
-            if (!page)
-                fail(QStringLiteral("the restore page is not registered"));
-            makeBackups();
-            const auto restore = [page] { clickButton(page, QStringLiteral("Restore")); };
-            steps.push_back({100, [main] { showFromSideBar(main, RestorePage::kCaption); }});
-            steps.push_back({700, [this, main, restore] {
-                                 shot(QStringLiteral("115-restore-page"), main);
-                                 onModal(700, [this](QWidget* box) {
-                                     shot(QStringLiteral("116-restore-not-selected"), box);
-                                     box->close();
-                                 });
-                                 restore();
-                             }});
-            steps.push_back({1500, [page] { page->list()->selectRow(1); }});
-            steps.push_back({500, [this, main, restore] {
-                                 shot(QStringLiteral("117-restore-chosen"), main);
-                                 onModal(700, [this](QWidget* question) {
-                                     shot(QStringLiteral("118-restore-question"), question);
-                                     clickButton(question, QStringLiteral("No"));
-                                 });
-                                 restore();
-                             }});
-            steps.push_back({1500, [page] { page->list()->selectRow(0); }});
-            steps.push_back({300, [this, restore] {
-                                 onModal(700, [this](QWidget* question) {
-                                     onModal(1500, [this](QWidget* failed) {
-                                         shot(QStringLiteral("119-restore-failed"), failed);
-                                         failed->close();
-                                     });
-                                     clickButton(question, QStringLiteral("Yes"));
-                                 });
-                                 restore();
-                             }});
-            steps.push_back({2500, [] {}});
-            return steps;
-        }
-
-        // The quick-touch layouts (110-114) as the demo shop has them, and the rename dialog (97).
-        Steps quickTouchSteps(TfrmMain * main)
-        {
-            Steps steps;
-            auto* depts = qobject_cast<QuickDeptPage*>(main->page(QuickDeptPage::kCaption));
-            auto* items = qobject_cast<QuickTouchPage*>(main->page(QuickTouchPage::kCaption));
-            if (!depts || !items)
-                fail(QStringLiteral("the quick-touch pages are not registered"));
-            steps.push_back({100, [main] { showFromSideBar(main, QuickDeptPage::kCaption); }});
-            steps.push_back({700, [this, main, depts] {
-                                 shot(QStringLiteral("110-quick-touch-departments"), main);
-                                 depts->touchButton(2)->click();
-                                 depts->findChild<QPushButton*>(QStringLiteral("Next"))->click();
-                             }});
-            steps.push_back({600, [this, main] {
-                                 shot(QStringLiteral("111-quick-touch-departments-page-2"), main);
-                                 main->returnHome();
-                             }});
-            steps.push_back({100, [main] { showFromSideBar(main, QuickTouchPage::kCaption); }});
-            steps.push_back({700, [this, main, items] {
-                                 shot(QStringLiteral("112-quick-touch-items"), main);
-                                 items->touchButton(3)->click();
-                             }});
-            steps.push_back({600, [this, main, items] {
-                                 shot(QStringLiteral("113-quick-touch-items-selected"), main);
-                                 onModal(700, [this](QWidget* dialog) {
-                                     shot(QStringLiteral("97-quick-touch-rename-button"), dialog);
-                                     dialog->close();
-                                 });
-                                 clickButton(items, QStringLiteral("Rename"));
-                             }});
-            steps.push_back({1500, [items] {
-                                 // The drop-down's second category (the first, unchanged, is saved as it is
-                                 // left).
-                                 items->categoryBox()->setCurrentIndex(1);
-                                 Q_EMIT items->categoryBox()->activated(1);
-                             }});
-            steps.push_back({600, [this, main] {
-                                 shot(QStringLiteral("114-quick-touch-items-second-category"), main);
-                                 main->returnHome();
-                             }});
-            return steps;
-        }
-
-        Steps purchasingSteps(TfrmMain * main)
-        {
-            Steps steps;
-            auto* suppliers = qobject_cast<SupplierPage*>(main->page(SupplierPage::kCaption));
-            auto* editor = qobject_cast<EditSupplierPage*>(main->page(EditSupplierPage::kCaption));
-            auto* history = qobject_cast<SupplierHistoryPage*>(main->page(SupplierHistoryPage::kCaption));
-            auto* grvs = qobject_cast<GrvListPage*>(main->page(GrvListPage::kCaption));
-            auto* capture = qobject_cast<GrvCapturePage*>(main->page(GrvCapturePage::kCaption));
-            auto* payment = qobject_cast<GrvPaymentPage*>(main->page(GrvPaymentPage::kCaption));
-            if (!suppliers || !editor || !history || !grvs || !capture || !payment)
-                fail(QStringLiteral("the purchasing pages are not registered"));
-            // The supplier with the most payments, so that every tab has lines.
-            const QString busiest = firstCode(QStringLiteral(
-                "select PayHistSupplier from PayHistory group by PayHistSupplier order by count(*) desc, 1"));
-            steps.push_back({100, [main] { showFromSideBar(main, SupplierPage::kCaption); }});
-            steps.push_back({900, [this, main, suppliers, busiest] {
-                                 showRow(suppliers->grid(), QStringLiteral("SuppAcc"), busiest);
-                                 shot(QStringLiteral("60-supplier-list"), main);
-                                 suppliers->findChild<QPushButton*>(QStringLiteral("Edit"))->click();
-                             }});
-            for (int i = 0; i < editor->tabs()->count(); ++i) {
-                const QString name =
-                    QStringLiteral("%1-edit-supplier-%2").arg(61 + i).arg(slug(editor->tabs()->tabText(i)));
-                steps.push_back({100, [editor, i] { editor->tabs()->setCurrentIndex(i); }});
-                steps.push_back({600, [this, main, name] { shot(name, main); }});
-            }
-            steps.push_back(
-                {100, [editor] { editor->findChild<QPushButton*>(QStringLiteral("Exit"))->click(); }});
-            steps.push_back({600, [suppliers, busiest] {
-                                 showRow(suppliers->grid(), QStringLiteral("SuppAcc"), busiest);
-                                 suppliers->historyButton()->click();
-                             }});
-            steps.push_back({300, [history] {
+    // The debtor with the most payments: its history over two months, each tab printed (159, 160).
+    void debtorHistoryPrints(TfrmMain* main, Steps& steps)
+    {
+        auto* list = qobject_cast<DebtorListPage*>(main->page(DebtorListPage::kCaption));
+        auto* history = qobject_cast<DebtorHistoryPage*>(main->page(DebtorHistoryPage::kCaption));
+        if (!list || !history)
+            fail(QStringLiteral("the debtor pages are not registered"));
+        const QString busiest = firstCode(QStringLiteral(
+            "select DbtHistAccNo from DbtHistory group by DbtHistAccNo order by count(*) desc, 1"));
+        steps.push_back({100, [main] { showFromSideBar(main, DebtorListPage::kCaption); }});
+        steps.push_back({900, [list, busiest] {
+                             showRow(list->grid(), QStringLiteral("DbtAcc"), busiest);
+                             list->button(QStringLiteral("History"))->click();
+                         }});
+        for (const auto& [tab, name] : {std::pair{DebtorHistoryPage::PaymentTab, "159-debtor-payments"},
+                                        std::pair{DebtorHistoryPage::InvoiceTab, "160-debtor-invoices"}})
+            steps.push_back({600, [this, history, tab, name] {
                                  history->fromEdit()->setDate(QDate::currentDate().addDays(-60));
                                  history->refresh();
-                                 history->tabs()->setCurrentIndex(1);
+                                 history->tabs()->setCurrentIndex(tab);
+                                 showPreview(QLatin1String(name), 1500);
+                                 history->printList();
                              }});
-            steps.push_back({700, [this, main] {
-                                 shot(QStringLiteral("64-supplier-history"), main);
-                                 main->returnHome();
+        steps.push_back({400, [main] { main->returnHome(); }});
+    }
+
+    // The supplier with the most payments: its history over two months, each tab printed (161, 162).
+    void supplierHistoryPrints(TfrmMain* main, Steps& steps)
+    {
+        auto* suppliers = qobject_cast<SupplierPage*>(main->page(SupplierPage::kCaption));
+        auto* history = qobject_cast<SupplierHistoryPage*>(main->page(SupplierHistoryPage::kCaption));
+        if (!suppliers || !history)
+            fail(QStringLiteral("the purchasing pages are not registered"));
+        const QString busiest = firstCode(QStringLiteral(
+            "select PayHistSupplier from PayHistory group by PayHistSupplier order by count(*) desc, 1"));
+        steps.push_back({100, [main] { showFromSideBar(main, SupplierPage::kCaption); }});
+        steps.push_back({900, [suppliers, busiest] {
+                             showRow(suppliers->grid(), QStringLiteral("SuppAcc"), busiest);
+                             suppliers->historyButton()->click();
+                         }});
+        for (int tab : {0, 1})
+            steps.push_back({600, [this, history, tab] {
+                                 history->fromEdit()->setDate(QDate::currentDate().addDays(-60));
+                                 history->refresh();
+                                 history->tabs()->setCurrentIndex(tab);
+                                 showPreview(history->reportForm() == u"TfrmPurchPayment"
+                                                 ? QStringLiteral("161-supplier-payments")
+                                                 : QStringLiteral("162-purchases-of-one-supplier"),
+                                             1500);
+                                 clickButton(history, QStringLiteral("Print List"));
                              }});
-            steps.push_back({100, [main] { showFromSideBar(main, GrvListPage::kCaption); }});
-            steps.push_back({900, [this, main, grvs] {
-                                 shot(QStringLiteral("65-grv-list"), main);
-                                 grvs->addButton()->click();
-                             }});
-            steps.push_back({300, [capture] { fillCapture(capture); }});
-            steps.push_back({900, [this, main, capture] {
-                                 shot(QStringLiteral("66-grv-capture"), main);
-                                 capture->findChild<QPushButton*>(QStringLiteral("Exit"))->click();
-                                 main->returnHome();
-                             }});
-            steps.push_back(
-                {100, [this, main, payment] {
-                     showFromSideBar(main, GrvPaymentPage::kCaption);
-                     payment->choose(Values::toString(m_program.dm().DBConnect().scalar(QStringLiteral(
-                         "select S.SuppCompany from Supplier S join PurHead H on H.PurSupplier = S.SuppAcc "
-                         "where H.PurTotal - H.PurPaid <> 0 order by S.SuppID limit 1"))));
-                     payment->logic().model().setTender(0,
-                                                        payment->logic().model().grvs().value(0).balance());
-                 }});
-            steps.push_back({900, [this, main] {
-                                 shot(QStringLiteral("67-grv-payment"), main);
-                                 main->returnHome();
-                             }});
-            return steps;
-        }
+        steps.push_back({400, [main] { main->returnHome(); }});
+    }
 
-        // A delivery of three items typed into the capture page (Exit drops it again).
-        static void fillCapture(GrvCapturePage * capture)
-        {
-            capture->supplierBox()->setCurrentIndex(0);
-            capture->numberEdit()->setText(QStringLiteral("DN-2041"));
-            QTest::keyClick(capture->numberEdit(), Qt::Key_Return);
-            GrvCapture& logic = capture->logic();
-            int n = 0;
-            for (const GrvItem& item : logic.items()) {
-                if (n == 3)
-                    break;
-                if (item.cost <= 0 || !logic.chooseItem(GrvCapture::ItemKey::Code, item.code))
-                    continue;
-                logic.lines().setValue(QStringLiteral("PurDetQty"), 6 * ++n);
-                logic.enterInRetail();
-            }
-            capture->editCell(GrvCapturePage::Description);
-        }
+    // The first code a query gives on the program's database, or an empty text.
+    QString firstCode(const QString& sql) { return Values::toString(m_program.dm().DBConnect().scalar(sql)); }
 
-        // The VAT reports and the purchases by GRV over the last month, each from
-        // its date dialog (the first dialog photographed too), the creditor and
-        // debtor lists, then the prints of a debtor's and a supplier's history (150-162).
-        Steps vatSteps(TfrmMain * main)
-        {
-            Steps steps;
-            const std::pair<const char*, const char*> ranged[] = {
-                {"TfrmInvSalesVatRep", "151-sales-vat-by-invoice"},
-                {"TfrmSalesVatRep", "152-sales-vat-by-department"},
-                {"TfrmSummSalesVatRep", "153-sales-vat-summary"},
-                {"TfrmSummPurVatRep", "154-purchase-vat-summary"},
-                {"TfrmVatReturn", "155-vat-return"},
-                {"TfrmPurchSummary", "156-purchases-by-grv"}};
-            for (const auto& [form, name] : ranged)
-                steps.push_back({300, [this, main, form, name] {
-                                     onModal(800, [this, name](QWidget* range) {
-                                         range->findChild<QDateEdit*>(QStringLiteral("FromDate"))
-                                             ->setDate(QDate::currentDate().addDays(-30));
-                                         later(400, [this, range, name] {
-                                             if (QLatin1String(name).startsWith(u"151"))
-                                                 shot(QStringLiteral("150-vat-sales-invoice-range"), range);
-                                             showPreview(QLatin1String(name));
-                                             if (auto* box = range->findChild<QDialogButtonBox*>())
-                                                 box->button(QDialogButtonBox::Ok)->click();
-                                         });
-                                     });
-                                     main->runAction(
-                                         NavAction::command(Navigation::Cmd::report(QLatin1String(form))));
-                                 }});
-            for (const auto& [form, name] : {std::pair{"TfrmCreditorList", "157-creditor-list"},
-                                             std::pair{"TfrmDebtorList", "158-debtor-list"}})
-                steps.push_back({300, [this, main, form, name] {
-                                     showPreview(QLatin1String(name), 1200);
-                                     main->runAction(
-                                         NavAction::command(Navigation::Cmd::report(QLatin1String(form))));
-                                 }});
-            debtorHistoryPrints(main, steps);
-            supplierHistoryPrints(main, steps);
-            return steps;
-        }
+    // Makes the row with the value current in the grid; the first row when none has it.
+    static void showRow(kit::DataGrid* grid, const QString& field, const QString& value)
+    {
+        Dataset* ds = grid->dataset();
+        if (value.isEmpty() || !ds->locate(field, value))
+            ds->first();
+        grid->setCurrentIndex(grid->model()->index(ds->recNo(), 0));
+    }
 
-        // The debtor with the most payments: its history over two months, each tab printed (159, 160).
-        void debtorHistoryPrints(TfrmMain * main, Steps & steps)
-        {
-            auto* list = qobject_cast<DebtorListPage*>(main->page(DebtorListPage::kCaption));
-            auto* history = qobject_cast<DebtorHistoryPage*>(main->page(DebtorHistoryPage::kCaption));
-            if (!list || !history)
-                fail(QStringLiteral("the debtor pages are not registered"));
-            const QString busiest = firstCode(QStringLiteral(
-                "select DbtHistAccNo from DbtHistory group by DbtHistAccNo order by count(*) desc, 1"));
-            steps.push_back({100, [main] { showFromSideBar(main, DebtorListPage::kCaption); }});
-            steps.push_back({900, [list, busiest] {
-                                 showRow(list->grid(), QStringLiteral("DbtAcc"), busiest);
-                                 list->button(QStringLiteral("History"))->click();
-                             }});
-            for (const auto& [tab, name] : {std::pair{DebtorHistoryPage::PaymentTab, "159-debtor-payments"},
-                                            std::pair{DebtorHistoryPage::InvoiceTab, "160-debtor-invoices"}})
-                steps.push_back({600, [this, history, tab, name] {
-                                     history->fromEdit()->setDate(QDate::currentDate().addDays(-60));
-                                     history->refresh();
-                                     history->tabs()->setCurrentIndex(tab);
-                                     showPreview(QLatin1String(name), 1500);
-                                     history->printList();
-                                 }});
-            steps.push_back({400, [main] { main->returnHome(); }});
-        }
+    static void showFromSideBar(TfrmMain* main, const QString& caption)
+    {
+        main->sideBar()->setOpenGroup(groupShowing(caption));
+        main->showPage(caption);
+    }
 
-        // The supplier with the most payments: its history over two months, each tab printed (161, 162).
-        void supplierHistoryPrints(TfrmMain * main, Steps & steps)
-        {
-            auto* suppliers = qobject_cast<SupplierPage*>(main->page(SupplierPage::kCaption));
-            auto* history = qobject_cast<SupplierHistoryPage*>(main->page(SupplierHistoryPage::kCaption));
-            if (!suppliers || !history)
-                fail(QStringLiteral("the purchasing pages are not registered"));
-            const QString busiest = firstCode(QStringLiteral(
-                "select PayHistSupplier from PayHistory group by PayHistSupplier order by count(*) desc, 1"));
-            steps.push_back({100, [main] { showFromSideBar(main, SupplierPage::kCaption); }});
-            steps.push_back({900, [suppliers, busiest] {
-                                 showRow(suppliers->grid(), QStringLiteral("SuppAcc"), busiest);
-                                 suppliers->historyButton()->click();
-                             }});
-            for (int tab : {0, 1})
-                steps.push_back({600, [this, history, tab] {
-                                     history->fromEdit()->setDate(QDate::currentDate().addDays(-60));
-                                     history->refresh();
-                                     history->tabs()->setCurrentIndex(tab);
-                                     showPreview(history->reportForm() == u"TfrmPurchPayment"
-                                                     ? QStringLiteral("161-supplier-payments")
-                                                     : QStringLiteral("162-purchases-of-one-supplier"),
-                                                 1500);
-                                     clickButton(history, QStringLiteral("Print List"));
-                                 }});
-            steps.push_back({400, [main] { main->returnHome(); }});
-        }
+    void play(Steps steps)
+    {
+        if (steps.empty())
+            return;
+        auto [delay, step] = steps.front();
+        steps.pop_front();
+        later(delay, [this, step, steps = std::move(steps)]() mutable {
+            step();
+            play(std::move(steps));
+        });
+    }
 
-        // The first code a query gives on the program's database, or an empty text.
-        QString firstCode(const QString& sql)
-        {
-            return Values::toString(m_program.dm().DBConnect().scalar(sql));
-        }
+    // The side-bar group with an entry that leads to the page.
+    static int groupShowing(const QString& caption)
+    {
+        const std::function<bool(const std::vector<NavEntry>&)> leads =
+            [&](const std::vector<NavEntry>& entries) {
+                for (const NavEntry& e : entries)
+                    if ((e.action.kind == NavAction::Kind::Page && e.action.target == caption) ||
+                        leads(e.children))
+                        return true;
+                return false;
+            };
+        const auto& groups = Navigation::sideBar();
+        for (int i = 0; i < int(groups.size()); ++i)
+            if (leads(groups[i].entries))
+                return i;
+        return 0;
+    }
 
-        // Makes the row with the value current in the grid; the first row when none has it.
-        static void showRow(kit::DataGrid * grid, const QString& field, const QString& value)
-        {
-            Dataset* ds = grid->dataset();
-            if (value.isEmpty() || !ds->locate(field, value))
-                ds->first();
-            grid->setCurrentIndex(grid->model()->index(ds->recNo(), 0));
-        }
+    static QString slug(QString s)
+    {
+        s.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        return s.toLower();
+    }
 
-        static void showFromSideBar(TfrmMain * main, const QString& caption)
-        {
-            main->sideBar()->setOpenGroup(groupShowing(caption));
-            main->showPage(caption);
-        }
+    // The whole screen on a real display (menus and dialogs included);
+    // offscreen, the widget alone.
+    void shot(const QString& name, QWidget* w, bool wholeScreen = true)
+    {
+        QPixmap picture;
+        if (wholeScreen && QGuiApplication::platformName() == u"xcb" && w->screen())
+            picture = w->screen()->grabWindow(0);
+        if (picture.isNull())
+            picture = w->grab();
+        const QString file = m_out.filePath(name + QStringLiteral(".png"));
+        if (!picture.save(file))
+            fail(QStringLiteral("cannot write ") + file);
+        std::printf("%s\n", qPrintable(file));
+        std::fflush(stdout);
+    }
 
-        void play(Steps steps)
-        {
-            if (steps.empty())
-                return;
-            auto [delay, step] = steps.front();
-            steps.pop_front();
-            later(delay, [this, step, steps = std::move(steps)]() mutable {
-                step();
-                play(std::move(steps));
-            });
-        }
+    void shotWithMenu(const QString& name, QWidget* window, QMenu* menu, QPoint at)
+    {
+        QPixmap picture = window->grab();
+        QPainter p(&picture);
+        p.drawPixmap(at, menu->grab());
+        p.end();
+        const QString file = m_out.filePath(name + QStringLiteral(".png"));
+        if (!picture.save(file))
+            fail(QStringLiteral("cannot write ") + file);
+        std::printf("%s\n", qPrintable(file));
+        std::fflush(stdout);
+    }
 
-        // The side-bar group with an entry that leads to the page.
-        static int groupShowing(const QString& caption)
-        {
-            const std::function<bool(const std::vector<NavEntry>&)> leads =
-                [&](const std::vector<NavEntry>& entries) {
-                    for (const NavEntry& e : entries)
-                        if ((e.action.kind == NavAction::Kind::Page && e.action.target == caption) ||
-                            leads(e.children))
-                            return true;
-                    return false;
-                };
-            const auto& groups = Navigation::sideBar();
-            for (int i = 0; i < int(groups.size()); ++i)
-                if (leads(groups[i].entries))
-                    return i;
-            return 0;
-        }
+    void later(int ms, std::function<void()> f) { QTimer::singleShot(ms, this, std::move(f)); }
 
-        static QString slug(QString s)
-        {
-            s.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
-            return s.toLower();
-        }
+    [[noreturn]] void fail(const QString& why)
+    {
+        std::fprintf(stderr, "brinvolt-screenshots: %s\n", qPrintable(why));
+        std::exit(1);
+    }
 
-        // The whole screen on a real display (menus and dialogs included);
-        // offscreen, the widget alone.
-        void shot(const QString& name, QWidget* w, bool wholeScreen = true)
-        {
-            QPixmap picture;
-            if (wholeScreen && QGuiApplication::platformName() == u"xcb" && w->screen())
-                picture = w->screen()->grabWindow(0);
-            if (picture.isNull())
-                picture = w->grab();
-            const QString file = m_out.filePath(name + QStringLiteral(".png"));
-            if (!picture.save(file))
-                fail(QStringLiteral("cannot write ") + file);
-            std::printf("%s\n", qPrintable(file));
-            std::fflush(stdout);
-        }
-
-        void shotWithMenu(const QString& name, QWidget* window, QMenu* menu, QPoint at)
-        {
-            QPixmap picture = window->grab();
-            QPainter p(&picture);
-            p.drawPixmap(at, menu->grab());
-            p.end();
-            const QString file = m_out.filePath(name + QStringLiteral(".png"));
-            if (!picture.save(file))
-                fail(QStringLiteral("cannot write ") + file);
-            std::printf("%s\n", qPrintable(file));
-            std::fflush(stdout);
-        }
-
-        void later(int ms, std::function<void()> f)
-        {
-            QTimer::singleShot(ms, this, std::move(f));
-        }
-
-        [[noreturn]] void fail(const QString& why)
-        {
-            std::fprintf(stderr, "brinvolt-screenshots: %s\n", qPrintable(why));
-            std::exit(1);
-        }
-
-        Program& m_program;
-        QDir m_out;
-        Tour m_tour = Tour::Main;
-        std::unique_ptr<Notifier> m_notifier = makeProgramNotifier(); // the folder dialog's messages
-        QTimer m_poll;
-        QElapsedTimer m_clock;
-        bool m_started = false;
-        bool m_loggedIn = false;
-        bool m_busy = false;
-    };
+    Program& m_program;
+    QDir m_out;
+    Tour m_tour = Tour::Main;
+    std::unique_ptr<Notifier> m_notifier = makeProgramNotifier(); // the folder dialog's messages
+    QTimer m_poll;
+    QElapsedTimer m_clock;
+    bool m_started = false;
+    bool m_loggedIn = false;
+    bool m_busy = false;
+};
 
 } // namespace
 
