@@ -12,6 +12,11 @@ UsersLogic::UsersLogic(TDM& dm, Notifier& notifier, FingerprintReader& reader,
 {
 }
 
+void UsersLogic::setFingerprintFolder(const QString& folder)
+{
+    m_dataFile = folder + QStringLiteral("FPRDAT.DAT");
+}
+
 UsersLogic::~UsersLogic()
 {
     m_reader.clearCallbacks();
