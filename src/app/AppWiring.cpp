@@ -44,7 +44,7 @@ private:
 FingerprintReader& programFingerprintReader()
 {
     // The libfprint component when a reader is present at start-up, else none.
-    static FingerprintReader* reader = [] () -> FingerprintReader* {
+    static FingerprintReader* reader = []() -> FingerprintReader* {
         FpTrace::enableFromArguments(QCoreApplication::arguments());
         auto device = std::make_unique<FprintDevice>();
         if (device->readerCount() == 0) {

@@ -101,14 +101,15 @@ void EnrolmentLogic::startCapture()
             closeAs(false, ready);
         return;
     }
-    m_device.enrol([this, cycle](int completed, int stages) {
-        if (cycle == m_cycle)
-            progressed(completed, stages);
-    },
-                   [this, cycle](DeviceOutcome outcome, const QByteArray& templ) {
-                       if (cycle == m_cycle)
-                           enrolled(outcome, templ);
-                   });
+    m_device.enrol(
+        [this, cycle](int completed, int stages) {
+            if (cycle == m_cycle)
+                progressed(completed, stages);
+        },
+        [this, cycle](DeviceOutcome outcome, const QByteArray& templ) {
+            if (cycle == m_cycle)
+                enrolled(outcome, templ);
+        });
 }
 
 // Each accepted scan: one step of the bar; the last step is the confirming touch.
@@ -280,6 +281,9 @@ void EnrolmentLogic::doneClick()
 
 void EnrolmentLogic::closeAs(bool accepted, const FpResult& status)
 {
+    if (!m_open)
+        return; // closed already: the first outcome stands
+    m_open = false;
     m_accepted = accepted;
     m_status = status;
     ++m_cycle;

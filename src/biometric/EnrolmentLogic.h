@@ -56,6 +56,7 @@ public:
     bool retryVisible() const { return m_retryVisible; }
     bool retryEnabled() const { return m_retryEnabled; }
     bool doneVisible() const { return m_doneVisible; }
+    // From begin() until the dialog is asked to close.
     bool isOpen() const { return m_open; }
     // The template is made; the next touch confirms it.
     bool confirming() const { return m_templateReady; }
@@ -88,10 +89,10 @@ private:
     qint32 m_userId = 0;
     QByteArray m_template;
     bool m_templateReady = false;
-    FpCache m_check;         // active and deleted records for the duplicate check
-    QList<int> m_gallery;    // m_check entries compared with the confirming scan
+    FpCache m_check;      // active and deleted records for the duplicate check
+    QList<int> m_gallery; // m_check entries compared with the confirming scan
     DuplicateCheck::UserRecords m_user;
-    quint64 m_cycle = 0;     // a completion of an earlier cycle is ignored
+    quint64 m_cycle = 0; // a completion of an earlier cycle is ignored
 
     QString m_caption;
     QString m_instruction;

@@ -13,7 +13,8 @@ FPReader* g_component = nullptr;
 void registerCallbacks(FPReader& component, TFPRIntf& rec)
 {
     component.callbacks.onVerify = [&rec](qint64 userId, int status) {
-        FpTrace::line(QStringLiteral("[FPR_Intf] CatchOnVerify - Userid %1 StatusCode %2").arg(userId).arg(status));
+        FpTrace::line(
+            QStringLiteral("[FPR_Intf] CatchOnVerify - Userid %1 StatusCode %2").arg(userId).arg(status));
         rec.UserId = userId;
         rec.StatusCode = status;
         rec.StatusMessage = QStringLiteral("Verification successful.");
@@ -42,7 +43,8 @@ void registerCallbacks(FPReader& component, TFPRIntf& rec)
 
 FpResult verificationState(const FPReader& c)
 {
-    return FpResult::of(c.verificationActive() ? FpStatus::VerificationActive : FpStatus::VerificationInactive);
+    return FpResult::of(c.verificationActive() ? FpStatus::VerificationActive
+                                               : FpStatus::VerificationInactive);
 }
 
 FpResult loadedState(const FPReader& c)

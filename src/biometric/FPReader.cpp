@@ -232,7 +232,8 @@ void FPReader::scanned(DeviceOutcome outcome, const GalleryItem* matched)
         return;
     case DeviceOutcome::Done:
         FpTrace::line(QStringLiteral("  CaptureComplete"));
-        FpTrace::line(m_verifying ? QStringLiteral("    Verification ON") : QStringLiteral("    Verification OFF"));
+        FpTrace::line(m_verifying ? QStringLiteral("    Verification ON")
+                                  : QStringLiteral("    Verification OFF"));
         match(matched);
         break;
     case DeviceOutcome::TimedOut:
@@ -282,8 +283,8 @@ void FPReader::match(const GalleryItem* matched)
     if (sequence != cache.sequence) {
         const FpResult loaded = m_store.loadCache(FpCacheVariant::Matching, cache);
         if (!loaded.ok()) {
-            FpTrace::error(QStringLiteral("Verification LoadData Failed: Status ") + QString::number(loaded.status) +
-                           u' ' + loaded.message);
+            FpTrace::error(QStringLiteral("Verification LoadData Failed: Status ") +
+                           QString::number(loaded.status) + u' ' + loaded.message);
             status(loaded.status, loaded.message);
             return;
         }

@@ -259,8 +259,7 @@ void FprintDevice::cancel()
 namespace {
 // The reader is gone or never came: the caller hears it from the event loop,
 // as it would hear any other ending.
-template <typename Done>
-void failLater(const std::shared_ptr<FprintDevice::Impl>& d, Done done)
+template <typename Done> void failLater(const std::shared_ptr<FprintDevice::Impl>& d, Done done)
 {
     QTimer::singleShot(0, [weak = std::weak_ptr<FprintDevice::Impl>(d), done] {
         if (weak.lock())
@@ -297,7 +296,8 @@ void FprintDevice::enrol(Progress progress, EnrolDone done)
             if (auto d = op->owner.lock()) {
                 const DeviceOutcome outcome = d->outcomeOf(error);
                 d->finished(op.get());
-                op->enrolDone(outcome == DeviceOutcome::Done && bytes.isEmpty() ? DeviceOutcome::Failed : outcome,
+                op->enrolDone(outcome == DeviceOutcome::Done && bytes.isEmpty() ? DeviceOutcome::Failed
+                                                                                : outcome,
                               bytes);
             }
             g_clear_error(&error);

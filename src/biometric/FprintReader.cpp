@@ -30,11 +30,12 @@ int FprintReader::start(int operation) const
             self->onVerify(id, status);
     })
                             : nullptr;
-    rec.OnStatus = onStatus ? std::function<void(int, const QString&)>([self](int status, const QString& message) {
-        if (self->onStatus)
-            self->onStatus(status, message);
-    })
-                            : nullptr;
+    rec.OnStatus = onStatus
+                       ? std::function<void(int, const QString&)>([self](int status, const QString& message) {
+                             if (self->onStatus)
+                                 self->onStatus(status, message);
+                         })
+                       : nullptr;
     auto pass = [self](std::function<void()> FingerprintReader::*field) {
         return self->*field ? std::function<void(QObject*)>([self, field](QObject*) {
             if (self->*field)

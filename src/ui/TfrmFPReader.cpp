@@ -96,9 +96,10 @@ void TfrmFPReader::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area = over ? over->geometry()
-                            : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                                : QRect());
+    const QRect area =
+        over ? over->geometry()
+             : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                 : QRect());
     if (area.isValid())
         move(area.center() - rect().center());
     m_logic.shown();

@@ -50,16 +50,17 @@ TEST(DuplicateCheckTest, TheUsersFirstActiveRecordStaysAndTheRestIsCleared)
 
 TEST(DuplicateCheckTest, GalleryRunsFromTheMostRecentActiveRecord)
 {
-    const FpCache cache = cacheOf({record(12, {1}, 45000), record(100, {2}, 45003),
-                                   record(200, {3}, 45004, FpRecord::Deleted), record(300, {4}, 45002),
-                                   record(400, {5}, 45001)});
+    const FpCache cache =
+        cacheOf({record(12, {1}, 45000), record(100, {2}, 45003), record(200, {3}, 45004, FpRecord::Deleted),
+                 record(300, {4}, 45002), record(400, {5}, 45001)});
     EXPECT_EQ(DuplicateCheck::galleryOrder(cache, {}), QList<int>({1, 3, 4, 0}));
     EXPECT_EQ(DuplicateCheck::galleryOrder(cache, {3}), QList<int>({1, 4, 0}));
 }
 
 TEST(DuplicateCheckTest, FiveOutcomes)
 {
-    const FpCache cache = cacheOf({record(12, {5, 6}, 45000), record(100, {7}, 45001), record(200, {9}, 45002)});
+    const FpCache cache =
+        cacheOf({record(12, {5, 6}, 45000), record(100, {7}, 45001), record(200, {9}, 45002)});
     struct Case {
         const char* what;
         int userRecord;
@@ -97,11 +98,17 @@ TEST(DuplicateCheckTest, WipesNeverReachTheRecordThatStays)
          {record(12, {7}, 1, FpRecord::Deleted), record(100, {7}, 2)},
          {0},
          {7}},
-        {"copy after the user's record", {record(12, {7}, 2), record(100, {7}, 1, FpRecord::Deleted)}, {1}, {}},
-        {"two copies first, then the user's", {record(12, {7}, 1), record(50, {7}, 1), record(100, {7}, 2)},
-         {0, 1}, {7, 7}},
+        {"copy after the user's record",
+         {record(12, {7}, 2), record(100, {7}, 1, FpRecord::Deleted)},
+         {1},
+         {}},
+        {"two copies first, then the user's",
+         {record(12, {7}, 1), record(50, {7}, 1), record(100, {7}, 2)},
+         {0, 1},
+         {7, 7}},
         {"one wipe frees a record of two ids",
-         {record(12, {7, 9}, 1, FpRecord::Deleted), record(50, {9}, 1, FpRecord::Deleted), record(100, {7}, 2)},
+         {record(12, {7, 9}, 1, FpRecord::Deleted), record(50, {9}, 1, FpRecord::Deleted),
+          record(100, {7}, 2)},
          {0, 1},
          {7, 9}},
     };

@@ -1,7 +1,7 @@
-#include "ReaderDrivers.h"
-#include "biometric/EnrolmentLogic.h"
 #include "biometric/FPReader.h"
+#include "biometric/EnrolmentLogic.h"
 #include "biometric/FpTrace.h"
+#include "ReaderDrivers.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -17,8 +17,7 @@ QByteArray fileBytes(const QString& path)
 // The component on a fresh data file, with every callback recorded. An
 // enrolment plays the fingers given to enrolWith() and then clicks "Done"
 // when it is shown, else "Cancel".
-template <typename Driver>
-class FPReaderTest : public ::testing::Test {
+template <typename Driver> class FPReaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -29,7 +28,9 @@ protected:
             verified << id;
             EXPECT_EQ(status, FpStatus::Success);
         };
-        reader.callbacks.onStatus = [this](int code, const QString& message) { statuses << qMakePair(code, message); };
+        reader.callbacks.onStatus = [this](int code, const QString& message) {
+            statuses << qMakePair(code, message);
+        };
         reader.callbacks.onReaderConnected = [this] { ++connected; };
         reader.callbacks.onReaderDisconnected = [this] { ++disconnected; };
         reader.showEnrolment = [this](EnrolmentLogic& dialog) { return play(dialog); };
@@ -101,8 +102,7 @@ protected:
 using Drivers = ::testing::Types<ScriptedDriver, VirtualDriver>;
 class DriverNames {
 public:
-    template <typename T>
-    static std::string GetName(int) { return T::kName; }
+    template <typename T> static std::string GetName(int) { return T::kName; }
 };
 TYPED_TEST_SUITE(FPReaderTest, Drivers, DriverNames);
 
@@ -114,18 +114,21 @@ TYPED_TEST(FPReaderTest, EnrolledFingerLogsInAndItsRecordBecomesTheMostRecent)
     EXPECT_EQ(this->mostRecentIds(), QList<qint32>({9}));
     ASSERT_TRUE(this->reader.startVerification().ok());
 
-    ASSERT_TRUE(this->place("alice"));
-    EXPECT_EQ(this->verified, QList<qint64>({7}));
-    EXPECT_EQ(this->mostRecentIds(), QList<qint32>({7}));
-    ASSERT_TRUE(this->place("bob"));
-    ASSERT_TRUE(this->place("alice"));
-    EXPECT_EQ(this->verified, QList<qint64>({7, 9, 7}));
+    // The index orders by the second of the last use: a use must fall in a later second.
+    for (const auto& [finger, id] : {std::pair{"alice", 7}, std::pair{"bob", 9}}) {
+        QTest::qWait(1100);
+        ASSERT_TRUE(this->place(finger));
+        EXPECT_EQ(this->verified.last(), id);
+        EXPECT_EQ(this->mostRecentIds(), QList<qint32>({id})) << finger;
+        if constexpr (std::is_same_v<TypeParam, ScriptedDriver>) // compared with that record first
+            EXPECT_EQ(this->driver.device.lastGallery.value(0), ScriptedDevice::templateOf(finger));
+        // A workstation that starts afresh on the same file sees the same order.
+        FpCache fromFile;
+        ASSERT_TRUE(this->reader.store().loadCache(FpCacheVariant::Matching, fromFile).ok());
+        EXPECT_EQ(fromFile.entries[fromFile.mostRecent()].userIds, QList<qint32>({id}));
+    }
+    EXPECT_EQ(this->verified, QList<qint64>({7, 9}));
     EXPECT_TRUE(this->statuses.isEmpty());
-
-    // A workstation that starts afresh on the same file sees the same order.
-    FpCache fromFile;
-    ASSERT_TRUE(this->reader.store().loadCache(FpCacheVariant::Matching, fromFile).ok());
-    EXPECT_EQ(fromFile.entries[fromFile.mostRecent()].userIds, QList<qint32>({7}));
 }
 
 TYPED_TEST(FPReaderTest, UnknownFingerIsRefused)

@@ -1,6 +1,6 @@
 #include "biometric/EnrolmentLogic.h"
-#include "biometric/FPRIntf.h"
 #include "biometric/FPReader.h"
+#include "biometric/FPRIntf.h"
 #include "biometric/FprintReader.h"
 #include "biometric/FpTrace.h"
 #include "biometric/ScriptedDevice.h"
@@ -50,7 +50,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         VERIFY_SQL(db().exec("insert into UserProfile (Name, RLogin) values ('MANAGER', 1)"));
-        VERIFY_SQL(db().exec("insert into Users (Pin, Name, UProfile, Cashup) values ('5555', 'Anna', 'MANAGER', 0)"));
+        VERIFY_SQL(db().exec(
+            "insert into Users (Pin, Name, UProfile, Cashup) values ('5555', 'Anna', 'MANAGER', 0)"));
         annaId = db().scalar("select UId from Users where Name = 'Anna'").toInt();
     }
     int annaId = 0;
@@ -91,7 +92,8 @@ TEST_P(FingerprintLoginTest, AFingerEnrolledOnTheUsersPageLogsItsUserIn)
 
 TEST_P(FingerprintLoginTest, EnrolmentOfAnotherUsersFingerIsReportedOnTheUsersPage)
 {
-    VERIFY_SQL(db().exec("insert into Users (Pin, Name, UProfile, Cashup) values ('6666', 'Ben', 'MANAGER', 0)"));
+    VERIFY_SQL(
+        db().exec("insert into Users (Pin, Name, UProfile, Cashup) values ('6666', 'Ben', 'MANAGER', 0)"));
     UsersLogic users(*dm, notifier, fp.reader, fp.dir.path() + "/");
     users.open();
     fp.finger = "anna";

@@ -39,7 +39,10 @@ protected:
         identified.reset();
         device->identify(gallery, [this](DeviceOutcome o, int m) { identified = std::make_pair(o, m); });
     }
-    bool waitIdentified() { return QTest::qWaitFor([&] { return identified.has_value(); }, 5000); }
+    bool waitIdentified()
+    {
+        return QTest::qWaitFor([&] { return identified.has_value(); }, 5000);
+    }
 
     VirtualReader reader; // before the device: it names the socket the device opens
     std::unique_ptr<FprintDevice> device;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "VirtualReader.h"
 #include "biometric/FprintDevice.h"
 #include "biometric/ScriptedDevice.h"
+#include "VirtualReader.h"
 
 // The two readers the component's tests run on, played the same way.
 struct ScriptedDriver {
