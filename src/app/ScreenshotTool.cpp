@@ -30,6 +30,9 @@
 // without a choice, its question and a failed restore (115-119).
 // "--tour labels" the barcode label dialog with its preview and the
 // quick-edit page grouped by department (on a demo shop).
+// "--tour fingerprint" the login's fingerprint panel without a reader, with
+// the reader ready and with a finger on it, and the enrolment dialog in
+// progress and done (140-144), on a scripted reader with a data file of its own.
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -37,6 +40,10 @@
 #include "app/SideBar.h"
 #include "app/TfrmMain.h"
 #include "app/TOpenSQLServerForm.h"
+#include "biometric/EnrolmentLogic.h"
+#include "biometric/FPReader.h"
+#include "biometric/FprintReader.h"
+#include "biometric/ScriptedDevice.h"
 #include "data/Backup.h"
 #include "data/ConnectionStore.h"
 #include "data/TDM.h"
@@ -71,6 +78,9 @@
 #include "tillsetup/TfrmEndBackup.h"
 #include "tillsetup/TouchButtonWidget.h"
 #include "ui/kit/DataGrid.h"
+#include "ui/LoginDialog.h"
+#include "ui/RunValues.h"
+#include "ui/TfrmFPReader.h"
 
 #include <cstdio>
 #include <deque>
@@ -93,6 +103,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -116,7 +127,8 @@ public:
         QuickTouch,
         PettyCash,
         Restore,
-        Labels
+        Labels,
+        Fingerprint
     };
 
     Driver(Program& program, const QString& outDir, Tour tour)
@@ -177,19 +189,20 @@ private:
         TfrmMain* main = m_program.mainWindow();
         if (QScreen* screen = main->screen())
             main->setGeometry(screen->availableGeometry()); // no window manager maximises it
-        Steps steps = m_tour == Tour::Inventory    ? inventorySteps(main)
-                      : m_tour == Tour::Reprints   ? reprintSteps(main)
-                      : m_tour == Tour::DayEnd     ? dayEndSteps(main)
-                      : m_tour == Tour::Debtors    ? debtorSteps(main)
-                      : m_tour == Tour::Purchasing ? purchasingSteps(main)
-                      : m_tour == Tour::Stock      ? stockSteps(main)
-                      : m_tour == Tour::Promotions ? promotionSteps(main)
-                      : m_tour == Tour::TillSetup  ? tillSetupSteps(main)
-                      : m_tour == Tour::QuickTouch ? quickTouchSteps(main)
-                      : m_tour == Tour::PettyCash  ? pettyCashSteps(main)
-                      : m_tour == Tour::Restore    ? restoreSteps(main)
-                      : m_tour == Tour::Labels     ? labelSteps(main)
-                                                   : mainSteps(main);
+        Steps steps = m_tour == Tour::Inventory     ? inventorySteps(main)
+                      : m_tour == Tour::Reprints    ? reprintSteps(main)
+                      : m_tour == Tour::DayEnd      ? dayEndSteps(main)
+                      : m_tour == Tour::Debtors     ? debtorSteps(main)
+                      : m_tour == Tour::Purchasing  ? purchasingSteps(main)
+                      : m_tour == Tour::Stock       ? stockSteps(main)
+                      : m_tour == Tour::Promotions  ? promotionSteps(main)
+                      : m_tour == Tour::TillSetup   ? tillSetupSteps(main)
+                      : m_tour == Tour::QuickTouch  ? quickTouchSteps(main)
+                      : m_tour == Tour::PettyCash   ? pettyCashSteps(main)
+                      : m_tour == Tour::Restore     ? restoreSteps(main)
+                      : m_tour == Tour::Labels      ? labelSteps(main)
+                      : m_tour == Tour::Fingerprint ? fingerprintSteps(main)
+                                                    : mainSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
                              QCoreApplication::exit(0);
@@ -373,6 +386,64 @@ private:
     // The barcode label dialog with its preview over the "Stock" list, for the
     // dearest item (102); the quick-edit page grouped by department (103) and
     // with its first group collapsed (104).
+    // The fingerprint component on a scripted reader and a data file of its own.
+    struct FingerprintScene {
+        QTemporaryDir dir;
+        ScriptedDevice device;
+        FPReader component{device};
+        FprintReader reader{component};
+        RunValues run;
+        std::unique_ptr<LoginLogic> logic;
+        std::unique_ptr<TLoginFP> login;
+    };
+
+    Steps fingerprintSteps(TfrmMain* main)
+    {
+        auto scene = std::make_shared<FingerprintScene>();
+        scene->component.setMonitorInterval(100);
+        scene->device.plugged = false;
+        scene->logic = std::make_unique<LoginLogic>(m_program.dm(), *m_notifier, scene->run);
+        scene->login = std::make_unique<TLoginFP>(*scene->logic, *m_notifier, scene->reader,
+                                                  scene->dir.filePath(QStringLiteral("FPRDAT.DAT")), main);
+        Steps steps;
+        steps.push_back({100, [scene] { scene->login->show(); }});
+        steps.push_back({700, [this, scene] {
+                             shot(QStringLiteral("140-login-no-reader"), scene->login.get());
+                             scene->device.plugged = true; // the watch finds it within its interval
+                         }});
+        steps.push_back({700, [this, scene] {
+                             shot(QStringLiteral("141-login-reader-ready"), scene->login.get());
+                             scene->device.onFingerTouch();
+                         }});
+        steps.push_back({500, [this, scene] {
+                             shot(QStringLiteral("142-login-finger"), scene->login.get());
+                             scene->login->hide();
+                         }});
+        steps.push_back({100, [this, scene, main] {
+                             scene->component.showEnrolment = [main](EnrolmentLogic& dialog) {
+                                 return TfrmFPReader::run(dialog, main);
+                             };
+                             onModal(700, [this, scene](QWidget* box) {
+                                 scene->device.scan(QStringLiteral("anna"));
+                                 scene->device.scan(QStringLiteral("anna"));
+                                 later(400, [this, scene, box] {
+                                     shot(QStringLiteral("143-enrolment-in-progress"), box);
+                                     for (int i = 0; i < 4; ++i)
+                                         scene->device.scan(QStringLiteral("anna"));
+                                     later(400, [this, box] {
+                                         shot(QStringLiteral("144-enrolment-done"), box);
+                                         if (auto* done =
+                                                 box->findChild<QPushButton*>(QStringLiteral("Done")))
+                                             done->click();
+                                     });
+                                 });
+                             });
+                             scene->reader.enrol(1, QStringLiteral("Super"), QString());
+                         }});
+        steps.push_back({300, [scene] { scene->login.reset(); }});
+        return steps;
+    }
+
     Steps labelSteps(TfrmMain* main)
     {
         Steps steps;
@@ -1069,7 +1140,8 @@ int main(int argc, char** argv)
                                              {QStringLiteral("quicktouch"), Driver::Tour::QuickTouch},
                                              {QStringLiteral("pettycash"), Driver::Tour::PettyCash},
                                              {QStringLiteral("restore"), Driver::Tour::Restore},
-                                             {QStringLiteral("labels"), Driver::Tour::Labels}};
+                                             {QStringLiteral("labels"), Driver::Tour::Labels},
+                                             {QStringLiteral("fingerprint"), Driver::Tour::Fingerprint}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);
