@@ -189,20 +189,21 @@ private:
         TfrmMain* main = m_program.mainWindow();
         if (QScreen* screen = main->screen())
             main->setGeometry(screen->availableGeometry()); // no window manager maximises it
-        Steps steps = m_tour == Tour::Inventory     ? inventorySteps(main)
-                      : m_tour == Tour::Reprints    ? reprintSteps(main)
-                      : m_tour == Tour::DayEnd      ? dayEndSteps(main)
-                      : m_tour == Tour::Debtors     ? debtorSteps(main)
-                      : m_tour == Tour::Purchasing  ? purchasingSteps(main)
-                      : m_tour == Tour::Stock       ? stockSteps(main)
-                      : m_tour == Tour::Promotions  ? promotionSteps(main)
-                      : m_tour == Tour::TillSetup   ? tillSetupSteps(main)
-                      : m_tour == Tour::QuickTouch  ? quickTouchSteps(main)
-                      : m_tour == Tour::PettyCash   ? pettyCashSteps(main)
-                      : m_tour == Tour::Restore     ? restoreSteps(main)
-                      : m_tour == Tour::Labels      ? labelSteps(main)
-                      : m_tour == Tour::Fingerprint ? fingerprintSteps(main)
-                                                    : mainSteps(main);
+        Steps steps = m_tour == Tour::Inventory    ? inventorySteps(main)
+                      : m_tour == Tour::Reprints   ? reprintSteps(main)
+                      : m_tour == Tour::DayEnd     ? dayEndSteps(main)
+                      : m_tour == Tour::Debtors    ? debtorSteps(main)
+                      : m_tour == Tour::Purchasing ? purchasingSteps(main)
+                      : m_tour == Tour::Stock      ? stockSteps(main)
+                      : m_tour == Tour::Promotions ? promotionSteps(main)
+                      : m_tour == Tour::TillSetup  ? tillSetupSteps(main)
+                      : m_tour == Tour::QuickTouch ? quickTouchSteps(main)
+                      : m_tour == Tour::PettyCash  ? pettyCashSteps(main)
+                      : m_tour == Tour::Restore    ? restoreSteps(main)
+                      : m_tour == Tour::Labels     ? labelSteps(main)
+                                                   : mainSteps(main);
+        if (m_tour == Tour::Fingerprint)
+            steps = fingerprintSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
                              QCoreApplication::exit(0);
