@@ -8,6 +8,7 @@
 #include <optional>
 #include <QString>
 
+class FpFile;
 class FpStore;
 
 // The lock file "FPRlock.dat" held by this workstation while it changes the
@@ -42,7 +43,12 @@ struct FpStoreHooks {
     // A modal error box with an OK button: "Database Busy" after the last
     // retry, the failed copy of an old file before its conversion.
     std::function<void(const QString& text)> showError;
-    // Receives every failure of an operation (status other than Success).
+    // Receives every failure (status other than Success) of the operations
+    // callers run by number: load, the user operations, pack, GetInfo,
+    // IsUserEnrolled, GetFPDataSeq, FileLock/FileUnLock. The pieces the
+    // reader side builds on (loadCache, readSequence, readRecordAt,
+    // acquireLock, touchRecord, wipeRecordLocked, saveData) leave reporting
+    // to their caller, which traces each failure its own way.
     std::function<void(int status, const QString& message)> onStatus;
     // Waits between retries; QThread::msleep when unset (tests shorten it).
     std::function<void(int ms)> sleep;
@@ -129,7 +135,23 @@ public:
     FpResult fileUnLock(const QString& fileName);
 
 private:
+    // Traces a failure as an error and passes it to hooks.onStatus.
     FpResult reportFailure(const FpResult& result) const;
+    FpResult loadSteps(const QString& dataFile, bool verifyCallbackSet);
+    FpResult createDataFile() const;
+    FpResult prepareDataFile() const;
+    FpResult convertDataFile(FpFile& file, const QByteArray& old) const;
+    // Takes the lock file, runs the change and releases the lock.
+    FpResult underLock(const std::function<FpResult()>& change) const;
+    // Changes the first record (not free) that match accepts, in the data
+    // file opened exclusively; the sequence number goes up when the change
+    // says it changed something, or always with bumpAlways.
+    FpResult changeFirstRecord(const std::function<bool(const FpRecord&)>& match,
+                               const std::function<FpResult(FpFile&, FpRecord&)>& change,
+                               bool bumpAlways) const;
+    FpResult setRecordStatus(qint32 userId, quint8 status);
+    FpResult writeSavedRecord(FpFile& file, const FpCache& full, int found, const FpRecord& record,
+                              qint64 endOfFile) const;
 
     QString m_dataFile;
     QString m_lockFile;

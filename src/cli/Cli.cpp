@@ -46,6 +46,8 @@ const std::vector<CliCommand>& commands()
          restoreCommand},
         {QStringLiteral("label"),
          QStringLiteral("print barcode labels of a stock item, or write their job to a file"), labelCommand},
+        {QStringLiteral("fingerprints"), QStringLiteral("check, list or pack a fingerprint data file"),
+         fingerprintsCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
          helpCommand},
     };

@@ -106,3 +106,4 @@ int stockCountCommand(CliContext& ctx);
 int backupCommand(CliContext& ctx);
 int restoreCommand(CliContext& ctx);
 int labelCommand(CliContext& ctx);
+int fingerprintsCommand(CliContext& ctx);
