@@ -30,6 +30,9 @@ public:
         m_component->showEnrolment = [](EnrolmentLogic& dialog) {
             return TfrmFPReader::run(dialog, QApplication::activeWindow());
         };
+        m_component->store().hooks.showError = [](const QString& text) {
+            showGeneralError(QApplication::activeWindow(), text);
+        };
     }
     ~FingerprintComponent() override { delete m_component; }
     FingerprintReader& reader() { return m_reader; }

@@ -3,6 +3,7 @@
 #include "biometric/EnrolmentLogic.h"
 #include "biometric/FpTrace.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 
 QString readerDescription(const QString& productText)
@@ -19,6 +20,8 @@ QString readerDescription(const QString& productText)
 
 FPReader::FPReader(FingerDevice& device, QObject* parent) : QObject(parent), m_device(device)
 {
+    // Waits for a file held by another workstation keep the window answering.
+    m_store.hooks.processEvents = [] { QCoreApplication::processEvents(); };
     m_monitor.setInterval(kMonitorIntervalMs);
     m_monitor.setSingleShot(true);
     connect(&m_monitor, &QTimer::timeout, this, &FPReader::connectionCheck);
