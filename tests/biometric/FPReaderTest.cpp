@@ -215,6 +215,19 @@ TYPED_TEST(FPReaderTest, UnplugAndReplugAreReportedOnChangeOnly)
     EXPECT_TRUE(this->reader.isReaderConnected().ok());
 }
 
+// A caller without reader callbacks hears of the reader through its status callback.
+TYPED_TEST(FPReaderTest, WithoutReaderCallbacksTheWatchReportsStatuses)
+{
+    this->reader.callbacks.onReaderConnected = nullptr;
+    this->reader.callbacks.onReaderDisconnected = nullptr;
+    this->driver.unplug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !this->statuses.isEmpty(); }, 3000));
+    this->driver.plugIn();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->statuses.size() == 2; }, 3000));
+    EXPECT_EQ(this->statuses, (QList<QPair<int, QString>>{{-19, "No Fingerprint Reader Connected"},
+                                                          {-21, "Fingerprint Reader Connected"}}));
+}
+
 TYPED_TEST(FPReaderTest, UnplugDuringVerificationHandsOverToTheWatch)
 {
     ASSERT_TRUE(this->enrol(7, "alice").ok());

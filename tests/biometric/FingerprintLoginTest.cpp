@@ -10,6 +10,7 @@
 #include "ui/RunValues.h"
 #include "ui/Users.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -189,6 +190,7 @@ TEST_F(EntryPointTest, AVerificationIsKeptInTheRecord)
     EXPECT_EQ(FPReaderStart(FPROp::IsUserEnrolled), -1);
     qint64 verified = 0;
     rec.OnVerify = [&](qint64 id, int) { verified = id; };
+    FpTrace::setEnabled(true);
     rec.UserId = -1;
     ASSERT_EQ(FPReaderStart(FPROp::StartVerification), -1);
     fp.device.scan("f42");
@@ -196,6 +198,15 @@ TEST_F(EntryPointTest, AVerificationIsKeptInTheRecord)
     EXPECT_EQ(rec.UserId, 42);
     EXPECT_EQ(rec.StatusCode, -1);
     EXPECT_EQ(rec.StatusMessage, "Verification successful.");
+    FpTrace::setEnabled(false);
+
+    QFile trace(FpTrace::filePath());
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(trace.readAll());
+    for (const char* line : {"StartVerification - Pre StartCapture", "  CaptureComplete",
+                             "Scripted Reader Verify successful Code: 42(0)",
+                             "[FPR_Intf] CatchOnVerify - Userid 42 StatusCode -1"})
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
 }
 
 } // namespace
