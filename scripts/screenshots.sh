@@ -34,6 +34,10 @@ unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DB" "$OUT"
 
+# The login's fingerprint panel and the enrolment dialog (140-144), on a scripted reader.
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DB" --tour fingerprint "$OUT"
+
 # The inventory pages with data, on a demo shop of their own.
 DEMO="sqlite:$XDG_DATA_HOME/Brinvolt/DemoShop.sqlite"
 "$BUILD/bin/brinvolt-cli" --db "$DEMO" init >/dev/null

@@ -36,6 +36,9 @@
 // "--tour stockreports" the first page of each stock report in its preview,
 // with the department dialog of "Print a Stock List"; it applies a few
 // adjustments and a production run of its own first (on a demo shop, 170-179).
+// "--tour fingerprint" the login's fingerprint panel without a reader, with
+// the reader ready and with a finger on it, and the enrolment dialog in
+// progress and done (140-144), on a scripted reader with a data file of its own.
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -43,6 +46,10 @@
 #include "app/SideBar.h"
 #include "app/TfrmMain.h"
 #include "app/TOpenSQLServerForm.h"
+#include "biometric/EnrolmentLogic.h"
+#include "biometric/FPReader.h"
+#include "biometric/FprintReader.h"
+#include "biometric/ScriptedDevice.h"
 #include "data/Backup.h"
 #include "data/ConnectionStore.h"
 #include "data/Notifier.h"
@@ -81,6 +88,9 @@
 #include "tillsetup/TfrmEndBackup.h"
 #include "tillsetup/TouchButtonWidget.h"
 #include "ui/kit/DataGrid.h"
+#include "ui/LoginDialog.h"
+#include "ui/RunValues.h"
+#include "ui/TfrmFPReader.h"
 
 #include <cstdio>
 #include <deque>
@@ -103,6 +113,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -135,7 +146,8 @@ public:
         Labels,
         Sales,
         Vat,
-        StockReps
+        StockReps,
+        Fingerprint
     };
 
     Driver(Program& program, const QString& outDir, Tour tour)
@@ -212,6 +224,8 @@ private:
                       : m_tour == Tour::Vat        ? vatSteps(main)
                       : m_tour == Tour::StockReps  ? stockReportSteps(main)
                                                    : mainSteps(main);
+        if (m_tour == Tour::Fingerprint)
+            steps = fingerprintSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
                              QCoreApplication::exit(0);
@@ -395,6 +409,64 @@ private:
     // The barcode label dialog with its preview over the "Stock" list, for the
     // dearest item (102); the quick-edit page grouped by department (103) and
     // with its first group collapsed (104).
+    // The fingerprint component on a scripted reader and a data file of its own.
+    struct FingerprintScene {
+        QTemporaryDir dir;
+        ScriptedDevice device;
+        FPReader component{device};
+        FprintReader reader{component};
+        RunValues run;
+        std::unique_ptr<LoginLogic> logic;
+        std::unique_ptr<TLoginFP> login;
+    };
+
+    Steps fingerprintSteps(TfrmMain* main)
+    {
+        auto scene = std::make_shared<FingerprintScene>();
+        scene->component.setMonitorInterval(100);
+        scene->device.plugged = false;
+        scene->logic = std::make_unique<LoginLogic>(m_program.dm(), *m_notifier, scene->run);
+        scene->login = std::make_unique<TLoginFP>(*scene->logic, *m_notifier, scene->reader,
+                                                  scene->dir.filePath(QStringLiteral("FPRDAT.DAT")), main);
+        Steps steps;
+        steps.push_back({100, [scene] { scene->login->show(); }});
+        steps.push_back({700, [this, scene] {
+                             shot(QStringLiteral("140-login-no-reader"), scene->login.get());
+                             scene->device.plugged = true; // the watch finds it within its interval
+                         }});
+        steps.push_back({700, [this, scene] {
+                             shot(QStringLiteral("141-login-reader-ready"), scene->login.get());
+                             scene->device.onFingerTouch();
+                         }});
+        steps.push_back({500, [this, scene] {
+                             shot(QStringLiteral("142-login-finger"), scene->login.get());
+                             scene->login->hide();
+                         }});
+        steps.push_back({100, [this, scene, main] {
+                             scene->component.showEnrolment = [main](EnrolmentLogic& dialog) {
+                                 return TfrmFPReader::run(dialog, main);
+                             };
+                             onModal(700, [this, scene](QWidget* box) {
+                                 scene->device.scan(QStringLiteral("anna"));
+                                 scene->device.scan(QStringLiteral("anna"));
+                                 later(400, [this, scene, box] {
+                                     shot(QStringLiteral("143-enrolment-in-progress"), box);
+                                     for (int i = 0; i < 4; ++i)
+                                         scene->device.scan(QStringLiteral("anna"));
+                                     later(400, [this, box] {
+                                         shot(QStringLiteral("144-enrolment-done"), box);
+                                         if (auto* done =
+                                                 box->findChild<QPushButton*>(QStringLiteral("Done")))
+                                             done->click();
+                                     });
+                                 });
+                             });
+                             scene->reader.enrol(1, QStringLiteral("Super"), QString());
+                         }});
+        steps.push_back({300, [scene] { scene->login.reset(); }});
+        return steps;
+    }
+
     Steps labelSteps(TfrmMain* main)
     {
         Steps steps;
@@ -1307,7 +1379,8 @@ int main(int argc, char** argv)
                                              {QStringLiteral("labels"), Driver::Tour::Labels},
                                              {QStringLiteral("sales"), Driver::Tour::Sales},
                                              {QStringLiteral("vat"), Driver::Tour::Vat},
-                                             {QStringLiteral("stockreports"), Driver::Tour::StockReps}};
+                                             {QStringLiteral("stockreports"), Driver::Tour::StockReps},
+                                             {QStringLiteral("fingerprint"), Driver::Tour::Fingerprint}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);

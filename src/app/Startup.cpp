@@ -86,6 +86,8 @@ Startup::Outcome Startup::run(StartupView& view)
     m_dm.qSystem.open();
     closeSplash();
     m_run.allowPin = RunValuesLoader::allowPin(m_dm.qSystem);
+    // The login opens the same fingerprint data file as the users page enrols into.
+    RunValuesLoader::loadTradingDateAndFingerprintFolder(m_dm.qSystem, m_run);
     if (!m_hooks.login || !m_hooks.login())
         return Outcome::Cancelled;
     afterLogin(view);

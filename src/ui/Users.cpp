@@ -12,6 +12,11 @@ UsersLogic::UsersLogic(TDM& dm, Notifier& notifier, FingerprintReader& reader,
 {
 }
 
+void UsersLogic::setFingerprintFolder(const QString& folder)
+{
+    m_dataFile = folder + QStringLiteral("FPRDAT.DAT");
+}
+
 UsersLogic::~UsersLogic()
 {
     m_reader.clearCallbacks();
@@ -36,6 +41,8 @@ void UsersLogic::startReader()
 {
     m_reader.clearCallbacks();
     m_reader.onReaderConnected = [this] { m_reader.startVerification(); };
+    // The component loads only for a caller that takes verifications; here nobody logs in.
+    m_reader.onVerify = [](qint64, int) {};
     m_reader.onStatus = [this](int status, const QString&) {
         if (!m_reader.isLoaded())
             return;

@@ -45,6 +45,8 @@ public:
     bool save(const Form& form);
     // Refuses to delete the last user.
     bool remove();
+    // The fingerprint folder as loaded at start-up; the next open() uses it.
+    void setFingerprintFolder(const QString& folder);
     // "Finger": enrols a fingerprint for the current user under its UId.
     void enrolFinger();
 

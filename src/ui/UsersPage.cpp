@@ -140,6 +140,8 @@ void UsersPage::connectButtons()
 
 void UsersPage::enter()
 {
+    // The page may be built before start-up has read the folder.
+    m_logic->setFingerprintFolder(m_context.run.fingerprintFolder);
     m_logic->open();
     fillProfiles();
     m_list->resizeColumnToContents(0);

@@ -254,6 +254,22 @@ TEST_P(StartupTest, AStoredLogoIsShownAndKept)
     EXPECT_EQ(db().scalar("select CompLogo from System").toByteArray(), png);
 }
 
+// The login loads the fingerprint templates from the same folder as the users page enrols into.
+TEST_P(StartupTest, TheLoginKnowsTheFingerprintFolder)
+{
+    storeConnection(testDb->url().toString(true));
+    ASSERT_EQ(start(), Startup::Outcome::Ready);
+    VERIFY_SQL(db().exec("update System set FPDir = '/srv/fp'"));
+    QString atLogin = QStringLiteral("unset");
+    hooks.login = [&] {
+        atLogin = run.fingerprintFolder;
+        return true;
+    };
+    run = RunValues();
+    ASSERT_EQ(start(), Startup::Outcome::Ready);
+    EXPECT_EQ(atLogin, "/srv/fp/");
+}
+
 BRINVOLT_ENGINES(StartupTest);
 
 class MailArrayTest : public EngineTest {};

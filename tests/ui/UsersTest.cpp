@@ -151,6 +151,22 @@ TEST_P(UsersTest, ReaderThatCannotLoad)
     EXPECT_TRUE(notifier.messages.isEmpty());
 }
 
+// The page may be built before start-up reads the folder: it takes the folder when it opens.
+TEST_P(UsersTest, PageEnrolsIntoTheFolderKnownWhenItOpens)
+{
+    logic->close();
+    RunValues run;
+    PageContext ctx{*dm, notifier, run};
+    UsersPage page(ctx);
+    ScriptedReader pageReader;
+    page.setFingerprintReader(pageReader);
+    run.fingerprintFolder = "/srv/shared/fp/";
+    page.enter();
+    EXPECT_EQ(pageReader.loadedFiles, QStringList({"/srv/shared/fp/FPRDAT.DAT"}));
+    page.findChild<QPushButton*>("Finger")->click();
+    ASSERT_EQ(pageReader.enrolments.size(), 1);
+}
+
 TEST_P(UsersTest, PageMasksPinsAndFingerReportsNoReader)
 {
     logic->close();
