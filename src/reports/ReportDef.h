@@ -235,6 +235,8 @@ public:
     const QStringList& fields() const { return m_fields; }
     int rowCount() const;
     QVector<QVariant> row(int i) const;
+    // The same into `values`, whose storage is used again when it is big enough.
+    void readRow(int i, QVector<QVariant>& values) const;
 
 private:
     friend class ReportData;
