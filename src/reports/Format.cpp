@@ -152,31 +152,27 @@ QString NumberFormat::format(double value) const
         for (qsizetype i = m_minus.size() - 1; i >= 0; --i)
             out.insert(signAt < 0 ? 0 : signAt, m_minus.at(i));
     std::reverse(out.begin(), out.end());
-    QString text(out.constData(), out.size());
 
     // The fraction: trailing zeros dropped down to the digits always written.
     int fracDigits = m_decimals;
     while (fracDigits > m_minFrac && frac[fracDigits - 1] == '0')
         --fracDigits;
-    QString fraction;
-    bool anyDigit = false;
+    const qsizetype whole = out.size();
+    out.append(m_point.constData(), m_point.size()); // taken out again when no digit follows
+    const qsizetype fractionAt = out.size();
     place = 0;
     for (const QChar c : m_fracPart) {
         if (c != u'0' && c != u'#') {
-            fraction += c;
+            out.append(c);
             continue;
         }
-        if (place < fracDigits) {
-            fraction += QChar(frac[place]);
-            anyDigit = true;
-        }
+        if (place < fracDigits)
+            out.append(QChar(frac[place]));
         ++place;
     }
-    if (anyDigit)
-        text += m_point + fraction;
-    else
-        text += fraction; // literals only
-    return text;
+    if (fracDigits == 0) // literals only
+        out.remove(whole, fractionAt - whole);
+    return QString(out.constData(), out.size());
 }
 
 QString formatNumber(const QString& pattern, double value, const QLocale& locale)

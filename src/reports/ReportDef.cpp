@@ -6,6 +6,7 @@
 #include "data/ResultTable.h"
 
 #include <bit>
+#include <cmath>
 
 QVariant ReportRow::value(const QString& name) const
 {
@@ -96,7 +97,12 @@ QString ReportColumn::format(const QVariant& v) const
     switch (kind) {
     case Kind::Number: {
         const double d = Values::toDouble(v);
-        return mask.isEmpty() ? QString::number(d, 'g', 15) : formatNumber(mask, d);
+        if (!mask.isEmpty())
+            return formatNumber(mask, d);
+        // A whole number (a quantity) has no other digits to show: written directly.
+        if (std::abs(d) < 1e14 && d == std::trunc(d) && !(d == 0 && std::signbit(d)))
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
     }
     case Kind::Date: {
         // A date-time text as SQLite gives it: the date read directly when the mask shows no time.
