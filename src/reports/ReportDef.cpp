@@ -219,6 +219,8 @@ public:
         m_summaryTotals = prepared(def.totals);
     }
 
+    void setDetailTexts(bool on) { m_detailTexts = on; }
+
     // The next row; its values are the builder's to change (the calculated columns go in).
     void add(QVector<QVariant>& values)
     {
@@ -238,7 +240,8 @@ public:
             const int at = m_columnAt.at(c);
             const QVariant& v = at >= 0 ? values.at(at) : m_null;
             m_line.values[c] = v;
-            m_line.texts[c] = cellText(c, v);
+            if (m_detailTexts)
+                m_line.texts[c] = cellText(c, v);
             if (m_numeric.at(c)) {
                 const double d = Values::toDouble(v);
                 m_groupSums[c] += d;
@@ -396,8 +399,9 @@ private:
     QStringList m_sumKeys;   // each column's key in the sums
     int m_groupAt = -1;      // the group field's place in the row
     QList<Total> m_footerTotals, m_summaryTotals;
-    QVector<Memo> m_memo; // each column's last value and its text
-    ReportLine m_line;    // the detail line, made again for each row
+    QVector<Memo> m_memo;      // each column's last value and its text
+    ReportLine m_line;         // the detail line, made again for each row
+    bool m_detailTexts = true; // false: detail lines without their texts
     const QVariant m_null;
     QVector<double> m_groupSums, m_totalSums;
     int m_groupCount = 0, m_totalCount = 0;
@@ -435,7 +439,7 @@ ReportResult ReportData::fetch(const ReportDef& def, Database& db)
 }
 
 ReportResult ReportData::walk(const ReportDef& def, const ReportRowSource& rows, const ReportLineSink& sink,
-                              const std::atomic<bool>* cancel)
+                              const std::atomic<bool>* cancel, bool detailTexts)
 {
     const auto stopHere = [cancel] {
         if (cancel && cancel->load(std::memory_order_relaxed))
@@ -451,6 +455,7 @@ ReportResult ReportData::walk(const ReportDef& def, const ReportRowSource& rows,
         return r;
     }
     Builder b(def, rows.fields(), nullptr, sink);
+    b.setDetailTexts(detailTexts);
     const int n = rows.rowCount();
     QVector<QVariant> values; // one row's, filled again for each
     for (int i = 0; i < n; ++i) {
