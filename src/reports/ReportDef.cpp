@@ -259,7 +259,8 @@ public:
         closeGroup();
         m_result.totals = sums(m_totalSums, m_totalCount);
         if (m_def.summary)
-            m_sink(totalsLine(BandKind::Summary, m_def.summaryCaption, m_summaryTotals, m_result.totals));
+            m_sink(totalsLine(BandKind::Summary, m_def.summaryCaption, m_summaryTotals, m_totalSums,
+                              m_totalCount, &m_result.totals));
         if (m_def.summaryBlock)
             for (const auto& [caption, value] : m_def.summaryBlock(m_result.totals)) {
                 ReportLine l;
@@ -279,6 +280,7 @@ private:
         const ReportTotal* total;
         int column;
         ReportColumn format;
+        QVector<int> summed; // the summed columns of its key (the sum read without the sums' table)
     };
 
     QList<Total> prepared(const QList<ReportTotal>& totals) const
@@ -292,7 +294,11 @@ private:
             c.kind = ReportColumn::Kind::Number;
             if (!t.mask.isEmpty())
                 c.mask = t.mask;
-            out << Total{&t, i, c};
+            QVector<int> summed;
+            for (int k = 0; k < m_def.columns.size(); ++k)
+                if (m_numeric.at(k) && m_sumKeys.at(k) == t.key.toLower())
+                    summed << k;
+            out << Total{&t, i, c, summed};
         }
         return out;
     }
@@ -331,22 +337,34 @@ private:
         m_inGroup = false;
         const ReportGroup& g = *m_def.group;
         if (!g.footerCaption.isEmpty() || !g.footerTotals.isEmpty())
-            m_sink(totalsLine(BandKind::GroupFooter, g.footerCaption, m_footerTotals,
-                              sums(m_groupSums, m_groupCount)));
+            m_sink(totalsLine(BandKind::GroupFooter, g.footerCaption, m_footerTotals, m_groupSums,
+                              m_groupCount, nullptr));
         m_groupSums.fill(0.0);
         m_groupCount = 0;
     }
 
+    // The sums by key are made only for a total that computes its value from them.
     ReportLine totalsLine(BandKind kind, const QString& caption, const QList<Total>& totals,
-                          const ReportSums& sums) const
+                          const QVector<double>& byColumn, int count, const ReportSums* known) const
     {
         ReportLine line;
         line.kind = kind;
         line.caption = caption;
         line.values.resize(m_def.columns.size());
         line.texts.resize(m_def.columns.size());
+        std::optional<ReportSums> made;
         for (const Total& t : totals) {
-            const QVariant v = t.total->compute ? t.total->compute(sums) : QVariant(sums.sum(t.total->key));
+            QVariant v;
+            if (t.total->compute) {
+                if (!known && !made)
+                    made = sums(byColumn, count);
+                v = t.total->compute(known ? *known : *made);
+            } else {
+                double sum = 0.0;
+                for (const int c : t.summed)
+                    sum += byColumn.at(c);
+                v = QVariant(sum);
+            }
             line.values[t.column] = v;
             line.texts[t.column] = t.format.format(v);
         }
