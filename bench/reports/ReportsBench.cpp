@@ -2,7 +2,8 @@
 // to PDF, each against the bare query on the same engine; and the layout
 // alone in pages rendered per second. The preview's figures: time to the
 // first page and to the page count; the streamed PDF with its peak memory
-// (peak_MB, meaningful when one benchmark runs per process).
+// (peak_MB, meaningful when one benchmark runs per process), against the
+// bare writer drawing the same pages' texts.
 // BRINVOLT_BENCH_INVOICES_PER_DAY sets the size (default 100 invoices a day,
 // three lines each, 365 days).
 #include "BenchSupport.h"
@@ -17,6 +18,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <QApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -307,6 +310,43 @@ void BM_PdfOnly(benchmark::State& state)
     state.counters["pages_per_s"] =
         benchmark::Counter(r.pageCount(), benchmark::Counter::kIsIterationInvariantRate);
 }
+// The bare writer: the same pages' texts, fills and rules drawn with plain
+// QPdfWriter calls (each text at its box's corner, no alignment), the
+// rate the streamed PDF is measured against.
+void BM_BareWriter(benchmark::State& state)
+{
+    Shop* s = shopOrSkip(state);
+    if (!s)
+        return;
+    ReportState rs;
+    const StreamedReport r = streamReport(build(int(state.range(1))), rs, s->dm->DBConnect());
+    QList<RenderedPage> pages;
+    r.render([&pages](RenderedPage&& p) { pages << std::move(p); });
+    const QString pdf = tempDir().filePath(QStringLiteral("bare.pdf"));
+    const QFont font = ReportEngine::font(RenderItem::Font::Normal);
+    for (auto _ : state) {
+        QPdfWriter writer(pdf);
+        writer.setResolution(720);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), r.def.orientation, QMarginsF()));
+        QPainter p(&writer);
+        p.setFont(font);
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            for (const RenderItem& it : pages.at(i).items) {
+                if (it.type == RenderItem::Type::Text)
+                    p.drawText(it.rect.bottomLeft(), it.text);
+                else if (it.type == RenderItem::Type::Fill)
+                    p.fillRect(it.rect, it.color);
+                else
+                    p.drawLine(it.rect.topLeft(), it.rect.bottomRight());
+            }
+        }
+    }
+    state.counters["pages"] = double(pages.size());
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(pages.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
 } // namespace
 
 BENCHMARK(BM_DataOnly)->Unit(benchmark::kMillisecond);
@@ -330,6 +370,10 @@ BENCHMARK(BM_PageCount)
     ->ArgNames({"postgres", "report"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataPass)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"postgres", "report"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWriter)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"postgres", "report"})
     ->Unit(benchmark::kMillisecond);

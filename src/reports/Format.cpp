@@ -1,167 +1,191 @@
 #include "reports/Format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <QVarLengthArray>
+#include <vector>
 
 namespace {
-struct Pattern {
-    QString intPart;  // the pattern left of the decimal point
-    QString fracPart; // right of it
-    bool grouping = false;
-    int minInt = 0;   // digits always written left of the point
-    int decimals = 0; // digit places right of the point
-    int minFrac = 0;  // of which always written
-};
+using DigitBuffer = QVarLengthArray<char, 64>;
 
-Pattern parse(const QString& text)
+// The 15 significant digits of a positive finite value, correctly rounded, and
+// the power of ten of the first. When the shortest digits that read back as
+// the value are 15 or fewer, they are those digits: the value lies within half
+// a unit of its last place of them, far less than half a unit of the 15th
+// digit. Otherwise the general conversion gives them.
+int significantDigits(double value, DigitBuffer& digits)
 {
-    Pattern p;
-    const int dot = text.indexOf(u'.');
-    p.intPart = dot < 0 ? text : text.left(dot);
-    p.fracPart = dot < 0 ? QString() : text.mid(dot + 1);
+    char buf[64];
+    const auto shortest = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const char* end = shortest.ptr;
+    const char* e = std::find(static_cast<const char*>(buf), end, 'e');
+    digits.clear();
+    for (const char* c = buf; c < e; ++c)
+        if (*c != '.')
+            digits.append(*c);
+    int exponent = 0;
+    if (digits.size() <= 15) {
+        std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+    } else {
+        const QByteArray general = QByteArray::number(value, 'e', 14); // d.dddddddddddddde+XX
+        digits.clear();
+        digits.append(general.constData(), 1);
+        digits.append(general.constData() + 2, 14);
+        exponent = general.mid(general.indexOf('e') + 1).toInt();
+    }
+    while (digits.size() < 15)
+        digits.append('0');
+    return exponent;
+}
+
+// The absolute value rounded half away from zero to `decimals` places, from
+// its 15 significant digits: `digits` gets the integer digits (no leading
+// zeros) followed by exactly `decimals` fraction digits; returns the number of
+// integer digits.
+int roundDigits(double value, int decimals, DigitBuffer& digits)
+{
+    const double a = std::fabs(value);
+    int intCount = significantDigits(a, digits) + 1; // digits before the point
+    if (a == 0.0)
+        intCount = 1;
+    // Align so that `digits` starts at the first integer place (pad in front when the value is below 1).
+    if (intCount < 0) {
+        digits.insert(digits.begin(), -intCount, '0');
+        intCount = 0;
+    }
+    const int keep = intCount + decimals;
+    while (digits.size() < keep + 1)
+        digits.append('0');
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (up) {
+        int i = keep - 1;
+        for (; i >= 0 && digits[i] == '9'; --i)
+            digits[i] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits.insert(digits.begin(), '1');
+            ++intCount;
+        }
+    }
+    int leading = 0;
+    while (leading < intCount && digits[leading] == '0')
+        ++leading;
+    digits.remove(0, leading);
+    return intCount - leading;
+}
+} // namespace
+
+NumberFormat::NumberFormat(const QString& pattern, const QLocale& locale)
+    : m_pattern(pattern), m_locale(locale), m_group(locale.groupSeparator()), m_point(locale.decimalPoint()),
+      m_minus(locale.negativeSign())
+{
+    const int dot = int(pattern.indexOf(u'.'));
+    m_intPart = dot < 0 ? pattern : pattern.left(dot);
+    m_fracPart = dot < 0 ? QString() : pattern.mid(dot + 1);
     bool seenZero = false;
-    for (const QChar c : p.intPart) {
+    for (const QChar c : std::as_const(m_intPart)) {
         if (c == u',')
-            p.grouping = true;
+            m_grouping = true;
         seenZero = seenZero || c == u'0';
-        if (seenZero && (c == u'0' || c == u'#'))
-            ++p.minInt;
+        if (c == u'0' || c == u'#') {
+            ++m_placeholders;
+            m_minInt += seenZero;
+        }
     }
     int place = 0;
-    for (const QChar c : p.fracPart) {
+    for (const QChar c : std::as_const(m_fracPart)) {
         if (c != u'0' && c != u'#')
             continue;
         ++place;
         if (c == u'0')
-            p.minFrac = place;
+            m_minFrac = place;
     }
-    p.decimals = place;
-    return p;
+    m_decimals = place;
 }
 
-// The absolute value rounded half away from zero to `decimals` places, from
-// its 15 significant digits, as integer digits (no leading zeros) and exactly
-// `decimals` fraction digits.
-void roundDigits(double value, int decimals, QString* intDigits, QString* fracDigits)
-{
-    const QString e = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde+XX
-    QString digits = e.left(1) + e.mid(2, 14);
-    int intCount = e.mid(e.indexOf(u'e') + 1).toInt() + 1; // digits before the point
-    if (std::fabs(value) == 0.0)
-        intCount = 1;
-    // Align so that `digits` starts at the first integer place (pad in front when the value is below 1).
-    if (intCount < 0) {
-        digits = QString(-intCount, u'0') + digits;
-        intCount = 0;
-    }
-    const int keep = intCount + decimals;
-    if (digits.size() < keep + 1)
-        digits += QString(keep + 1 - digits.size(), u'0');
-    const bool up = digits.at(keep) >= u'5';
-    digits.truncate(keep);
-    if (up) {
-        int i = keep - 1;
-        for (; i >= 0; --i) {
-            if (digits[i] == u'9') {
-                digits[i] = u'0';
-                continue;
-            }
-            digits[i] = QChar(digits[i].unicode() + 1);
-            break;
-        }
-        if (i < 0) {
-            digits.prepend(u'1');
-            ++intCount;
-        }
-    }
-    QString whole = digits.left(intCount);
-    while (whole.startsWith(u'0'))
-        whole.remove(0, 1);
-    *intDigits = whole;
-    *fracDigits = digits.mid(intCount);
-}
-
-// Writes the integer part right to left: digits into the placeholders,
-// literals in place, the digits left over into the leftmost placeholder.
-QString integerText(const Pattern& p, const QString& digits, bool negative, const QLocale& locale)
-{
-    const int placeholders = int(
-        std::count_if(p.intPart.begin(), p.intPart.end(), [](QChar c) { return c == u'0' || c == u'#'; }));
-    QString out;                       // built reversed
-    int next = int(digits.size()) - 1; // next digit to write
-    int written = 0;
-    int place = 0;
-    int signAt = -1; // position in `out` after the leftmost digit
-    const QString group = locale.groupSeparator();
-    auto writeDigit = [&](QChar d) {
-        if (p.grouping && written > 0 && written % 3 == 0)
-            for (int i = int(group.size()) - 1; i >= 0; --i)
-                out += group.at(i);
-        out += d;
-        ++written;
-        signAt = int(out.size());
-    };
-    for (int i = int(p.intPart.size()) - 1; i >= 0; --i) {
-        const QChar c = p.intPart.at(i);
-        if (c == u',')
-            continue;
-        if (c != u'0' && c != u'#') {
-            out += c;
-            continue;
-        }
-        ++place;
-        const bool last = place == placeholders;
-        if (next >= 0)
-            writeDigit(digits.at(next--));
-        else if (place <= p.minInt)
-            writeDigit(u'0');
-        while (last && next >= 0)
-            writeDigit(digits.at(next--));
-    }
-    if (placeholders == 0)
-        while (next >= 0)
-            writeDigit(digits.at(next--));
-    if (negative)
-        out.insert(signAt < 0 ? 0 : signAt, locale.negativeSign());
-    std::reverse(out.begin(), out.end());
-    return out;
-}
-
-QString fractionText(const Pattern& p, QString digits)
-{
-    while (digits.size() > p.minFrac && digits.endsWith(u'0'))
-        digits.chop(1);
-    QString out;
-    int place = 0;
-    for (const QChar c : p.fracPart) {
-        if (c != u'0' && c != u'#') {
-            out += c;
-            continue;
-        }
-        if (place < digits.size())
-            out += digits.at(place);
-        ++place;
-    }
-    return out;
-}
-} // namespace
-
-QString formatNumber(const QString& pattern, double value, const QLocale& locale)
+QString NumberFormat::format(double value) const
 {
     if (std::isnan(value) || std::isinf(value))
         return QString::number(value);
-    const Pattern p = parse(pattern);
-    QString intDigits, fracDigits;
-    roundDigits(value, p.decimals, &intDigits, &fracDigits);
-    const bool zero = intDigits.isEmpty() &&
-                      std::all_of(fracDigits.begin(), fracDigits.end(), [](QChar c) { return c == u'0'; });
-    QString text = integerText(p, intDigits, value < 0 && !zero, locale);
-    const QString frac = fractionText(p, fracDigits);
-    if (std::any_of(frac.begin(), frac.end(), [](QChar c) { return c.isDigit(); }))
-        text += locale.decimalPoint() + frac;
-    else if (!frac.isEmpty())
-        text += frac; // literals only
-    return text;
+    DigitBuffer digits;
+    const int intCount = roundDigits(value, m_decimals, digits);
+    const char* frac = digits.constData() + intCount;
+    const bool zero = intCount == 0 && std::all_of(frac, frac + m_decimals, [](char c) { return c == '0'; });
+
+    // The integer part right to left: digits into the placeholders, literals
+    // in place, the digits left over into the leftmost placeholder.
+    QVarLengthArray<QChar, 64> out; // reversed
+    int next = intCount - 1;        // next digit to write
+    int written = 0;
+    int place = 0;
+    qsizetype signAt = -1; // position in `out` after the leftmost digit
+    const auto writeDigit = [&](char d) {
+        if (m_grouping && written > 0 && written % 3 == 0)
+            for (qsizetype i = m_group.size() - 1; i >= 0; --i)
+                out.append(m_group.at(i));
+        out.append(QChar(d));
+        ++written;
+        signAt = out.size();
+    };
+    for (qsizetype i = m_intPart.size() - 1; i >= 0; --i) {
+        const QChar c = m_intPart.at(i);
+        if (c == u',')
+            continue;
+        if (c != u'0' && c != u'#') {
+            out.append(c);
+            continue;
+        }
+        ++place;
+        if (next >= 0)
+            writeDigit(digits[next--]);
+        else if (place <= m_minInt)
+            writeDigit('0');
+        while (place == m_placeholders && next >= 0)
+            writeDigit(digits[next--]);
+    }
+    while (m_placeholders == 0 && next >= 0)
+        writeDigit(digits[next--]);
+    if (value < 0 && !zero)
+        for (qsizetype i = m_minus.size() - 1; i >= 0; --i)
+            out.insert(signAt < 0 ? 0 : signAt, m_minus.at(i));
+    std::reverse(out.begin(), out.end());
+
+    // The fraction: trailing zeros dropped down to the digits always written.
+    int fracDigits = m_decimals;
+    while (fracDigits > m_minFrac && frac[fracDigits - 1] == '0')
+        --fracDigits;
+    const qsizetype whole = out.size();
+    out.append(m_point.constData(), m_point.size()); // taken out again when no digit follows
+    const qsizetype fractionAt = out.size();
+    place = 0;
+    for (const QChar c : m_fracPart) {
+        if (c != u'0' && c != u'#') {
+            out.append(c);
+            continue;
+        }
+        if (place < fracDigits)
+            out.append(QChar(frac[place]));
+        ++place;
+    }
+    if (fracDigits == 0) // literals only
+        out.remove(whole, fractionAt - whole);
+    return QString(out.constData(), out.size());
+}
+
+QString formatNumber(const QString& pattern, double value, const QLocale& locale)
+{
+    // The patterns of a report's columns come again and again: a few are kept read.
+    thread_local std::vector<NumberFormat> known;
+    for (const NumberFormat& f : known)
+        if (f.pattern() == pattern && f.locale() == locale)
+            return f.format(value);
+    if (known.size() >= 16)
+        known.erase(known.begin());
+    known.emplace_back(pattern, locale);
+    return known.back().format(value);
 }
 
 QString PadText(const QString& text, int width, const QString& mode)

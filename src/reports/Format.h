@@ -17,6 +17,28 @@
 // The locale is the program's default (QLocale(), from the system unless set).
 QString formatNumber(const QString& pattern, double value, const QLocale& locale = QLocale());
 
+// A number pattern read once with its locale's characters, for writing many
+// values (formatNumber keeps a few of them for the patterns it sees).
+class NumberFormat {
+public:
+    explicit NumberFormat(const QString& pattern, const QLocale& locale = QLocale());
+    QString format(double value) const;
+    const QString& pattern() const { return m_pattern; }
+    const QLocale& locale() const { return m_locale; }
+
+private:
+    QString m_pattern;
+    QLocale m_locale;
+    QString m_intPart;  // the pattern left of the decimal point
+    QString m_fracPart; // right of it
+    bool m_grouping = false;
+    int m_placeholders = 0; // digit places left of the point
+    int m_minInt = 0;       // of which always written
+    int m_decimals = 0;     // digit places right of the point
+    int m_minFrac = 0;      // of which always written
+    QString m_group, m_point, m_minus;
+};
+
 // The text padded with blanks to the width (never cut): mode "R" appends the
 // blanks, "L" puts them in front, "C" puts half of them (rounded down) in
 // front and the rest behind.

@@ -5,11 +5,17 @@
 
 #include "data/ResultTable.h"
 
+#include <bit>
+#include <cmath>
+
 QVariant ReportRow::value(const QString& name) const
 {
     if (!m_index)
         return {};
-    const int i = m_index->value(name.toLower(), -1);
+    auto it = m_index->constFind(name); // the name as written, else lower-cased
+    if (it == m_index->cend())
+        it = m_index->constFind(name.toLower());
+    const int i = it == m_index->cend() ? -1 : *it;
     return i < 0 || i >= m_values.size() ? QVariant() : m_values.at(i);
 }
 
@@ -91,7 +97,12 @@ QString ReportColumn::format(const QVariant& v) const
     switch (kind) {
     case Kind::Number: {
         const double d = Values::toDouble(v);
-        return mask.isEmpty() ? QString::number(d, 'g', 15) : formatNumber(mask, d);
+        if (!mask.isEmpty())
+            return formatNumber(mask, d);
+        // A whole number (a quantity) has no other digits to show: written directly.
+        if (std::abs(d) < 1e14 && d == std::trunc(d) && !(d == 0 && std::signbit(d)))
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
     }
     case Kind::Date: {
         // A date-time text as SQLite gives it: the date read directly when the mask shows no time.
@@ -132,50 +143,110 @@ const ReportLine* ReportResult::summary() const
 }
 
 namespace {
-// Builds lines from rows: detail values, group breaks and totals.
+// Whether a cell's text made from `a` serves for `b`: the same type and the
+// same value, to the bit (a date-time also in the same zone).
+bool sameCell(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return false;
+    if (a.isNull())
+        return true;
+    switch (a.typeId()) {
+    case QMetaType::QString:
+        return a.toString() == b.toString();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return a.toLongLong() == b.toLongLong();
+    case QMetaType::Double:
+        return std::bit_cast<quint64>(a.toDouble()) == std::bit_cast<quint64>(b.toDouble());
+    case QMetaType::QDate:
+        return a.toDate() == b.toDate();
+    case QMetaType::QDateTime: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc();
+    }
+    default:
+        return false;
+    }
+}
+
+// The field names of a row and its calculated columns, lower-cased (as
+// ReportRow looks them up) and as written (found without lower-casing,
+// giving the same place). Returns the row's width.
+int indexFields(const ReportDef& def, const QStringList& fields, QHash<QString, int>& index)
+{
+    for (int i = 0; i < fields.size(); ++i)
+        index.insert(fields.at(i).toLower(), i);
+    int width = int(fields.size());
+    for (const QList<ReportColumn>* list : {&def.columns, &def.summed})
+        for (const ReportColumn& c : *list)
+            if (c.calc && !index.contains(c.key.toLower()))
+                index.insert(c.key.toLower(), width++);
+    QStringList written = fields;
+    for (const QList<ReportColumn>* list : {&def.columns, &def.summed})
+        for (const ReportColumn& c : *list)
+            if (c.calc)
+                written << c.key;
+    for (const QString& name : std::as_const(written))
+        index.insert(name, index.value(name.toLower()));
+    return width;
+}
+
+// Builds lines from rows: detail values, group breaks and totals. Each
+// column's last value and text are kept, so a value repeated from the row
+// before (a date, a rate) is not formatted again.
 class Builder {
 public:
     Builder(const ReportDef& def, const QStringList& fields, Database* db, ReportLineSink sink)
         : m_def(def), m_db(db), m_sink(std::move(sink))
     {
         auto index = std::make_shared<QHash<QString, int>>();
-        for (int i = 0; i < fields.size(); ++i)
-            index->insert(fields.at(i).toLower(), i);
-        for (const QList<ReportColumn>* list : {&def.columns, &def.summed})
-            for (const ReportColumn& c : *list)
-                if (c.calc && !index->contains(c.key.toLower()))
-                    index->insert(c.key.toLower(), int(index->size()));
+        m_width = indexFields(def, fields, *index);
         m_index = index;
         for (const QList<ReportColumn>* list : {&def.columns, &def.summed})
-            for (const ReportColumn& c : *list)
+            for (const ReportColumn& c : *list) {
                 m_columnAt << index->value(c.key.toLower(), -1);
+                m_numeric << (c.kind == ReportColumn::Kind::Number);
+                m_sumKeys << c.key.toLower();
+            }
+        if (def.group)
+            m_groupAt = index->value(def.group->field.toLower(), -1);
         m_groupSums.fill(0.0, m_columnAt.size());
         m_totalSums.fill(0.0, m_columnAt.size());
+        m_memo.resize(def.columns.size());
         m_result.columns = def.columns;
         if (def.subDetail)
             m_result.subColumns = def.subDetail->columns;
+        if (def.group)
+            m_footerTotals = prepared(def.group->footerTotals);
+        m_summaryTotals = prepared(def.totals);
     }
 
-    void add(QVector<QVariant> values)
+    void setDetailTexts(bool on) { m_detailTexts = on; }
+
+    // The next row; its values are the builder's to change (the calculated columns go in).
+    void add(QVector<QVariant>& values)
     {
-        values.resize(m_index->size());
+        values.resize(m_width);
         for (int c = 0; c < m_columnAt.size(); ++c)
-            if (const ReportColumn& col = column(c); col.calc && m_columnAt.at(c) >= 0)
-                values[m_columnAt.at(c)] = col.calc(ReportRow(m_index, values));
+            if (const ReportColumn& col = column(c); col.calc && m_columnAt.at(c) >= 0) {
+                QVariant v = col.calc(ReportRow(m_index, values));
+                values[m_columnAt.at(c)] = std::move(v);
+            }
         const ReportRow row(m_index, values);
         addSummed(values);
-        groupBreak(row);
-        ReportLine line;
-        line.kind = BandKind::Detail;
-        line.values.reserve(m_def.columns.size());
-        line.texts.reserve(m_def.columns.size());
-        for (int c = 0; c < m_def.columns.size(); ++c) {
-            const ReportColumn& col = m_def.columns.at(c);
+        groupBreak(row, values);
+        const int n = int(m_def.columns.size());
+        m_line.kind = BandKind::Detail;
+        m_line.values.resize(n);
+        m_line.texts.resize(n);
+        for (int c = 0; c < n; ++c) {
             const int at = m_columnAt.at(c);
-            const QVariant v = at >= 0 ? values.at(at) : QVariant();
-            line.values << v;
-            line.texts << col.format(v);
-            if (col.kind == ReportColumn::Kind::Number) {
+            const QVariant& v = at >= 0 ? values.at(at) : m_null;
+            m_line.values[c] = v;
+            if (m_detailTexts)
+                m_line.texts[c] = cellText(c, v);
+            if (m_numeric.at(c)) {
                 const double d = Values::toDouble(v);
                 m_groupSums[c] += d;
                 m_totalSums[c] += d;
@@ -183,7 +254,7 @@ public:
         }
         ++m_groupCount;
         ++m_totalCount;
-        m_sink(line);
+        m_sink(m_line);
         addSubDetail(row);
     }
 
@@ -192,7 +263,8 @@ public:
         closeGroup();
         m_result.totals = sums(m_totalSums, m_totalCount);
         if (m_def.summary)
-            m_sink(totalsLine(BandKind::Summary, m_def.summaryCaption, m_def.totals, m_result.totals));
+            m_sink(totalsLine(BandKind::Summary, m_def.summaryCaption, m_summaryTotals, m_totalSums,
+                              m_totalCount, &m_result.totals));
         if (m_def.summaryBlock)
             for (const auto& [caption, value] : m_def.summaryBlock(m_result.totals)) {
                 ReportLine l;
@@ -223,11 +295,50 @@ private:
         }
     }
 
-    void groupBreak(const ReportRow& row)
+    // A total with its column, printed as a number with the total's mask or the column's.
+    struct Total {
+        const ReportTotal* total;
+        int column;
+        ReportColumn format;
+        QVector<int> summed; // the summed columns of its key (the sum read without the sums' table)
+    };
+
+    QList<Total> prepared(const QList<ReportTotal>& totals) const
+    {
+        QList<Total> out;
+        for (const ReportTotal& t : totals) {
+            const int i = m_def.columnIndex(t.key);
+            if (i < 0)
+                continue;
+            ReportColumn c = m_def.columns.at(i);
+            c.kind = ReportColumn::Kind::Number;
+            if (!t.mask.isEmpty())
+                c.mask = t.mask;
+            QVector<int> summed;
+            for (int k = 0; k < m_columnAt.size(); ++k)
+                if (m_numeric.at(k) && m_sumKeys.at(k) == t.key.toLower())
+                    summed << k;
+            out << Total{&t, i, c, summed};
+        }
+        return out;
+    }
+
+    QString cellText(int c, const QVariant& v)
+    {
+        Memo& m = m_memo[c];
+        if (!m.set || !sameCell(m.value, v)) {
+            m.text = m_def.columns.at(c).format(v);
+            m.value = v;
+            m.set = true;
+        }
+        return m.text;
+    }
+
+    void groupBreak(const ReportRow& row, const QVector<QVariant>& values)
     {
         if (!m_def.group)
             return;
-        const QVariant key = row.value(m_def.group->field);
+        const QVariant& key = m_groupAt >= 0 ? values.at(m_groupAt) : m_null;
         if (m_inGroup && key == m_groupKey)
             return;
         closeGroup();
@@ -246,32 +357,36 @@ private:
         m_inGroup = false;
         const ReportGroup& g = *m_def.group;
         if (!g.footerCaption.isEmpty() || !g.footerTotals.isEmpty())
-            m_sink(totalsLine(BandKind::GroupFooter, g.footerCaption, g.footerTotals,
-                              sums(m_groupSums, m_groupCount)));
+            m_sink(totalsLine(BandKind::GroupFooter, g.footerCaption, m_footerTotals, m_groupSums,
+                              m_groupCount, nullptr));
         m_groupSums.fill(0.0);
         m_groupCount = 0;
     }
 
-    ReportLine totalsLine(BandKind kind, const QString& caption, const QList<ReportTotal>& totals,
-                          const ReportSums& sums) const
+    // The sums by key are made only for a total that computes its value from them.
+    ReportLine totalsLine(BandKind kind, const QString& caption, const QList<Total>& totals,
+                          const QVector<double>& byColumn, int count, const ReportSums* known) const
     {
         ReportLine line;
         line.kind = kind;
         line.caption = caption;
         line.values.resize(m_def.columns.size());
-        for (int i = 0; i < m_def.columns.size(); ++i)
-            line.texts << QString();
-        for (const ReportTotal& t : totals) {
-            const int i = m_def.columnIndex(t.key);
-            if (i < 0)
-                continue;
-            const QVariant v = t.compute ? t.compute(sums) : QVariant(sums.sum(t.key));
-            ReportColumn c = m_def.columns.at(i);
-            c.kind = ReportColumn::Kind::Number;
-            if (!t.mask.isEmpty())
-                c.mask = t.mask;
-            line.values[i] = v;
-            line.texts[i] = c.format(v);
+        line.texts.resize(m_def.columns.size());
+        std::optional<ReportSums> made;
+        for (const Total& t : totals) {
+            QVariant v;
+            if (t.total->compute) {
+                if (!known && !made)
+                    made = sums(byColumn, count);
+                v = t.total->compute(known ? *known : *made);
+            } else {
+                double sum = 0.0;
+                for (const int c : t.summed)
+                    sum += byColumn.at(c);
+                v = QVariant(sum);
+            }
+            line.values[t.column] = v;
+            line.texts[t.column] = t.format.format(v);
         }
         return line;
     }
@@ -280,8 +395,8 @@ private:
     {
         ReportSums out;
         for (int c = 0; c < m_columnAt.size(); ++c)
-            if (column(c).kind == ReportColumn::Kind::Number)
-                out.add(column(c).key, byColumn.at(c));
+            if (m_numeric.at(c))
+                out.add(m_sumKeys.at(c), byColumn.at(c));
         for (int i = 0; i < count; ++i)
             out.countRow();
         return out;
@@ -305,12 +420,27 @@ private:
         }
     }
 
+    struct Memo {
+        QVariant value;
+        QString text;
+        bool set = false;
+    };
+
     const ReportDef& m_def;
     Database* m_db;
     ReportLineSink m_sink;
     std::shared_ptr<const QHash<QString, int>> m_index;
+    int m_width = 0; // the row's fields and calculated columns
     ReportResult m_result;
     QVector<int> m_columnAt; // each column's place in the row, then each summed value's
+    QVector<bool> m_numeric; // each column summed, then each summed value (summed when a number)
+    QStringList m_sumKeys;   // each column's key in the sums, then each summed value's
+    int m_groupAt = -1;      // the group field's place in the row
+    QList<Total> m_footerTotals, m_summaryTotals;
+    QVector<Memo> m_memo;      // each column's last value and its text
+    ReportLine m_line;         // the detail line, made again for each row
+    bool m_detailTexts = true; // false: detail lines without their texts
+    const QVariant m_null;
     QVector<double> m_groupSums, m_totalSums;
     int m_groupCount = 0, m_totalCount = 0;
     bool m_inGroup = false;
@@ -334,7 +464,7 @@ ReportResult ReportData::build(const ReportDef& def, const QStringList& fields,
 {
     return collected([&](const ReportLineSink& sink) {
         Builder b(def, fields, db, sink);
-        for (const auto& r : rows)
+        for (QVector<QVariant> r : rows)
             b.add(r);
         return b.finish();
     });
@@ -347,7 +477,7 @@ ReportResult ReportData::fetch(const ReportDef& def, Database& db)
 }
 
 ReportResult ReportData::walk(const ReportDef& def, const ReportRowSource& rows, const ReportLineSink& sink,
-                              const std::atomic<bool>* cancel)
+                              const std::atomic<bool>* cancel, bool detailTexts)
 {
     const auto stopHere = [cancel] {
         if (cancel && cancel->load(std::memory_order_relaxed))
@@ -363,11 +493,14 @@ ReportResult ReportData::walk(const ReportDef& def, const ReportRowSource& rows,
         return r;
     }
     Builder b(def, rows.fields(), nullptr, sink);
+    b.setDetailTexts(detailTexts);
     const int n = rows.rowCount();
+    QVector<QVariant> values; // one row's, filled again for each
     for (int i = 0; i < n; ++i) {
         if ((i & 63) == 0)
             stopHere();
-        b.add(rows.row(i));
+        rows.readRow(i, values);
+        b.add(values);
     }
     return b.finish();
 }
@@ -396,8 +529,11 @@ ReportRowSource ReportRowSource::read(const ReportDef& def, Database& db)
     ReportRowSource made;
     made.m_made = std::make_shared<const ReportResult>(collected([&](const ReportLineSink& sink) {
         Builder b(def, s.fields(), &db, sink);
-        for (int i = 0; i < s.rowCount(); ++i)
-            b.add(s.row(i));
+        QVector<QVariant> values;
+        for (int i = 0; i < s.rowCount(); ++i) {
+            s.readRow(i, values);
+            b.add(values);
+        }
         return b.finish();
     }));
     return made;
@@ -412,10 +548,18 @@ int ReportRowSource::rowCount() const
 
 QVector<QVariant> ReportRowSource::row(int i) const
 {
-    if (m_held)
-        return m_held->values.at(size_t(i));
-    QVector<QVariant> v(m_fields.size());
-    for (int c = 0; c < v.size(); ++c)
-        v[c] = m_table->value(i, c);
+    QVector<QVariant> v;
+    readRow(i, v);
     return v;
+}
+
+void ReportRowSource::readRow(int i, QVector<QVariant>& values) const
+{
+    if (m_held) {
+        values = m_held->values.at(size_t(i));
+        return;
+    }
+    values.resize(m_fields.size());
+    for (int c = 0; c < values.size(); ++c)
+        values[c] = m_table->value(i, c);
 }

@@ -237,6 +237,8 @@ public:
     const QStringList& fields() const { return m_fields; }
     int rowCount() const;
     QVector<QVariant> row(int i) const;
+    // The same into `values`, whose storage is used again when it is big enough.
+    void readRow(int i, QVector<QVariant>& values) const;
 
 private:
     friend class ReportData;
@@ -260,7 +262,9 @@ public:
                               const std::vector<QVector<QVariant>>& rows, Database* db = nullptr);
     // The lines one by one to `sink`, none kept; the totals accumulate as the
     // rows pass. Returns the columns and totals (no lines). Throws
-    // ReportCancelled when `cancel` is set between two rows.
+    // ReportCancelled when `cancel` is set between two rows. Without
+    // `detailTexts` the detail lines come with their values and empty texts
+    // (a pass that only counts pages).
     static ReportResult walk(const ReportDef& def, const ReportRowSource& rows, const ReportLineSink& sink,
-                             const std::atomic<bool>* cancel = nullptr);
+                             const std::atomic<bool>* cancel = nullptr, bool detailTexts = true);
 };

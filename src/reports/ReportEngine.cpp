@@ -448,9 +448,12 @@ int ReportEngine::streamPass(const ReportRowSource& rows, int totalPages, const 
 {
     // The columns and totals come with the walk; the layout needs the columns before the first line.
     const QList<ReportColumn> sub = m_def.subDetail ? m_def.subDetail->columns : QList<ReportColumn>();
+    // A pass whose pages nobody sees only counts them: a detail line's height
+    // does not depend on its texts, so they are not made unless a band event may read them.
+    const bool texts = sink || m_def.beforeBand;
     return pass(
         m_def.columns, sub, totalPages, now,
-        [&](const ReportLineSink& each) { ReportData::walk(m_def, rows, each, cancel); }, sink);
+        [&](const ReportLineSink& each) { ReportData::walk(m_def, rows, each, cancel, texts); }, sink);
 }
 
 int ReportEngine::prepare(const ReportRowSource& rows, const QDateTime& now, const PageSink& sink,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -86,6 +87,69 @@ TEST(ReportExport, PdfHoldsHeadingsAndTotalsAsText)
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     // (pdftotext joins the stamp's two blanks into one)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Printed: 07/03/2019 +14:05"))));
+}
+
+// Where pdftotext finds each word of a PDF's first page: its box in points.
+QMap<QString, QRectF> wordBoxes(const QString& file)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
+                                                           QStringLiteral("1"), file, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QMap<QString, QRectF> out;
+    for (const auto& m : word.globalMatch(html))
+        out.insert(m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                   QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+    return out;
+}
+
+// Texts are aligned in their boxes and centred on their line, whether the
+// writer draws them at their baseline (plain one-line texts) or lays them out
+// ("&" asks for the layout).
+TEST(ReportExport, PdfAlignsTextsInTheirColumns)
+{
+    QTemporaryDir dir;
+    const ReportDef def = fixtureReport();
+    const ReportResult result =
+        ReportData::build(def, {QStringLiteral("Desc"), QStringLiteral("Qty"), QStringLiteral("Amount")},
+                          {{QStringLiteral("Coffee, large"), 1200, 30000.5},
+                           {QStringLiteral("Tea"), 3, 45.25},
+                           {QStringLiteral("Fish & Chips"), 2, 17.5}});
+    ReportState state;
+    ReportEngine engine(def, state);
+    engine.prepare(result, kNow);
+    const QString file = dir.filePath(QStringLiteral("r.pdf"));
+    ReportExport::writePdf(engine.render(result, kNow), file);
+    const QMap<QString, QRectF> at = wordBoxes(file);
+    struct Same {
+        const char* what;
+        QList<const char*> words;
+        qreal (*edge)(const QRectF&);
+    } cases[] = {
+        {"left edges", {"Coffee,", "Tea", "Fish"}, [](const QRectF& r) { return r.left(); }},
+        {"right edges of the amounts",
+         {"30,000.50", "45.25", "17.50", "30,063.25"},
+         [](const QRectF& r) { return r.right(); }},
+        {"right edges of the quantities",
+         {"1200", "3", "2", "1,205"},
+         [](const QRectF& r) { return r.right(); }},
+        {"tops on the laid-out line",
+         {"Fish", "&", "Chips", "2", "17.50"},
+         [](const QRectF& r) { return r.top(); }},
+        {"tops on a plain line", {"Tea", "3", "45.25"}, [](const QRectF& r) { return r.top(); }},
+    };
+    for (const Same& c : cases) {
+        for (const char* w : c.words)
+            ASSERT_TRUE(at.contains(QString::fromUtf8(w))) << w;
+        const qreal first = c.edge(at.value(QString::fromUtf8(c.words.first())));
+        for (const char* w : c.words)
+            EXPECT_NEAR(c.edge(at.value(QString::fromUtf8(w))), first, 0.05) << c.what << ": " << w;
+    }
+    // The centred footer text: the middle of the A4 page's width.
+    const QRectF powered = at.value(QStringLiteral("Powered"));
+    const QRectF pos = at.value(QStringLiteral("POS\u00AE"));
+    EXPECT_NEAR((powered.left() + pos.right()) / 2, 595.28 / 2, 0.5);
 }
 
 TEST(ReportExport, WorkbookHoldsHeadingsAndRealNumbers)

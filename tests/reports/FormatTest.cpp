@@ -55,6 +55,25 @@ TEST(FormatNumber, WritesPatternsAsTheReportsUseThem)
             << c.pattern << " with " << c.value;
 }
 
+// The 15 significant digits come from a value's shortest digits when it has
+// few, and from the full conversion when it needs 16 or 17.
+TEST(FormatNumber, RoundsFromFifteenDigitsWhateverTheValuesLength)
+{
+    const PatternCase cases[] = {
+        {"##0.00", 0.1 + 0.2, "0.30"}, // 0.30000000000000004
+        {"0.0000000000000000", 2.0 / 3, "0.6666666666666670"},
+        {"0.0000000000000000", 1234.5, "1234.5000000000000000"},
+        {"0.000000000000000000", 0.000123456789012345678, "0.000123456789012346"},
+        {"######0", 999999999999999.5, "1000000000000000"},
+        {"#,##0", 1e20, "100,000,000,000,000,000,000"},
+        {"0.00", 5e-324, "0.00"},
+        {"##0.00", -0.125, "-0.13"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatNumber(QString::fromLatin1(c.pattern), c.value), QString::fromLatin1(c.expected))
+            << c.pattern << " with " << c.value;
+}
+
 TEST(FormatNumber, TakesPointAndGroupingFromTheLocale)
 {
     const QLocale german(QLocale::German, QLocale::Germany);
