@@ -584,7 +584,14 @@ const std::vector<IndexDef>& Schema::indexes()
                                               {"ix_DOPrint_PrDate", "DOPrint", {"PrDate"}},
                                               {"ix_RMUsage_RMUDate", "RMUsage", {"RMUDate"}},
                                               {"ix_DbtHistory_AccNo", "DbtHistory", {"DbtHistAccNo"}},
-                                              {"ix_PayHistory_Supplier", "PayHistory", {"PayHistSupplier"}}};
+                                              {"ix_PayHistory_Supplier", "PayHistory", {"PayHistSupplier"}},
+                                              // The reports' periods and accounts.
+                                              {"ix_PurHead_PurDate", "PurHead", {"PurDate"}},
+                                              {"ix_PurHead_Supplier", "PurHead", {"PurSupplier"}},
+                                              {"ix_InvHead_Debtor", "InvHead", {"InvDebtor"}},
+                                              {"ix_StkAdjustHist_AdjDate", "StkAdjustHist", {"AdjDate"}},
+                                              {"ix_RMUProd_RMUDate", "RMUProd", {"RMUDate"}},
+                                              {"ix_StkTakeDet_StMId", "StkTakeDet", {"StMId"}}};
     return all;
 }
 
