@@ -1,7 +1,9 @@
 // The stock reports on a demo shop, checked against figures worked out here
 // from the raw Stock and RMUsage rows.
 #include "data/Values.h"
+#include "inventory/Production.h"
 #include "reports/StockReports.h"
+#include "stock/AdjustmentService.h"
 #include "StockCases.h"
 #include "support/DemoShopTest.h"
 
@@ -89,6 +91,99 @@ TEST_P(DemoStockReportsTest, UsageFromSalesMatchesTheUsageRows)
         r.sel.RangeTo = to;
         EXPECT_EQ(print(StockReports::rawMaterialUsageSales(r)), expectedUsage(m_usage, from, to));
     }
+}
+
+// Adjustments on two days and a production run, made on the demo shop through
+// the program's own services, against the rows they wrote.
+TEST_P(DemoStockReportsTest, AdjustmentsAndProductionMatchTheirRows)
+{
+    const QDate first(2024, 5, 11), second(2024, 5, 12);
+    AdjustmentService adjust(db());
+    const auto mark = [this](int nth, double qty, const char* dir) {
+        db().exec(QStringLiteral("update Stock set StkCount = :q, StkAdj = :d where StkCode = :c"),
+                  {{"q", qty}, {"d", dir}, {"c", m_items.at(nth).code}});
+    };
+    const auto adjustments2Days = [&] {
+        mark(0, 2, "+");
+        mark(3, 1.5, "-");
+        mark(5, 4, "+");
+        adjust.apply(QStringLiteral("Anna"), first);
+        mark(3, 2, "+");
+        mark(7, 1, "-");
+        adjust.apply(QStringLiteral("Ben"), second);
+    };
+    VERIFY_SQL(adjustments2Days());
+    Production production(*dm, notifier);
+    notifier.defaultAnswer = true;
+    ASSERT_TRUE(production.open()) << "the demo shop has recipes";
+    Dataset& made = production.items();
+    int runs = 0;
+    for (made.first(); !made.eof() && runs < 2; made.next(), ++runs) {
+        made.edit();
+        made.setValue("StkCount", 3 + runs);
+        ASSERT_TRUE(made.post());
+    }
+    VERIFY_SQL(ASSERT_TRUE(production.save(second)));
+
+    // Independently: each day's adjustments by description, each produced item's raw materials.
+    std::map<QDate, std::map<QString, QString>> byDay;
+    const auto readAdjustments = [&] {
+        Database::Rows r = db().select(QStringLiteral("select AdjDate, AdjCode, AdjDesc, AdjUser, AdjType, "
+                                                      "AdjPrevLev, AdjQty, AdjNewLev from StkAdjustHist"));
+        while (r.next())
+            byDay[Values::toDate(r.value(0))][Values::toString(r.value(2))] =
+                QStringList{Values::toString(r.value(1)),         Values::toString(r.value(2)),
+                            Values::toString(r.value(3)),         Values::toString(r.value(4)),
+                            amount(Values::toDouble(r.value(5))), amount(Values::toDouble(r.value(6))),
+                            amount(Values::toDouble(r.value(7)))}
+                    .join(u'|');
+    };
+    VERIFY_SQL(readAdjustments());
+    QStringList adjustments;
+    for (const auto& [day, lines] : byDay) {
+        adjustments << QStringLiteral("# ") + day.toString(QStringLiteral("dd/MM/yyyy"));
+        for (const auto& [desc, line] : lines)
+            adjustments << line;
+    }
+    ASSERT_EQ(byDay.size(), 2u);
+
+    struct Sum {
+        QString itemDesc;
+        double used = 0, cost = 0, made = 0;
+    };
+    std::map<QString, std::map<std::pair<QString, QString>, Sum>> byItem;
+    const auto readProduction = [&] {
+        Database::Rows r = db().select(QStringLiteral(
+            "select RMUStkCode, RMUProdDesc, RMUDesc, RMUProduct, RMUQty, RMUCost, RMUProdQty from RMUProd"));
+        while (r.next()) {
+            Sum& s = byItem[Values::toString(r.value(0))]
+                           [{Values::toString(r.value(2)), Values::toString(r.value(3))}];
+            s.itemDesc = Values::toString(r.value(1));
+            s.used += Values::toDouble(r.value(4));
+            s.cost += Values::toDouble(r.value(5));
+            s.made += Values::toDouble(r.value(6));
+        }
+    };
+    VERIFY_SQL(readProduction());
+    QStringList produced;
+    for (const auto& [item, raws] : byItem) {
+        produced << QStringLiteral("# ") + raws.begin()->second.itemDesc;
+        for (const auto& [raw, s] : raws)
+            produced << QStringList{raw.first,      amount(s.made ? s.used / s.made : 0),
+                                    amount(s.made), amount(s.used),
+                                    amount(s.cost), amount(s.cost && s.used ? s.cost / s.used : 0)}
+                            .join(u'|');
+    }
+    ASSERT_EQ(byItem.size(), 2u);
+
+    ReportRequest r;
+    r.sel.RangeFrom = first;
+    r.sel.RangeTo = second;
+    EXPECT_EQ(print(StockReports::adjustmentHistory(r)), adjustments);
+    EXPECT_EQ(print(StockReports::rawMaterialUsageProduction(r)), produced);
+    r.sel.RangeFrom = r.sel.RangeTo = second.addDays(1);
+    EXPECT_TRUE(print(StockReports::adjustmentHistory(r)).isEmpty());
+    EXPECT_TRUE(print(StockReports::rawMaterialUsageProduction(r)).isEmpty());
 }
 
 BRINVOLT_ENGINES(DemoStockReportsTest);
