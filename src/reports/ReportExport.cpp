@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -422,11 +423,31 @@ QString csvField(const QString& t)
     return u'"' + q + u'"';
 }
 
+// A summary block's value printed as a number (a total, a count, a
+// percentage) as a plain number with the decimals it printed; any other
+// value (a name, an empty cell) as printed.
+QString plainBlockValue(const QString& printed)
+{
+    const QLocale locale;
+    const QString t = printed.trimmed();
+    bool ok = false;
+    const double d = locale.toDouble(t, &ok);
+    if (t.isEmpty() || !ok)
+        return printed;
+    const qsizetype point = t.indexOf(locale.decimalPoint());
+    return QString::number(d, 'f', point < 0 ? 0 : int(t.size() - point - 1));
+}
+
 // A line's cells: numbers as plain numbers, everything else as printed.
 QStringList csvCells(const ReportLine& line, const QList<ReportColumn>& cols)
 {
     QStringList cells = line.texts;
-    if (line.block || line.kind == BandKind::GroupHeader)
+    if (line.block) {
+        for (QString& cell : cells)
+            cell = plainBlockValue(cell);
+        return cells;
+    }
+    if (line.kind == BandKind::GroupHeader)
         return cells;
     for (int c = 0; c < cells.size() && c < cols.size() && c < line.values.size(); ++c) {
         const bool number = cols.at(c).kind == ReportColumn::Kind::Number;

@@ -324,7 +324,9 @@ TEST_P(ItemRankingReportsTest, CommandLineWritesEachReport)
             EXPECT_TRUE(inPdf.contains(QStringLiteral("ROYALTY DECLARATION"))) << inPdf.toStdString();
             EXPECT_TRUE(inPdf.contains(QStringLiteral("50.00"))) << inPdf.toStdString();
             EXPECT_TRUE(inPdf.contains(QLatin1String(shows))) << inPdf.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("Royalty Payable"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Royalty Payable,50.00\r\n"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Total Turnover for period,1000.00\r\n")))
+                << text.toStdString();
         } else {
             EXPECT_TRUE(text.contains(QLatin1String(shows))) << text.toStdString();
             EXPECT_TRUE(inPdf.contains(QStringLiteral(" for period 01/03/2019 to 03/03/2019")))

@@ -330,7 +330,11 @@ TEST_P(VatReportsTest, CommandLineWritesEachVatReport)
             for (int i = 0; i < block.size(); ++i) {
                 const QStringList cv = block.at(i).split(u'|');
                 EXPECT_TRUE(rows.at(i + 1).startsWith(cv.first())) << rows.at(i + 1).toStdString();
-                EXPECT_TRUE(rows.at(i + 1).contains(cv.last())) << rows.at(i + 1).toStdString();
+                // the file holds the figure as a plain number
+                const QString plain = QString(cv.last()).remove(u',');
+                if (!plain.isEmpty())
+                    EXPECT_TRUE(rows.at(i + 1).endsWith(u',' + plain)) << rows.at(i + 1).toStdString();
+                EXPECT_FALSE(rows.at(i + 1).contains(u'"')) << rows.at(i + 1).toStdString();
                 EXPECT_TRUE(printed.contains(cv.last())) << cv.last().toStdString();
                 EXPECT_TRUE(printed.contains(cv.first().trimmed())) << cv.first().toStdString();
             }
