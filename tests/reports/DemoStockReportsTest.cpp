@@ -147,17 +147,13 @@ TEST_P(DemoStockReportsTest, AdjustmentsAndProductionMatchTheirRows)
     }
     ASSERT_EQ(byDay.size(), 2u);
 
-    struct Sum {
-        QString itemDesc;
-        double used = 0, cost = 0, made = 0;
-    };
-    std::map<QString, std::map<std::pair<QString, QString>, Sum>> byItem;
+    ProducedSums byItem;
     const auto readProduction = [&] {
         Database::Rows r = db().select(QStringLiteral(
             "select RMUStkCode, RMUProdDesc, RMUDesc, RMUProduct, RMUQty, RMUCost, RMUProdQty from RMUProd"));
         while (r.next()) {
-            Sum& s = byItem[Values::toString(r.value(0))]
-                           [{Values::toString(r.value(2)), Values::toString(r.value(3))}];
+            ProducedSum& s = byItem[Values::toString(r.value(0))]
+                                   [{Values::toString(r.value(2)), Values::toString(r.value(3))}];
             s.itemDesc = Values::toString(r.value(1));
             s.used += Values::toDouble(r.value(4));
             s.cost += Values::toDouble(r.value(5));
@@ -165,15 +161,7 @@ TEST_P(DemoStockReportsTest, AdjustmentsAndProductionMatchTheirRows)
         }
     };
     VERIFY_SQL(readProduction());
-    QStringList produced;
-    for (const auto& [item, raws] : byItem) {
-        produced << QStringLiteral("# ") + raws.begin()->second.itemDesc;
-        for (const auto& [raw, s] : raws)
-            produced << QStringList{raw.first,      amount(s.made ? s.used / s.made : 0),
-                                    amount(s.made), amount(s.used),
-                                    amount(s.cost), amount(s.cost && s.used ? s.cost / s.used : 0)}
-                            .join(u'|');
-    }
+    const QStringList produced = expectedProduction(byItem);
     ASSERT_EQ(byItem.size(), 2u);
 
     ReportRequest r;

@@ -146,6 +146,29 @@ inline QStringList expectedUsage(const std::vector<Usage>& rows, const QDate& fr
     return out;
 }
 
+// What one raw material of one produced item adds up to over the period.
+struct ProducedSum {
+    QString itemDesc;
+    double used = 0, cost = 0, made = 0;
+};
+// Produced item -> (raw material description, raw material code) -> sums.
+using ProducedSums = std::map<QString, std::map<std::pair<QString, QString>, ProducedSum>>;
+
+// The production usage: a heading per produced item, a line per raw material.
+inline QStringList expectedProduction(const ProducedSums& byItem)
+{
+    QStringList out;
+    for (const auto& [item, raws] : byItem) {
+        out << QStringLiteral("# ") + raws.begin()->second.itemDesc;
+        for (const auto& [raw, s] : raws)
+            out << QStringList{raw.first,      amount(s.made ? s.used / s.made : 0),
+                               amount(s.made), amount(s.used),
+                               amount(s.cost), amount(s.cost && s.used ? s.cost / s.used : 0)}
+                       .join(u'|');
+    }
+    return out;
+}
+
 // The CSV rows of lines in the form of linesOf(): a heading alone, the
 // summary's caption in its first cell, numbers without grouping.
 inline QStringList csvRows(const QStringList& lines)

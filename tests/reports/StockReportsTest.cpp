@@ -92,29 +92,16 @@ QStringList expectedAdjustments(const PeriodCase& p)
 
 QStringList expectedProduction(const PeriodCase& p)
 {
-    struct Sum {
-        QString itemDesc;
-        double used = 0, cost = 0, made = 0;
-    };
-    std::map<QString, std::map<std::pair<QString, QString>, Sum>> byItem; // item, (raw desc, raw code)
+    ProducedSums byItem;
     for (const Produced& r : kProduced)
         if (p.inside(r.date)) {
-            Sum& s = byItem[QLatin1String(r.item)][{QLatin1String(r.rawDesc), QLatin1String(r.raw)}];
+            ProducedSum& s = byItem[QLatin1String(r.item)][{QLatin1String(r.rawDesc), QLatin1String(r.raw)}];
             s.itemDesc = QLatin1String(r.itemDesc);
             s.used += r.used;
             s.cost += r.cost;
             s.made += r.made;
         }
-    QStringList out;
-    for (const auto& [item, raws] : byItem) {
-        out << QStringLiteral("# ") + raws.begin()->second.itemDesc;
-        for (const auto& [raw, s] : raws)
-            out << QStringList{raw.first,      amount(s.made ? s.used / s.made : 0),
-                               amount(s.made), amount(s.used),
-                               amount(s.cost), amount(s.cost && s.used ? s.cost / s.used : 0)}
-                       .join(u'|');
-    }
-    return out;
+    return StockCases::expectedProduction(byItem);
 }
 
 class StockReportsTest : public EngineTest {
