@@ -1,6 +1,7 @@
 // The top items, dormant items and royalty reports, checked against figures
 // worked out here from the fixture's rows.
 #include "cli/Cli.h"
+#include "FixtureTest.h"
 #include "PeriodCases.h"
 #include "reports/Format.h"
 #include "reports/SalesReports.h"
@@ -83,19 +84,10 @@ bool ranked(const QString& plu)
     return !plu.trimmed().isEmpty() && !plu.startsWith(QLatin1String("999999999"));
 }
 
-class ItemRankingReportsTest : public EngineTest {
+class ItemRankingReportsTest : public FixtureTest {
 protected:
-    void SetUp() override
+    void insertFixture() override
     {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        VERIFY_SQL(insertFixture());
-    }
-
-    void insertFixture()
-    {
-        Transaction t(db());
         for (const auto& s : kStock)
             db().exec(QStringLiteral("insert into Stock (StkCode, StkDesc) values (:c, :d)"),
                       {{"c", s[0]}, {"d", s[1]}});
@@ -112,7 +104,6 @@ protected:
                 QStringLiteral("insert into StockSlave (StkSlvMaster, StkSlvCode, StkSlvQty) values (:m, "
                                ":s, :q)"),
                 {{"m", k.master}, {"s", k.slave}, {"q", k.qty}});
-        t.commit();
     }
 
     void insertLine(const Line& l)

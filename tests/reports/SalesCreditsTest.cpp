@@ -1,6 +1,7 @@
 // The discount, void, price override and order type reports, checked against
 // figures worked out here from the fixture's rows.
 #include "cli/Cli.h"
+#include "FixtureTest.h"
 #include "PeriodCases.h"
 #include "reports/Format.h"
 #include "reports/ReportCatalog.h"
@@ -81,19 +82,10 @@ struct Printed {
     QStringList summary;
 };
 
-class SalesCreditsTest : public EngineTest {
+class SalesCreditsTest : public FixtureTest {
 protected:
-    void SetUp() override
+    void insertFixture() override
     {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        VERIFY_SQL(insertFixture());
-    }
-
-    void insertFixture()
-    {
-        Transaction t(db());
         const QVariant noText(QMetaType::fromType<QString>()), noNumber(QMetaType::fromType<double>());
         for (const auto& i : kInvoices)
             db().exec(QStringLiteral(
@@ -119,7 +111,6 @@ protected:
                  {"tot", l.total},
                  {"vat", l.vatAmt},
                  {"type", l.type}});
-        t.commit();
     }
 
     void fetch(const ReportDef& def, ReportResult& r) { VERIFY_SQL(r = ReportData::fetch(def, db())); }

@@ -2,6 +2,7 @@
 // fixture's rows: the department lists for all departments and for each one,
 // the history and usage lists for a period, one day and an empty period.
 #include "reports/StockReports.h"
+#include "FixtureTest.h"
 #include "reports/ReportCatalog.h"
 #include "StockCases.h"
 #include "support/CliRun.h"
@@ -104,19 +105,10 @@ QStringList expectedProduction(const PeriodCase& p)
     return StockCases::expectedProduction(byItem);
 }
 
-class StockReportsTest : public EngineTest {
+class StockReportsTest : public FixtureTest {
 protected:
-    void SetUp() override
+    void insertFixture() override
     {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        VERIFY_SQL(insertFixture());
-    }
-
-    void insertFixture()
-    {
-        Transaction t(db());
         for (const char* dept : {"DRINKS", "FOOD", "Mum's"})
             db().exec(QStringLiteral("insert into Dept (DeptName) values (:d)"), {{"d", dept}});
         for (const Item& i : kItems)
@@ -161,7 +153,6 @@ protected:
                        {"cost", p.cost},
                        {"made", p.made},
                        {"date", p.date}});
-        t.commit();
     }
 
     void fetch(const ReportDef& def, ReportResult& r) { VERIFY_SQL(r = ReportData::fetch(def, db())); }
