@@ -72,15 +72,18 @@ QString SearchIndexes::operatorSchema()
 
 bool SearchIndexes::upToDate(const Catalog& catalog)
 {
-    // What this user may not make is not retried at every start.
-    if (!available() || !allowed())
+    if (!available())
         return true;
     if (m_db.engine() == Engine::Sqlite)
         return !catalog.hasTable(QStringLiteral("Stock")) || StockTextIndex(m_db).present();
     const auto& all = Schema::searchIndexes();
-    return extensionInstalled() && std::all_of(all.cbegin(), all.cend(), [&catalog](const IndexDef& i) {
-               return catalog.indexes.contains(i.name.toLower()) || !catalog.hasTable(i.table);
-           });
+    const bool made =
+        extensionInstalled() && std::all_of(all.cbegin(), all.cend(), [&catalog](const IndexDef& i) {
+            return catalog.indexes.contains(i.name.toLower()) || !catalog.hasTable(i.table);
+        });
+    // What this user may not make is not retried at every start; the rights
+    // are asked only when something is missing.
+    return made || !allowed();
 }
 
 QString SearchIndexes::createIndex(const IndexDef& index, const QString& opSchema) const

@@ -46,14 +46,12 @@ Statement StockList::buildSearch(const QString& text) const
 
 void StockList::search(const QString& text)
 {
-    m_last = buildSearch(text);
-    m_lastText = text;
-    m_items.open(m_last);
+    run(buildSearch(text), text);
 }
 
 void StockList::searchAsTyped(const QString& text)
 {
-    const Statement next = buildSearch(text);
+    Statement next = buildSearch(text);
     // A first or second character typed over the whole list leaves it as it
     // is: reading every item again would only show the same rows.
     if (!kit::searchApplies(text) && items().isOpen() && next.sql == m_last.sql &&
@@ -61,7 +59,14 @@ void StockList::searchAsTyped(const QString& text)
         m_lastText = text;
         return;
     }
-    search(text);
+    run(std::move(next), text);
+}
+
+void StockList::run(Statement statement, const QString& text)
+{
+    m_last = std::move(statement);
+    m_lastText = text;
+    m_items.open(m_last);
 }
 
 Dataset& StockList::items()

@@ -39,6 +39,8 @@ public:
     void close();
 
 private:
+    void run(Statement statement, const QString& text);
+
     TDM& m_dm;
     ItemQueries& m_items;
     Notifier& m_notifier;
