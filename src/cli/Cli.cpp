@@ -23,7 +23,9 @@ const std::vector<CliCommand>& commands()
                         "list the tables"),
          initCommand},
         {QStringLiteral("report"),
-         QStringLiteral("print a report to PDF, workbook or CSV (report --list lists them)"), reportCommand},
+         QStringLiteral(
+             "print a report to PDF, workbook or CSV, or mail it as a PDF (report --list lists them)"),
+         reportCommand},
         {QStringLiteral("demo"),
          QStringLiteral("fill a database that holds no data with a demo shop and its trading history"),
          demoCommand},
@@ -68,6 +70,7 @@ const CliCommand* findCommand(const QString& name)
 void usage(QTextStream& s)
 {
     s << "usage: brinvolt-cli [--db URL] COMMAND [options]\n"
+         "       brinvolt-cli --version\n"
          "  URL: sqlite:PATH or postgresql://user[:password]@host:port/Dravik\n"
          "  without --db the connection stored by the program is used\n"
          "commands:\n";
@@ -260,6 +263,7 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err, Connecti
 {
     CliOptions global(QString(), QStringLiteral("COMMAND"), QString());
     global.add(QStringLiteral("db"), QStringLiteral("URL"), QStringLiteral("the database"));
+    global.flag(QStringLiteral("version"), QStringLiteral("print the version"));
     global.stopAtCommand();
     if (!global.parse(args)) {
         err << "brinvolt-cli: " << global.error() << Qt::endl;
@@ -267,6 +271,10 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err, Connecti
     }
     if (global.helpAsked()) {
         usage(out);
+        return CliExit::Done;
+    }
+    if (global.isSet(QStringLiteral("version"))) {
+        out << "brinvolt-cli " << BRINVOLT_VERSION << Qt::endl;
         return CliExit::Done;
     }
     const QStringList rest = global.positional();

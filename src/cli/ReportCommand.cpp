@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/CliOptions.h"
+#include "cli/ReportMailing.h"
 #include "data/Notifier.h"
 #include "data/TDM.h"
 #include "data/Values.h"
@@ -47,7 +48,8 @@ void declareOptions(CliOptions& o, const ReportEntry& entry)
     o.add(QStringLiteral("xlsx"), QStringLiteral("FILE"),
           QStringLiteral("write a workbook (.XLSX added when missing)"));
     o.add(QStringLiteral("csv"), QStringLiteral("FILE"), QStringLiteral("write the rows and totals as CSV"));
-    o.note(QStringLiteral("Without an output file the CSV goes to standard output."));
+    ReportMailing::declareOptions(o);
+    o.note(QStringLiteral("Without an output file or --mail the CSV goes to standard output."));
 }
 
 // The value of an option the report has and was given, or nullopt.
@@ -170,7 +172,7 @@ void writeCsvTo(QTextStream& out, const StreamedReport& report)
 
 // Each output lays the report out again from its rows: a long report never
 // has all its lines or pages in memory.
-void writeOutputs(CliContext& ctx, const CliOptions& o, const StreamedReport& r)
+void writeOutputs(CliContext& ctx, const CliOptions& o, const StreamedReport& r, bool mailed)
 {
     if (o.isSet(QStringLiteral("pdf")))
         ReportExport::writePdf(r, o.value(QStringLiteral("pdf")));
@@ -179,7 +181,7 @@ void writeOutputs(CliContext& ctx, const CliOptions& o, const StreamedReport& r)
             r, ReportExport::withExtension(o.value(QStringLiteral("xlsx")), QStringLiteral(".XLSX")));
     if (o.isSet(QStringLiteral("csv")))
         ReportExport::writeCsv(r, o.value(QStringLiteral("csv")));
-    if (!o.isSet(QStringLiteral("pdf")) && !o.isSet(QStringLiteral("xlsx")) &&
+    if (!mailed && !o.isSet(QStringLiteral("pdf")) && !o.isSet(QStringLiteral("xlsx")) &&
         !o.isSet(QStringLiteral("csv")))
         writeCsvTo(ctx.out, r);
     int details = 0;
@@ -234,6 +236,9 @@ int reportCommand(CliContext& ctx)
     request.mode = entry->mode;
     if (const QString problem = readFilters(options, *entry, request); !problem.isEmpty())
         return ctx.fail(CliExit::Usage, problem);
+    ReportMailing mail;
+    if (const auto code = mail.readOptions(ctx, options))
+        return *code;
     TDM dm(ctx.notifier);
     if (!ctx.connect(dm, CliContext::Access::ReadOnly))
         return CliExit::Usage;
@@ -250,11 +255,14 @@ int reportCommand(CliContext& ctx)
     // The petty cash dialog's own refusal of a period ending before it starts.
     if (entry->filters.testFlag(ReportFilter::Reason) && s.RangeTo < s.RangeFrom)
         return ctx.fail(CliExit::Usage, QStringLiteral("Incorrect Date Sequence"));
+    if (const auto code = mail.wanted() ? mail.prepare(ctx, db) : std::nullopt)
+        return *code;
     request.businessName = ReportCatalog::businessName(db);
     request.retailPriceMode =
         Values::toInt(db.scalar(QStringLiteral("select RetailPriceMode from System limit 1")));
     request.db = &db;
     ReportState state;
-    writeOutputs(ctx, options, streamReport(entry->build(request), state, db));
-    return CliExit::Done;
+    const StreamedReport report = streamReport(entry->build(request), state, db);
+    writeOutputs(ctx, options, report, mail.wanted());
+    return mail.wanted() ? mail.send(ctx, report, request.businessName) : CliExit::Done;
 }

@@ -142,6 +142,17 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user)
     return n;
 }
 
+// The server's last refusal (a 4xx or 5xx reply), kept from the client's
+// trace. Only the server's replies are looked at: the commands sent carry
+// the credentials.
+int keepRefusal(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    if (type != CURLINFO_HEADER_IN || size == 0 || (data[0] != '4' && data[0] != '5'))
+        return 0;
+    *static_cast<QByteArray*>(user) = QByteArray(data, qsizetype(size)).trimmed();
+    return 0;
+}
+
 // Owns the easy handle and the recipient list.
 struct CurlHandle {
     CURL* curl = curl_easy_init();
@@ -198,17 +209,29 @@ void sendMail(const MailSettings& s, const MailMessage& m)
     curl_easy_setopt(h.curl, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(h.curl, CURLOPT_TIMEOUT, 180L);
     curl_easy_setopt(h.curl, CURLOPT_NOSIGNAL, 1L);
+    QByteArray refusal;
+    curl_easy_setopt(h.curl, CURLOPT_DEBUGFUNCTION, keepRefusal);
+    curl_easy_setopt(h.curl, CURLOPT_DEBUGDATA, &refusal);
+    curl_easy_setopt(h.curl, CURLOPT_VERBOSE, 1L); // feeds keepRefusal; prints nothing
     const CURLcode rc = curl_easy_perform(h.curl);
-    if (rc != CURLE_OK)
-        throw MailError(error[0] ? error : curl_easy_strerror(rc));
+    if (rc == CURLE_OK)
+        return;
+    std::string text = error[0] ? error : curl_easy_strerror(rc);
+    if (!refusal.isEmpty())
+        text += " (the server said: " + refusal.replace('\r', ' ').replace('\n', ' ').toStdString() + ')';
+    throw MailError(text);
+}
+
+QString reportMailPath(const QString& folder, const QString& title)
+{
+    return QDir(folder).filePath(QString(title).replace(u' ', u'_') + QStringLiteral(".pdf"));
 }
 
 bool mailReport(const QString& reportTitle, const std::function<void(const QString&)>& writePdf,
                 const QString& businessName, const MailSettings& settings,
                 const QList<MailRecipient>& recipients, Notifier& notifier, const QString& folder)
 {
-    QString title = reportTitle;
-    const QString path = QDir(folder).filePath(title.replace(u' ', u'_') + QStringLiteral(".pdf"));
+    const QString path = reportMailPath(folder, reportTitle);
     bool noticeOpen = false;
     try {
         writePdf(path);

@@ -58,8 +58,13 @@ MailMessage reportMail(const QString& title, const QString& businessName, const 
                        const QList<MailRecipient>& recipients, const QString& attachmentPath);
 // The message as sent (MIME, CR LF line ends, the attachment in base64).
 QByteArray mimeMessage(const MailMessage& m);
-// Sends through the SMTP server; throws MailError with the client's error text.
+// Sends through the SMTP server; throws MailError with the client's error text
+// and, when the server refused, its last reply ("535 5.7.8 ...").
 void sendMail(const MailSettings& settings, const MailMessage& message);
+
+// Where a mailed report's PDF is written: <title with "_" for blanks>.pdf in
+// `folder`; the recipients see that name.
+QString reportMailPath(const QString& folder, const QString& title);
 
 // The preview's e-mail button: writes the rendered report as
 // <title with "_" for blanks>.pdf in `folder`, sends it to the mail list,

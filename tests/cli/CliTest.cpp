@@ -20,7 +20,7 @@ QStringList optionsIn(const QString& help)
     return names;
 }
 
-// Every report's own options: its filters' and the three outputs.
+// Every report's own options: its filters', the three outputs and the mail's.
 QStringList expectedOptions(const ReportEntry& e)
 {
     QStringList names{QStringLiteral("help")};
@@ -41,7 +41,7 @@ QStringList expectedOptions(const ReportEntry& e)
     for (const auto& [filter, options] : byFilter)
         if (e.filters.testFlag(filter))
             names += options;
-    return names + QStringList{"pdf", "xlsx", "csv"};
+    return names + QStringList{"pdf", "xlsx", "csv", "mail", "mail-to", "smtp-port", "smtp-tls", "smtp-ca"};
 }
 
 TEST(CliHelp, EveryCommandAndReportPrintsItsHelpOnStdout)
@@ -85,9 +85,19 @@ TEST(CliHelp, AReportsHelpListsExactlyTheOptionsItHonours)
     // The item turnover list honours every sales filter, the invoice summary only the period.
     EXPECT_EQ(expectedOptions(*ReportCatalog::find("item-turnover")),
               QStringList({"help", "from", "to", "time-from", "time-to", "department", "item", "till", "pdf",
-                           "xlsx", "csv"}));
+                           "xlsx", "csv", "mail", "mail-to", "smtp-port", "smtp-tls", "smtp-ca"}));
     EXPECT_EQ(expectedOptions(*ReportCatalog::find("invoice-summary")),
-              QStringList({"help", "from", "to", "pdf", "xlsx", "csv"}));
+              QStringList({"help", "from", "to", "pdf", "xlsx", "csv", "mail", "mail-to", "smtp-port",
+                           "smtp-tls", "smtp-ca"}));
+}
+
+// The manual page is made from --help and --version.
+TEST(CliHelp, VersionPrintsTheToolAndItsVersion)
+{
+    const CliRun r = cli({"--version"});
+    EXPECT_EQ(r.code, CliExit::Done);
+    EXPECT_EQ(r.out, QStringLiteral("brinvolt-cli %1\n").arg(QStringLiteral(BRINVOLT_VERSION)));
+    EXPECT_TRUE(r.err.isEmpty());
 }
 
 TEST(CliHelp, ListPrintsTheUniqueNamesWithTheirTitles)

@@ -1,6 +1,7 @@
 # A loopback SMTP server for the mail tests: records each message (and each
 # login) as JSON in a folder. Modes: starttls, implicit (TLS from the first
-# byte), plain (offers no TLS).
+# byte), plain (offers no TLS). Attachments are kept beside the record under
+# their own names; a recipient at refused.example.com is refused.
 import email, email.policy, json, os, ssl, sys, time
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
@@ -18,10 +19,17 @@ def authenticator(server, session, envelope, mechanism, auth_data):
     if ok:
         record("login.json", {"login": auth_data.login.decode(), "password": auth_data.password.decode()})
         ok = auth_data.login == b"shop@example.com" and auth_data.password == b"s3cret pass"
-    return AuthResult(success=ok)
+    # handled=False: a refusal is answered "535 ..." instead of left unanswered.
+    return AuthResult(success=ok, handled=False)
 
 
 class Handler:
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.endswith("@refused.example.com"):
+            return "550 5.1.1 <%s>: mailbox unavailable" % address
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
     async def handle_DATA(self, server, session, envelope):
         msg = email.message_from_bytes(envelope.content, policy=email.policy.default)
         body, attachments = "", []
@@ -30,6 +38,8 @@ class Handler:
                 continue
             if part.get_filename():
                 data = part.get_payload(decode=True)
+                with open(os.path.join(out_dir, os.path.basename(part.get_filename())), "wb") as f:
+                    f.write(data)
                 attachments.append({"name": part.get_filename(), "size": len(data), "head": data[:5].decode("latin-1")})
             else:
                 body = part.get_payload(decode=True).decode("utf-8")
