@@ -3,7 +3,7 @@ BUILD    ?= build
 DB_FILE  ?= $(HOME)/.local/share/Brinvolt/Dravik.sqlite
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run run-demo test bench screenshots format clean
+.PHONY: deps configure build run run-demo test bench screenshots package format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,6 +34,11 @@ test: build
 
 bench: build
 	@bash scripts/run-bench.sh "$(BUILD)"
+
+# The Debian package of the program and the tool (CPack), written to $(BUILD).
+package: build
+	@cd $(BUILD) && rm -f brinvolt_*.deb && (cpack -G DEB > cpack.log 2>&1 || { cat cpack.log; exit 1; })
+	@ls $(BUILD)/brinvolt_*.deb
 
 screenshots: build
 	@bash scripts/screenshots.sh screenshots

@@ -1,5 +1,6 @@
 #include "app/AppWiring.h"
 
+#include "app/BrandPictures.h"
 #include "app/BrinvoltApplication.h"
 #include "biometric/FPReader.h"
 #include "biometric/FprintDevice.h"
@@ -13,6 +14,7 @@
 #include "ui/TfrmFPReader.h"
 
 #include <QIcon>
+#include <QPixmap>
 
 std::unique_ptr<Notifier> makeProgramNotifier()
 {
@@ -69,6 +71,9 @@ LoginFunction programLogin()
 void setUpApplication(BrinvoltApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("Brinvolt"));
+    // The desktop entry the package installs, and its mark on the windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("brinvolt"));
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(BrandPictures::productMark(256))));
     // Without a desktop session there is no theme; the one installed with the system is used.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
         QIcon::setThemeName(QStringLiteral("Adwaita"));

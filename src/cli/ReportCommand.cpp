@@ -195,8 +195,10 @@ int reportListOrHelp(CliContext& ctx)
 {
     CliOptions options(
         QStringLiteral("report"), QStringLiteral("NAME"),
-        QStringLiteral("Prints a report without a window. report NAME --help lists the options "
-                       "of that report."));
+        QStringLiteral(
+            "Prints a report without a window: as CSV on standard output, to --pdf, --xlsx or --csv "
+            "files, or mailed as a PDF with --mail (to the report mail list, or to each --mail-to "
+            "ADDRESS). report NAME --help lists the options of that report."));
     options.flag(QStringLiteral("list"), QStringLiteral("list the reports' names and titles"));
     if (const auto code = ctx.parse(options))
         return *code;
