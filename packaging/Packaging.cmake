@@ -25,7 +25,7 @@ find_program(HELP2MAN help2man REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(man_page ${CMAKE_BINARY_DIR}/packaging/brinvolt-cli.1.gz)
 add_custom_command(OUTPUT ${man_page}
-    COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/manpage.py $<TARGET_FILE:brinvolt-cli> ${man_page}
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/manpage.py $<TARGET_FILE:brinvolt-cli> ${man_page} ${HELP2MAN}
     DEPENDS brinvolt-cli ${CMAKE_CURRENT_LIST_DIR}/manpage.py VERBATIM)
 list(APPEND brinvolt_package_files ${man_page})
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

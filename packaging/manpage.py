@@ -4,7 +4,7 @@ never says other than the tool: help2man reads --help and --version; every
 command's help (and its subcommands') and the report names are added as
 sections of their own.
 
-    packaging/manpage.py CLI OUT.1.gz
+    packaging/manpage.py CLI OUT.1.gz [HELP2MAN]
 """
 import gzip
 import os
@@ -14,6 +14,7 @@ import sys
 import tempfile
 
 cli, out = sys.argv[1], sys.argv[2]
+help2man = sys.argv[3] if len(sys.argv) > 3 else "help2man"
 
 
 def tool(*args):
@@ -94,7 +95,7 @@ with tempfile.TemporaryDirectory() as tmp:
     with open(include, "w") as f:
         f.write("\n".join(sections) + "\n")
     page = os.path.join(tmp, "brinvolt-cli.1")
-    subprocess.run(["help2man", "--no-info", "--section", "1", "--include", include,
+    subprocess.run([help2man, "--no-info", "--section", "1", "--include", include,
                     "--name", "command-line tool of the Brinvolt back office", "--output", page, cli], check=True)
     with open(page, "rb") as src, open(out, "wb") as dst:
         # No name or time in the gzip header: the same page gives the same bytes.
