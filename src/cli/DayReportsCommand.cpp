@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/CliOptions.h"
+#include "cli/ReportMailing.h"
 #include "data/TDM.h"
 #include "dayend/DayReprint.h"
 #include "reports/ReportCatalog.h"
@@ -18,10 +19,13 @@ void declareOptions(CliOptions& o)
           QStringLiteral("only reports of this day or earlier"));
     o.add(QStringLiteral("show"), QStringLiteral("ID"),
           QStringLiteral("print the text stored for the report"));
-    o.add(QStringLiteral("reprint"), QStringLiteral("ID"),
+    o.add(QStringLiteral("reprint"), QStringLiteral("ID|latest"),
           QStringLiteral("write the reprint of the report (the cash-up as stored, an X-report or day end "
-                         "recomputed from the day's sales) to the --pdf file"));
+                         "recomputed from the day's sales) to the --pdf file, or mail it with --mail; "
+                         "latest: the newest stored report of --type (D when not given) within --from "
+                         "and --to"));
     o.add(QStringLiteral("pdf"), QStringLiteral("FILE"), QStringLiteral("the PDF the reprint is written to"));
+    ReportMailing::declareOptions(o);
     o.note(
         QStringLiteral("Without --show or --reprint the stored reports are listed, newest first: id, type, "
                        "date and time, till, serial and waiter."));
@@ -32,6 +36,7 @@ struct Request {
     StoredDayReports::Filter filter;
     int show = 0;
     int reprint = 0;
+    bool latest = false; // --reprint latest: the newest report the filter lists
     QString pdf;
 };
 
@@ -43,35 +48,58 @@ int idOf(const QString& text)
     return ok && id > 0 ? id : 0;
 }
 
-// The options' values; returns the problem as one line, or empty.
-QString readRequest(const CliOptions& o, Request& r)
+// --type, --from and --to; returns the problem as one line, or empty.
+QString readFilter(const CliOptions& o, StoredDayReports::Filter& filter)
 {
-    const bool listing =
-        o.isSet(QStringLiteral("type")) || o.isSet(QStringLiteral("from")) || o.isSet(QStringLiteral("to"));
-    const bool show = o.isSet(QStringLiteral("show")), reprint = o.isSet(QStringLiteral("reprint"));
-    if (int(listing) + int(show) + int(reprint) > 1)
-        return QStringLiteral("--show, --reprint and the list's --type, --from and --to go one at a time");
-    if (o.isSet(QStringLiteral("pdf")) != reprint)
-        return reprint ? QStringLiteral("--reprint needs --pdf FILE")
-                       : QStringLiteral("--pdf goes with --reprint");
-    for (const auto& [name, target] : {std::pair{"show", &r.show}, std::pair{"reprint", &r.reprint}}) {
-        const QString n = QString::fromLatin1(name);
-        if (o.isSet(n) && (*target = idOf(o.value(n))) == 0)
-            return QStringLiteral("--%1 needs the id of a stored report, not \"%2\"").arg(n, o.value(n));
-    }
-    r.pdf = o.value(QStringLiteral("pdf"));
     if (o.isSet(QStringLiteral("type"))) {
-        r.filter.type = o.value(QStringLiteral("type"));
-        if (!StoredDayReports::types().contains(r.filter.type))
-            return QStringLiteral("--type needs C, X or D, not \"%1\"").arg(r.filter.type);
+        filter.type = o.value(QStringLiteral("type"));
+        if (!StoredDayReports::types().contains(filter.type))
+            return QStringLiteral("--type needs C, X or D, not \"%1\"").arg(filter.type);
     }
-    for (const auto& [name, date] : {std::pair{"from", &r.filter.from}, std::pair{"to", &r.filter.to}}) {
+    for (const auto& [name, date] : {std::pair{"from", &filter.from}, std::pair{"to", &filter.to}}) {
         const QString n = QString::fromLatin1(name);
         if (o.isSet(n) && !(*date = QDate::fromString(o.value(n), u"yyyy-MM-dd")).isValid())
             return QStringLiteral("--%1 needs a date written yyyy-MM-dd, not \"%2\"").arg(n, o.value(n));
     }
-    if (r.filter.from.isValid() && r.filter.to.isValid() && r.filter.to < r.filter.from)
+    if (filter.from.isValid() && filter.to.isValid() && filter.to < filter.from)
         return QStringLiteral("--to is before --from");
+    return {};
+}
+
+// --show ID and --reprint ID|latest; returns the problem as one line, or empty.
+QString readIds(const CliOptions& o, Request& r)
+{
+    r.latest = o.value(QStringLiteral("reprint")) == u"latest";
+    for (const auto& [name, target] : {std::pair{"show", &r.show}, std::pair{"reprint", &r.reprint}}) {
+        const QString n = QString::fromLatin1(name);
+        if (o.isSet(n) && !(n == u"reprint" && r.latest) && (*target = idOf(o.value(n))) == 0)
+            return QStringLiteral("--%1 needs the id of a stored report, not \"%2\"").arg(n, o.value(n));
+    }
+    return {};
+}
+
+// The options' values; returns the problem as one line, or empty.
+QString readRequest(const CliOptions& o, Request& r, bool mailed)
+{
+    const bool listing =
+        o.isSet(QStringLiteral("type")) || o.isSet(QStringLiteral("from")) || o.isSet(QStringLiteral("to"));
+    const bool show = o.isSet(QStringLiteral("show")), reprint = o.isSet(QStringLiteral("reprint"));
+    if (const QString problem = readIds(o, r); !problem.isEmpty())
+        return problem;
+    if (int(listing && !r.latest) + int(show) + int(reprint) > 1)
+        return QStringLiteral("--show, --reprint and the list's --type, --from and --to go one at a time "
+                              "(but --reprint latest takes them)");
+    if (reprint && !o.isSet(QStringLiteral("pdf")) && !mailed)
+        return QStringLiteral("--reprint needs --pdf FILE or --mail");
+    if (o.isSet(QStringLiteral("pdf")) && !reprint)
+        return QStringLiteral("--pdf goes with --reprint");
+    if (mailed && !reprint)
+        return QStringLiteral("--mail goes with --reprint");
+    r.pdf = o.value(QStringLiteral("pdf"));
+    if (const QString problem = readFilter(o, r.filter); !problem.isEmpty())
+        return problem;
+    if (r.latest && r.filter.type.isEmpty())
+        r.filter.type = StoredDayReports::kDayEnd;
     return {};
 }
 
@@ -100,24 +128,43 @@ void printList(QTextStream& out, const QList<StoredDayReport>& reports)
     out.flush();
 }
 
-int showOrReprint(CliContext& ctx, Database& db, const Request& r)
+// The stored report --show or --reprint names: by id, or the newest the filter lists.
+std::optional<StoredDayReport> requested(CliContext& ctx, Database& db, const Request& r)
 {
+    if (r.latest) {
+        const QList<StoredDayReport> newest = StoredDayReports::list(db, r.filter);
+        if (newest.isEmpty()) {
+            ctx.fail(CliExit::Refused,
+                     QStringLiteral("no stored report of type %1 to reprint").arg(r.filter.type));
+            return std::nullopt;
+        }
+        return StoredDayReports::find(db, newest.first().id);
+    }
     const int id = r.show ? r.show : r.reprint;
-    const auto stored = StoredDayReports::find(db, id);
+    auto stored = StoredDayReports::find(db, id);
     if (!stored)
-        return ctx.fail(CliExit::Failure, QStringLiteral("no stored day report has the id %1").arg(id));
+        ctx.fail(CliExit::Failure, QStringLiteral("no stored day report has the id %1").arg(id));
+    return stored;
+}
+
+int showOrReprint(CliContext& ctx, Database& db, const Request& r, const ReportMailing& mail)
+{
+    const auto stored = requested(ctx, db, r);
+    if (!stored)
+        return r.latest ? CliExit::Refused : CliExit::Failure;
     if (r.show) {
         for (const QString& line : StoredDayReports::memoLines(stored->memo))
             ctx.out << line << "\n";
         ctx.out.flush();
         return CliExit::Done;
     }
-    ReportDef def = DayReprint::report(db, *stored, ReportCatalog::businessName(db));
+    const QString business = ReportCatalog::businessName(db);
     ReportState state;
-    const PreparedReport p = prepareReport(std::move(def), state, db);
-    ReportExport::writePdf(p.rendered, r.pdf);
-    ctx.err << p.rendered.pageCount() << (p.rendered.pageCount() == 1 ? " page" : " pages") << Qt::endl;
-    return CliExit::Done;
+    const StreamedReport report = streamReport(DayReprint::report(db, *stored, business), state, db);
+    if (!r.pdf.isEmpty())
+        ReportExport::writePdf(report, r.pdf);
+    ctx.err << report.pageCount() << (report.pageCount() == 1 ? " page" : " pages") << Qt::endl;
+    return mail.wanted() ? mail.send(ctx, report, business) : CliExit::Done;
 }
 } // namespace
 
@@ -125,19 +172,24 @@ int dayReportsCommand(CliContext& ctx)
 {
     CliOptions options(QStringLiteral("dayreports"), {},
                        QStringLiteral("Lists the stored cash-ups, POS X-reports and day-end reports, prints "
-                                      "one's stored text or writes its reprint."));
+                                      "one's stored text, or writes or mails its reprint."));
     declareOptions(options);
     if (const auto code = ctx.parse(options))
         return *code;
+    ReportMailing mail;
+    if (const auto code = mail.readOptions(ctx, options))
+        return *code;
     Request request;
-    if (const QString problem = readRequest(options, request); !problem.isEmpty())
+    if (const QString problem = readRequest(options, request, mail.wanted()); !problem.isEmpty())
         return ctx.fail(CliExit::Usage, problem);
     TDM dm(ctx.notifier);
     if (!ctx.connect(dm, CliContext::Access::ReadOnly))
         return CliExit::Usage;
     Database& db = dm.DBConnect();
-    if (request.show || request.reprint)
-        return showOrReprint(ctx, db, request);
+    if (const auto code = mail.wanted() ? mail.prepare(ctx, db) : std::nullopt)
+        return *code;
+    if (request.show || request.reprint || request.latest)
+        return showOrReprint(ctx, db, request, mail);
     printList(ctx.out, StoredDayReports::list(db, request.filter));
     return CliExit::Done;
 }

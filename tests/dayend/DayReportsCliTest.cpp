@@ -2,6 +2,7 @@
 #include "support/CliRun.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -96,6 +97,46 @@ TEST_P(DayReportsCliTest, WritesTheReprintOfEachType)
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from FFReport")).toInt(), 0);
 }
 
+TEST_P(DayReportsCliTest, ReprintsTheNewestReportOfATypeForAScheduledRun)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("latest.pdf"));
+    const struct {
+        QStringList args;
+        int code;
+        const char* says; // the error line, or the page count
+    } cases[] = {
+        {{}, 0, "1 page"}, // the newest day end
+        {{"--type", "C"}, 0, "1 page"},
+        {{"--to", "2024-06-04"}, 0, "1 page"},
+        {{"--from", "2024-06-06"}, 3, "no stored report of type D to reprint"},
+        {{"--type", "X", "--to", "2024-06-04"}, 3, "no stored report of type X to reprint"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        QFile::remove(pdf);
+        const CliRun r = dayreports(QStringList{"--reprint", "latest", "--pdf", pdf} + c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_EQ(QFile::exists(pdf), c.code == 0);
+    }
+    // Which report "latest" took: the same text as reprinting it by id.
+    const auto text = [](const QString& file) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return p.readAllStandardOutput();
+    };
+    const QString byId = dir.filePath(QStringLiteral("by-id.pdf"));
+    for (const auto& [args, id] :
+         {std::pair{QStringList{}, dayEnd}, std::pair{QStringList{"--type", "C"}, cashup},
+          std::pair{QStringList{"--to", "2024-06-04"}, older}}) {
+        ASSERT_EQ(dayreports(QStringList{"--reprint", "latest", "--pdf", pdf} + args).code, 0);
+        ASSERT_EQ(dayreports({"--reprint", QString::number(id), "--pdf", byId}).code, 0);
+        EXPECT_EQ(text(pdf), text(byId)) << args.join(u' ').toStdString();
+    }
+}
+
 TEST_P(DayReportsCliTest, RefusesWhatItCannotDoWithOneLineAndItsCode)
 {
     const struct {
@@ -111,6 +152,10 @@ TEST_P(DayReportsCliTest, RefusesWhatItCannotDoWithOneLineAndItsCode)
         {{"--pdf", "a.pdf"}, 2, "--pdf goes with --reprint"},
         {{"--show", "1", "--type", "D"}, 2, "one at a time"},
         {{"--show", "1", "--reprint", "1", "--pdf", "a.pdf"}, 2, "one at a time"},
+        {{"--reprint", "1", "--type", "D", "--pdf", "a.pdf"}, 2, "but --reprint latest takes them"},
+        {{"--reprint", "latest"}, 2, "--reprint needs --pdf FILE or --mail"},
+        {{"--mail"}, 2, "--mail goes with --reprint"},
+        {{"--mail-to", "a@example.com", "--reprint", "1"}, 2, "--mail-to needs --mail"},
         {{"--type", "Z"}, 2, "--type needs C, X or D, not \"Z\""},
         {{"--from", "2024-13-01"}, 2, "--from needs a date written yyyy-MM-dd, not \"2024-13-01\""},
         {{"--to", "05/06/2024"}, 2, "--to needs a date written yyyy-MM-dd"},
@@ -133,8 +178,8 @@ TEST_P(DayReportsCliTest, HelpNamesEveryOption)
 {
     const CliRun r = cli({QStringLiteral("help"), QStringLiteral("dayreports")});
     ASSERT_EQ(r.code, 0);
-    for (const char* option :
-         {"--type C|X|D", "--from yyyy-MM-dd", "--to yyyy-MM-dd", "--show ID", "--reprint ID", "--pdf FILE"})
+    for (const char* option : {"--type C|X|D", "--from yyyy-MM-dd", "--to yyyy-MM-dd", "--show ID",
+                               "--reprint ID|latest", "--pdf FILE", "--mail", "--mail-to ADDRESS"})
         EXPECT_TRUE(r.out.contains(QString::fromLatin1(option))) << option;
 }
 

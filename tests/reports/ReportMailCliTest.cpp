@@ -101,6 +101,29 @@ TEST_P(ReportMailCliTest, MailToReplacesTheList)
     EXPECT_TRUE(body.contains(QStringLiteral("     Bookkeeper          \tbooks@example.com")));
 }
 
+// dayreports --reprint latest --mail: last night's day end in the inbox, as a
+// timer would run it.
+TEST_P(ReportMailCliTest, MailsTheNewestDayEndReprint)
+{
+    db().exec(QStringLiteral("update System set TradeDate = :d"), {{"d", QDate(2024, 6, 6)}});
+    for (const auto& [type, day] : {std::pair{"D", 4}, std::pair{"D", 5}, std::pair{"C", 5}})
+        db().exec(QStringLiteral("insert into DOPrint (PrType, PrDate, PrMemo, PrTill, PrSerial) "
+                                 "values (:t, :d, '', 'All', 0)"),
+                  {{"t", QString::fromLatin1(type)}, {"d", QDateTime(QDate(2024, 6, day), QTime(23, 50))}});
+    const CliRun run = cli({"--db", testDb->url().toString(), "dayreports", "--reprint", "latest", "--mail",
+                            "--mail-to", "owner@example.com", "--smtp-port", QString::number(server.port),
+                            "--smtp-tls", "starttls", "--smtp-ca", server.cert()});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(recipients(), QStringList({"owner@example.com"}));
+    const QJsonArray att = server.recorded(QStringLiteral("message.json")).value("attachments").toArray();
+    ASSERT_EQ(att.size(), 1);
+    const QString name = att.at(0).toObject().value("name").toString();
+    const QString text = pdfText(QDir(server.outDir()).filePath(name));
+    EXPECT_TRUE(text.contains(QStringLiteral("05/06/2024")) || text.contains(QStringLiteral("2024-06-05")))
+        << "the newest day end, not the cash-up or the older day end: " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("04/06/2024"))) << text.toStdString();
+}
+
 QStringList elevenRecipients()
 {
     QStringList out;
