@@ -298,7 +298,9 @@ void BM_StreamedPdf(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
-// Writing the PDF of pages already laid out, with cairo (0) or QPdfWriter (1).
+// Writing the PDF of pages already laid out, with cairo (0) or QPdfWriter
+// (1); the second arg keeps only the first page (a document's own cost: an
+// e-mailed statement, a day report).
 void BM_PdfOnly(benchmark::State& state)
 {
     Shop* s = shop(0);
@@ -307,7 +309,9 @@ void BM_PdfOnly(benchmark::State& state)
     ReportState rs;
     ReportEngine engine(def, rs);
     engine.prepare(result);
-    const RenderedReport r = engine.render(result);
+    RenderedReport r = engine.render(result);
+    if (state.range(1))
+        r.pages = r.pages.mid(0, 1);
     const QString pdf = tempDir().filePath(QStringLiteral("bench2.pdf"));
     const auto writer = state.range(0) ? ReportExport::PdfWriter::Painter : ReportExport::PdfWriter::Cairo;
     for (auto _ : state)
@@ -413,7 +417,10 @@ void BM_BareCairo(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_DataOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PdfOnly)->DenseRange(0, 1)->ArgName("painter")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfOnly)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"painter", "onepage"})
+    ->Unit(benchmark::kMillisecond);
 // Args: engine (0 SQLite, 1 PostgreSQL), report (0 item turnover, 1 invoice summary, 2 by invoice).
 BENCHMARK(BM_Report)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})

@@ -9,6 +9,8 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <mutex>
+#include <optional>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QIODevice>
@@ -20,46 +22,59 @@
 namespace {
 // Which of the files fontconfig lists for a family and style Qt draws with
 // (a font often comes as OpenType, Type 1 and PFB) is the one Qt loaded:
-// the one whose glyphs for the printable ASCII characters are Qt's.
+// the one whose glyphs for the printable ASCII characters are Qt's. Found
+// once per process for each font and the glyphs Qt has for it.
 class FontFiles {
 public:
-    FontFiles() { FT_Init_FreeType(&m_ft); }
-    ~FontFiles() { FT_Done_FreeType(m_ft); }
+    struct File {
+        QByteArray path;
+        int index = 0;
+    };
 
-    // A cairo face of the file, or null when none is Qt's.
-    cairo_font_face_t* faceOf(const QRawFont& raw)
+    static std::optional<File> of(const QRawFont& raw)
     {
         QString probe;
         for (char16_t c = 0x21; c < 0x7f; ++c)
             probe += QChar(c);
         const QList<quint32> want = raw.glyphIndexesForString(probe);
+        QString key = raw.familyName() + u'|' + raw.styleName();
+        for (quint32 g : want)
+            key += u',' + QString::number(g);
+        static std::mutex mutex;
+        static QHash<QString, std::optional<File>> known;
+        const std::lock_guard lock(mutex);
+        auto it = known.constFind(key);
+        if (it == known.cend())
+            it = known.insert(key, FontFiles().find(raw, probe, want));
+        return *it;
+    }
+
+private:
+    FontFiles() { FT_Init_FreeType(&m_ft); }
+    ~FontFiles() { FT_Done_FreeType(m_ft); }
+
+    std::optional<File> find(const QRawFont& raw, const QString& probe, const QList<quint32>& want) const
+    {
+        const QByteArray family = raw.familyName().toUtf8(), style = raw.styleName().toUtf8();
         FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, utf8(raw.familyName()));
-        FcPatternAddString(pattern, FC_STYLE, utf8(raw.styleName()));
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+        FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.constData()));
         FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
         FcFontSet* files = FcFontList(nullptr, pattern, objects);
-        cairo_font_face_t* face = nullptr;
-        for (int i = 0; files && i < files->nfont && !face; ++i) {
-            FcChar8* file = nullptr;
+        std::optional<File> found;
+        for (int i = 0; files && i < files->nfont && !found; ++i) {
+            FcChar8* path = nullptr;
             int index = 0;
-            FcPatternGetString(files->fonts[i], FC_FILE, 0, &file);
+            FcPatternGetString(files->fonts[i], FC_FILE, 0, &path);
             FcPatternGetInteger(files->fonts[i], FC_INDEX, 0, &index);
-            if (file && sameGlyphs(reinterpret_cast<const char*>(file), index, probe, want))
-                face = cairoFace(file, index);
+            if (path && sameGlyphs(reinterpret_cast<const char*>(path), index, probe, want))
+                found = File{QByteArray(reinterpret_cast<const char*>(path)), index};
         }
         if (files)
             FcFontSetDestroy(files);
         FcObjectSetDestroy(objects);
         FcPatternDestroy(pattern);
-        return face;
-    }
-
-private:
-    static const FcChar8* utf8(const QString& s)
-    {
-        static thread_local QByteArray bytes;
-        bytes = s.toUtf8();
-        return reinterpret_cast<const FcChar8*>(bytes.constData());
+        return found;
     }
 
     bool sameGlyphs(const char* file, int index, const QString& probe, const QList<quint32>& want) const
@@ -74,19 +89,23 @@ private:
         return same;
     }
 
-    static cairo_font_face_t* cairoFace(const FcChar8* file, int index)
-    {
-        // Only the file and its face: cairo loads it as it is, unhinted.
-        FcPattern* only = FcPatternCreate();
-        FcPatternAddString(only, FC_FILE, file);
-        FcPatternAddInteger(only, FC_INDEX, index);
-        cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(only);
-        FcPatternDestroy(only);
-        return face;
-    }
-
     FT_Library m_ft = nullptr;
 };
+
+// A cairo face of the font file Qt draws `raw` with, or null.
+cairo_font_face_t* cairoFace(const QRawFont& raw)
+{
+    const std::optional<FontFiles::File> file = FontFiles::of(raw);
+    if (!file)
+        return nullptr;
+    // Only the file and its face: cairo loads it as it is, unhinted.
+    FcPattern* only = FcPatternCreate();
+    FcPatternAddString(only, FC_FILE, reinterpret_cast<const FcChar8*>(file->path.constData()));
+    FcPatternAddInteger(only, FC_INDEX, file->index);
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(only);
+    FcPatternDestroy(only);
+    return face;
+}
 
 // The report's fonts and those Qt falls back to, as cairo fonts of the same
 // files at the same size; one of each for the document.
@@ -111,7 +130,7 @@ public:
             raw.familyName() + u'|' + raw.styleName() + u'|' + QString::number(raw.pixelSize());
         if (cairo_scaled_font_t* f = m_scaled.value(key))
             return f;
-        cairo_font_face_t* face = m_files.faceOf(raw);
+        cairo_font_face_t* face = cairoFace(raw);
         if (!face)
             throw CannotDraw("no font file for " + key.toStdString());
         cairo_matrix_t size, ctm;
@@ -129,7 +148,6 @@ public:
 
 private:
     cairo_t* m_cr;
-    FontFiles m_files;
     cairo_font_options_t* m_options;
     QHash<QString, cairo_scaled_font_t*> m_scaled;
 };
