@@ -59,7 +59,7 @@ private:
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
         FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.constData()));
-        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, nullptr);
         FcFontSet* files = FcFontList(nullptr, pattern, objects);
         std::optional<File> found;
         for (int i = 0; files && i < files->nfont && !found; ++i) {
@@ -67,7 +67,8 @@ private:
             int index = 0;
             FcPatternGetString(files->fonts[i], FC_FILE, 0, &path);
             FcPatternGetInteger(files->fonts[i], FC_INDEX, 0, &index);
-            if (path && sameGlyphs(reinterpret_cast<const char*>(path), index, probe, want))
+            if (path && sameWeight(files->fonts[i], raw) &&
+                sameGlyphs(reinterpret_cast<const char*>(path), index, probe, want))
                 found = File{QByteArray(reinterpret_cast<const char*>(path)), index};
         }
         if (files)
@@ -75,6 +76,18 @@ private:
         FcObjectSetDestroy(objects);
         FcPatternDestroy(pattern);
         return found;
+    }
+
+    // Not a regular file Qt draws bold (or the other way): cairo would not.
+    static bool sameWeight(FcPattern* file, const QRawFont& raw)
+    {
+        double weight = FC_WEIGHT_REGULAR;
+        int whole = 0;
+        if (FcPatternGetInteger(file, FC_WEIGHT, 0, &whole) == FcResultMatch)
+            weight = whole;
+        else
+            FcPatternGetDouble(file, FC_WEIGHT, 0, &weight);
+        return qAbs(FcWeightToOpenTypeDouble(weight) - raw.weight()) < 150;
     }
 
     bool sameGlyphs(const char* file, int index, const QString& probe, const QList<quint32>& want) const
@@ -266,8 +279,8 @@ private:
         }
         if (clip) {
             cairo_restore(m_cr);
-            m_font = nullptr; // the restore brought back the font of before
-            m_colour = 0;
+            m_font = nullptr; // the restore brought back the font and colour of before
+            m_colour = kNoColour;
             setColour(it.color.rgba());
         }
     }
@@ -281,7 +294,8 @@ private:
     std::vector<cairo_glyph_t> m_glyphs;
     std::vector<cairo_text_cluster_t> m_clusters;
     cairo_scaled_font_t* m_font = nullptr;
-    QRgb m_colour = qRgba(1, 2, 3, 0); // none yet
+    static constexpr QRgb kNoColour = qRgba(1, 2, 3, 0); // not set yet
+    QRgb m_colour = kNoColour;
 };
 
 cairo_status_t writeTo(void* device, const unsigned char* data, unsigned int length)

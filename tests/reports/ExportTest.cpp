@@ -155,9 +155,18 @@ TEST(ReportExport, PdfAlignsTextsInTheirColumns)
     EXPECT_NEAR((powered.left() + pos.right()) / 2, 595.28 / 2, 0.5);
 }
 
+// Descriptions wider than their column.
+const QString kTooLong[] = {
+    QStringLiteral(
+        "Tagliatelle with wild mushrooms, truffle butter, parmesan shavings, rocket, pine nuts and a "
+        "glass of the house white"),
+    QStringLiteral(
+        "Crème fraîche, smoked salmon, capers, dill, red onion, rye bread, a lemon wedge and a side of "
+        "pickled cucumber")};
+
 // A report's page with accents, currency signs, a character its font lacks
-// (drawn in the font Qt falls back to), zebra fills, rules and a line of the
-// text reports' monospaced font.
+// (drawn in the font Qt falls back to), texts wider than their column
+// (clipped), zebra fills, rules and a line of the text reports' monospaced font.
 RenderedReport unicodeReport()
 {
     const ReportDef def = fixtureReport();
@@ -167,7 +176,9 @@ RenderedReport unicodeReport()
                            {QStringLiteral("Café au lait € 2,50"), 3, 7.5},
                            {QStringLiteral("Fish & Chips"), 2, 17.5},
                            {QStringLiteral("Checked \u2713 Ωmega"), 1, 1.25},
-                           {QStringLiteral("Tea"), 30, 45.25}});
+                           {QStringLiteral("Tea"), 30, 45.25},
+                           {kTooLong[0], 1, 9.5},
+                           {kTooLong[1], 1, 8.75}});
     ReportState state;
     ReportEngine engine(def, state);
     engine.prepare(result, kNow);
@@ -203,13 +214,28 @@ TEST(ReportExport, PdfWordsSitWhereThePreviewPutsThem)
     for (const char* w : {"Crème", "brûlée", "€", "2,50", "&", "\u2713", "Ωmega", "Z-REPORT", "1,234.50",
                           "POS\u00AE", "54.50", "TOTAL"})
         EXPECT_TRUE(got.contains(QString::fromUtf8(w))) << w;
-    EXPECT_EQ(got.keys(), want.keys());
-    for (auto it = want.cbegin(); it != want.cend(); ++it) {
-        const QRectF g = got.value(it.key());
-        EXPECT_NEAR(g.left(), it->left(), 0.15) << it.key().toStdString();
-        EXPECT_NEAR(g.right(), it->right(), 0.15) << it.key().toStdString();
-        EXPECT_NEAR(g.bottom(), it->bottom(), 0.5) << it.key().toStdString();
+    // Of a text too long for its column cairo keeps the glyphs at the clip
+    // (the painter's writer keeps them all, the rest invisible): the end of
+    // such a text is missing or cut in the middle of a word.
+    const auto tooLong = [](const QString& w) {
+        return std::any_of(std::begin(kTooLong), std::end(kTooLong),
+                           [&w](const QString& t) { return t.contains(w); });
+    };
+    const QSet<QString> missing =
+        QSet<QString>(want.keyBegin(), want.keyEnd()) - QSet<QString>(got.keyBegin(), got.keyEnd());
+    for (const QString& w : missing)
+        EXPECT_TRUE(tooLong(w)) << w.toStdString();
+    for (auto it = got.cbegin(); it != got.cend(); ++it) {
+        if (!want.contains(it.key())) {
+            EXPECT_TRUE(tooLong(it.key())) << it.key().toStdString();
+            continue;
+        }
+        const QRectF w = want.value(it.key());
+        EXPECT_NEAR(it->left(), w.left(), 0.15) << it.key().toStdString();
+        EXPECT_NEAR(it->right(), w.right(), 0.15) << it.key().toStdString();
+        EXPECT_NEAR(it->bottom(), w.bottom(), 0.5) << it.key().toStdString();
     }
+    EXPECT_GT(got.size(), 60);
 }
 
 // Every font is embedded, a subset of the same font file as the painter's
