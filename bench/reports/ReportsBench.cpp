@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <QApplication>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
@@ -318,6 +319,7 @@ void BM_PdfOnly(benchmark::State& state)
         ReportExport::writePdf(r, pdf, writer);
     state.counters["pages_per_s"] =
         benchmark::Counter(r.pageCount(), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["kB"] = double(QFileInfo(pdf).size()) / 1024.0;
 }
 // The pages of the report of the benchmark's args laid out once, for the
 // bare writers; none when the benchmark is skipped.
