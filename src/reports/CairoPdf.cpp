@@ -187,15 +187,36 @@ public:
         cairo_fill(m_cr);
     }
 
-    void rule(const QRectF& line) override
+    void rule(const QRectF& line) override { m_rules << line; }
+
+    // The page's rules in one stroke and its plain texts in one call per
+    // font and colour: cairo's cost is per drawing call more than per glyph.
+    void flush() override
     {
-        // The painter's pen for rules: black, 5 wide, square ends.
-        setColour(qRgb(0, 0, 0));
-        cairo_set_line_width(m_cr, 5);
-        cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_SQUARE);
-        cairo_move_to(m_cr, line.left(), line.top());
-        cairo_line_to(m_cr, line.right(), line.bottom());
-        cairo_stroke(m_cr);
+        if (!m_rules.isEmpty()) {
+            // The painter's pen for rules: black, 5 wide, square ends.
+            setColour(qRgb(0, 0, 0));
+            cairo_set_line_width(m_cr, 5);
+            cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_SQUARE);
+            for (const QRectF& line : std::as_const(m_rules)) {
+                cairo_move_to(m_cr, line.left(), line.top());
+                cairo_line_to(m_cr, line.right(), line.bottom());
+            }
+            cairo_stroke(m_cr);
+            m_rules.clear();
+        }
+        for (Run& run : m_runs) {
+            if (run.glyphs.empty())
+                continue;
+            const int n = int(run.glyphs.size());
+            m_clusters.assign(size_t(n), {1, 1});
+            setFont(m_scaled[run.font]);
+            setColour(run.colour);
+            cairo_show_text_glyphs(m_cr, run.latin1.constData(), int(run.latin1.size()), run.glyphs.data(), n,
+                                   m_clusters.data(), n, cairo_text_cluster_flags_t(0));
+            run.glyphs.clear();
+            run.latin1.clear();
+        }
     }
 
     void text(const RenderItem& it) override
@@ -203,7 +224,6 @@ public:
         if (it.text.isEmpty())
             return;
         const ReportFace& face = m_faces[size_t(it.font)];
-        setColour(it.color.rgba());
         if (!TextPlacement::simpleFlags(it.flags))
             throw CannotDraw("text flags");
         if (!TextPlacement::oneLine(it.text) || face.height > it.rect.height() || !plainText(it, face))
@@ -228,23 +248,35 @@ private:
         m_font = f;
     }
 
-    // A one-line ASCII text that fits its box, from its font's glyph table.
+    // A one-line ASCII text that fits its box, from its font's glyph table,
+    // to the page's run of its font and colour.
     bool plainText(const RenderItem& it, const ReportFace& face)
     {
         qreal width = 0;
         if (!face.glyphs(it.text, m_indexes, m_positions, width) || width > it.rect.width())
             return false;
-        const int n = int(m_indexes.size());
-        m_glyphs.resize(size_t(n));
-        m_clusters.assign(size_t(n), {1, 1});
+        Run& run = runOf(int(it.font), it.color.rgba());
         const QPointF at = TextPlacement::origin(it, width, face.ascent, face.height);
-        for (int i = 0; i < n; ++i)
-            m_glyphs[size_t(i)] = {m_indexes.at(i), at.x() + m_positions.at(i).x(), at.y()};
-        const QByteArray latin1 = it.text.toLatin1();
-        setFont(m_scaled[int(it.font)]);
-        cairo_show_text_glyphs(m_cr, latin1.constData(), int(latin1.size()), m_glyphs.data(), n,
-                               m_clusters.data(), n, cairo_text_cluster_flags_t(0));
+        for (int i = 0; i < int(m_indexes.size()); ++i)
+            run.glyphs.push_back({m_indexes.at(i), at.x() + m_positions.at(i).x(), at.y()});
+        run.latin1 += it.text.toLatin1();
         return true;
+    }
+
+    struct Run {
+        int font = 0;
+        QRgb colour = 0;
+        QByteArray latin1; // one character a glyph
+        std::vector<cairo_glyph_t> glyphs;
+    };
+
+    Run& runOf(int font, QRgb colour)
+    {
+        for (Run& run : m_runs)
+            if (run.font == font && run.colour == colour)
+                return run;
+        m_runs.push_back({font, colour, {}, {}});
+        return m_runs.back();
     }
 
     // Any other text of one line as Qt lays it out: its glyphs in the fonts
@@ -253,6 +285,7 @@ private:
     {
         if (std::any_of(it.text.begin(), it.text.end(), [](QChar c) { return c.unicode() < 0x20; }))
             throw CannotDraw("a text of several lines");
+        setColour(it.color.rgba());
         QTextLayout layout(it.text, face.font);
         layout.beginLayout();
         QTextLine line = layout.createLine();
@@ -293,6 +326,8 @@ private:
     QList<QPointF> m_positions;
     std::vector<cairo_glyph_t> m_glyphs;
     std::vector<cairo_text_cluster_t> m_clusters;
+    std::vector<Run> m_runs;
+    QList<QRectF> m_rules;
     cairo_scaled_font_t* m_font = nullptr;
     static constexpr QRgb kNoColour = qRgba(1, 2, 3, 0); // not set yet
     QRgb m_colour = kNoColour;

@@ -26,6 +26,7 @@ void drawPage(const RenderedPage& page, PageCanvas& canvas)
         else if (it.type == RenderItem::Type::Text)
             canvas.text(it);
     }
+    canvas.flush();
 }
 
 bool TextPlacement::simpleFlags(int flags)

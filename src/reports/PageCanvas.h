@@ -20,6 +20,8 @@ public:
     // A rule from the box's top left to its bottom right.
     virtual void rule(const QRectF& line) = 0;
     virtual void text(const RenderItem& item) = 0;
+    // Draws what the canvas held back to draw together, at the page's end.
+    virtual void flush() {}
 };
 
 // Thrown by a canvas for an item it cannot draw as the preview does; the
