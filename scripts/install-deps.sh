@@ -9,7 +9,7 @@ PACKAGES=(
   libqt6svg6 qt6-qpa-plugins libgl-dev adwaita-icon-theme
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxlsxwriter-dev libcups2-dev libcurl4-openssl-dev ca-certificates libzint-dev cups-daemon cups-client
-  libfprint-2-dev libglib2.0-dev libcairo2-dev libhpdf-dev
+  libfprint-2-dev libglib2.0-dev libcairo2-dev libhpdf-dev libpodofo-dev
   postgresql postgresql-client libpq-dev libsqlite3-dev
   xvfb xauth poppler-utils python3 python3-aiosmtpd openssl fonts-dejavu-core unzip
   qt6-charts-dev libzip-dev help2man dpkg-dev file

@@ -3,7 +3,9 @@
 // embedded TrueType font at 8 points, each text at its baseline. Counters:
 // pages a second, the file's size, and whether pdftotext reads the text back
 // and pdffonts finds the font embedded (1 yes, 0 no).
-// BRINVOLT_BENCH_PDF_PAGES sets the pages per document (default 200).
+// BRINVOLT_BENCH_PDF_PAGES sets the pages per document (default 200);
+// BRINVOLT_BENCH_PDF_DIR keeps the files there (to look at them) instead of
+// in a temporary folder.
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
@@ -11,6 +13,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hpdf.h>
+#include <podofo/podofo.h>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -128,6 +131,27 @@ void haruWriter(const QString& file, int pages)
     HPDF_Free(pdf);
 }
 
+// PoDoFo: a document in memory (its subset font is embedded when it is
+// written), the font in the Identity encoding so that any character prints.
+void podofoWriter(const QString& file, int pages)
+{
+    using namespace PoDoFo;
+    PdfMemDocument doc;
+    PdfFont* font = doc.CreateFontSubset("DejaVu Sans", false, false, false,
+                                         PdfEncodingFactory::GlobalIdentityEncodingInstance(), kFontFile);
+    font->SetFontSize(8);
+    PdfPainter painter;
+    for (int i = 0; i < pages; ++i) {
+        PdfPage* page = doc.CreatePage(PdfRect(0, 0, kPageW, kPageH));
+        painter.SetPage(page);
+        painter.SetFont(font);
+        for (const Cell& c : pageCells(i))
+            painter.DrawText(c.x, kPageH - c.y, PdfString(reinterpret_cast<const pdf_utf8*>(c.text.c_str())));
+        painter.FinishPage();
+    }
+    doc.Write(file.toLocal8Bit().constData());
+}
+
 QString run(const QString& program, const QStringList& args)
 {
     QProcess p;
@@ -151,9 +175,11 @@ bool fontsEmbedded(const QString& listing)
 void BM_Writer(benchmark::State& state)
 {
     using Write = void (*)(const QString&, int);
-    const Write writers[] = {qtWriter, cairoWriter, haruWriter};
+    const Write writers[] = {qtWriter, cairoWriter, haruWriter, podofoWriter};
     const int pages = pageCount();
-    const QString file = tempDir().filePath(QStringLiteral("w%1.pdf").arg(state.range(0)));
+    const QString keep = qEnvironmentVariable("BRINVOLT_BENCH_PDF_DIR");
+    const QString file =
+        (keep.isEmpty() ? tempDir().path() : keep) + QStringLiteral("/w%1.pdf").arg(state.range(0));
     for (auto _ : state)
         writers[state.range(0)](file, pages);
     state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
@@ -166,8 +192,8 @@ void BM_Writer(benchmark::State& state)
 }
 } // namespace
 
-// Arg: 0 QPdfWriter, 1 cairo's PDF surface, 2 libharu.
-BENCHMARK(BM_Writer)->DenseRange(0, 2)->ArgName("writer")->Unit(benchmark::kMillisecond);
+// Arg: 0 QPdfWriter, 1 cairo's PDF surface, 2 libharu, 3 PoDoFo.
+BENCHMARK(BM_Writer)->DenseRange(0, 3)->ArgName("writer")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -3,7 +3,7 @@
 // alone in pages rendered per second. The preview's figures: time to the
 // first page and to the page count; the streamed PDF with its peak memory
 // (peak_MB, meaningful when one benchmark runs per process), against the
-// bare writer drawing the same pages' texts.
+// bare writers (QPdfWriter, cairo) drawing the same pages' texts.
 // BRINVOLT_BENCH_INVOICES_PER_DAY sets the size (default 100 invoices a day,
 // three lines each, 365 days).
 #include "BenchSupport.h"
@@ -16,8 +16,12 @@
 #include "reports/SalesReports.h"
 
 #include <benchmark/benchmark.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
 #include <memory>
+#include <optional>
 #include <QApplication>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
@@ -283,10 +287,11 @@ void BM_StreamedPdf(benchmark::State& state)
         return;
     const QString pdf = tempDir().filePath(QStringLiteral("bench3.pdf"));
     int pages = 0;
+    const auto writer = state.range(2) ? ReportExport::PdfWriter::Painter : ReportExport::PdfWriter::Cairo;
     for (auto _ : state) {
         ReportState rs;
         const StreamedReport r = streamReport(build(int(state.range(1))), rs, s->dm->DBConnect());
-        ReportExport::writePdf(r, pdf);
+        ReportExport::writePdf(r, pdf, nullptr, writer);
         pages = r.pageCount();
     }
     state.counters["pages"] = pages;
@@ -294,7 +299,9 @@ void BM_StreamedPdf(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
-// Writing the PDF of pages already laid out.
+// Writing the PDF of pages already laid out, with cairo (0) or QPdfWriter
+// (1); the second arg keeps only the first page (a document's own cost: an
+// e-mailed statement, a day report).
 void BM_PdfOnly(benchmark::State& state)
 {
     Shop* s = shop(0);
@@ -303,31 +310,55 @@ void BM_PdfOnly(benchmark::State& state)
     ReportState rs;
     ReportEngine engine(def, rs);
     engine.prepare(result);
-    const RenderedReport r = engine.render(result);
+    RenderedReport r = engine.render(result);
+    if (state.range(1))
+        r.pages = r.pages.mid(0, 1);
     const QString pdf = tempDir().filePath(QStringLiteral("bench2.pdf"));
+    const auto writer = state.range(0) ? ReportExport::PdfWriter::Painter : ReportExport::PdfWriter::Cairo;
     for (auto _ : state)
-        ReportExport::writePdf(r, pdf);
+        ReportExport::writePdf(r, pdf, writer);
     state.counters["pages_per_s"] =
         benchmark::Counter(r.pageCount(), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["kB"] = double(QFileInfo(pdf).size()) / 1024.0;
 }
+// The pages of the report of the benchmark's args laid out once, for the
+// bare writers; none when the benchmark is skipped.
+std::optional<QList<RenderedPage>> laidOut(benchmark::State& state, QPageLayout::Orientation& orientation)
+{
+    Shop* s = shopOrSkip(state);
+    if (!s)
+        return std::nullopt;
+    ReportState rs;
+    const StreamedReport r = streamReport(build(int(state.range(1))), rs, s->dm->DBConnect());
+    QList<RenderedPage> pages;
+    r.render([&pages](RenderedPage&& p) { pages << std::move(p); });
+    orientation = r.def.orientation;
+    return pages;
+}
+
+void countPages(benchmark::State& state, qsizetype pages)
+{
+    state.counters["pages"] = double(pages);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // The bare writer: the same pages' texts, fills and rules drawn with plain
 // QPdfWriter calls (each text at its box's corner, no alignment), the
 // rate the streamed PDF is measured against.
 void BM_BareWriter(benchmark::State& state)
 {
-    Shop* s = shopOrSkip(state);
-    if (!s)
+    QPageLayout::Orientation orientation{};
+    const auto laid = laidOut(state, orientation);
+    if (!laid)
         return;
-    ReportState rs;
-    const StreamedReport r = streamReport(build(int(state.range(1))), rs, s->dm->DBConnect());
-    QList<RenderedPage> pages;
-    r.render([&pages](RenderedPage&& p) { pages << std::move(p); });
+    const QList<RenderedPage>& pages = *laid;
     const QString pdf = tempDir().filePath(QStringLiteral("bare.pdf"));
     const QFont font = ReportEngine::font(RenderItem::Font::Normal);
     for (auto _ : state) {
         QPdfWriter writer(pdf);
         writer.setResolution(720);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), r.def.orientation, QMarginsF()));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF()));
         QPainter p(&writer);
         p.setFont(font);
         for (int i = 0; i < pages.size(); ++i) {
@@ -343,14 +374,55 @@ void BM_BareWriter(benchmark::State& state)
             }
         }
     }
-    state.counters["pages"] = double(pages.size());
-    state.counters["pages_per_s"] =
-        benchmark::Counter(double(pages.size()), benchmark::Counter::kIsIterationInvariantRate);
+    countPages(state, pages.size());
+}
+
+// The same with plain cairo calls on its PDF surface (the font by name through fontconfig).
+void BM_BareCairo(benchmark::State& state)
+{
+    QPageLayout::Orientation orientation{};
+    const auto laid = laidOut(state, orientation);
+    if (!laid)
+        return;
+    const QList<RenderedPage>& pages = *laid;
+    const QByteArray pdf = tempDir().filePath(QStringLiteral("bare-cairo.pdf")).toLocal8Bit();
+    const QSizeF size = ReportEngine::pageSize(orientation) / 10;
+    for (auto _ : state) {
+        cairo_surface_t* surface = cairo_pdf_surface_create(pdf.constData(), size.width(), size.height());
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, 0.1, 0.1);
+        cairo_select_font_face(cr, "Arial", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 80);
+        for (const RenderedPage& page : pages) {
+            for (const RenderItem& it : page.items) {
+                const QColor c = it.color;
+                cairo_set_source_rgb(cr, c.redF(), c.greenF(), c.blueF());
+                if (it.type == RenderItem::Type::Text) {
+                    cairo_move_to(cr, it.rect.left(), it.rect.bottom());
+                    cairo_show_text(cr, it.text.toUtf8().constData());
+                } else if (it.type == RenderItem::Type::Fill) {
+                    cairo_rectangle(cr, it.rect.x(), it.rect.y(), it.rect.width(), it.rect.height());
+                    cairo_fill(cr);
+                } else {
+                    cairo_move_to(cr, it.rect.left(), it.rect.top());
+                    cairo_line_to(cr, it.rect.right(), it.rect.bottom());
+                    cairo_stroke(cr);
+                }
+            }
+            cairo_show_page(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    countPages(state, pages.size());
 }
 } // namespace
 
 BENCHMARK(BM_DataOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PdfOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfOnly)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"painter", "onepage"})
+    ->Unit(benchmark::kMillisecond);
 // Args: engine (0 SQLite, 1 PostgreSQL), report (0 item turnover, 1 invoice summary, 2 by invoice).
 BENCHMARK(BM_Report)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
@@ -377,9 +449,14 @@ BENCHMARK(BM_BareWriter)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"postgres", "report"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StreamedPdf)
+BENCHMARK(BM_BareCairo)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"postgres", "report"})
+    ->Unit(benchmark::kMillisecond);
+// Third arg: the PDF drawn with cairo (0) or QPdfWriter (1).
+BENCHMARK(BM_StreamedPdf)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}})
+    ->ArgNames({"postgres", "report", "painter"})
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

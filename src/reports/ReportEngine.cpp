@@ -1,6 +1,7 @@
 #include "reports/ReportEngine.h"
 
 #include "reports/Format.h"
+#include "reports/PageCanvas.h"
 
 #include <QPainter>
 
@@ -471,36 +472,10 @@ int ReportEngine::render(const ReportRowSource& rows, const QDateTime& now, cons
 
 void ReportEngine::paintPage(const RenderedPage& page, QPainter& p, qreal scale)
 {
-    // Fonts are made once; the painter's font and pen change only when an item needs another.
-    static const QFont fonts[] = {font(Font::Company), font(Font::Title), font(Font::Heading),
-                                  font(Font::Normal),  font(Font::Bold),  font(Font::Footer),
-                                  font(Font::Mono)};
     p.save();
     p.scale(scale, scale);
-    int current = -1;
-    const auto setPen = [&](const QPen& wanted) {
-        if (p.pen() != wanted)
-            p.setPen(wanted);
-    };
-    for (const RenderItem& it : page.items) {
-        switch (it.type) {
-        case RenderItem::Type::Fill:
-            p.fillRect(it.rect, it.color);
-            break;
-        case RenderItem::Type::Line:
-            setPen(QPen(Qt::black, 5));
-            p.drawLine(it.rect.topLeft(), it.rect.bottomRight());
-            break;
-        case RenderItem::Type::Text:
-            if (int(it.font) != current) {
-                current = int(it.font);
-                p.setFont(fonts[current]);
-            }
-            setPen(QPen(it.color));
-            p.drawText(it.rect, it.flags, it.text);
-            break;
-        }
-    }
+    PainterCanvas canvas(p);
+    drawPage(page, canvas);
     p.restore();
 }
 

@@ -2,12 +2,13 @@
 
 #include "data/Notifier.h"
 #include "data/Values.h"
+#include "reports/CairoPdf.h"
+#include "reports/PageCanvas.h"
 
 #include <functional>
 #include <memory>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
@@ -21,143 +22,21 @@ QString ReportExport::withExtension(const QString& fileName, const QString& exte
 }
 
 namespace {
-// Draws pages on a PDF writer as ReportEngine::paintPage draws them, faster:
-// a page's fills go first, in one call per colour (they cover only their own
-// line's box, under its texts and rules), and a text of one line that fits
-// its box is drawn at its baseline with its width measured once per text and
-// font, the box's alignment worked out here instead of by a text layout for
-// every cell. Any other text goes through the painter's boxed drawText.
-class PdfPainter {
-public:
-    explicit PdfPainter(QPainter& painter) : m_painter(painter)
-    {
-        for (int f = 0; f < kFonts; ++f) {
-            m_fonts[f].font = ReportEngine::font(RenderItem::Font(f));
-            const QFontMetricsF m(m_fonts[f].font, painter.device());
-            m_fonts[f].ascent = m.ascent();
-            m_fonts[f].height = m.ascent() + m.descent();
-        }
-    }
-
-    void paint(const RenderedPage& page, qreal scale)
-    {
-        QPainter& p = m_painter;
-        p.save();
-        p.scale(scale, scale);
-        fills(page);
-        int current = -1;
-        const QPen rule(Qt::black, 5);
-        for (const RenderItem& it : page.items) {
-            if (it.type == RenderItem::Type::Line) {
-                setPen(rule);
-                p.drawLine(it.rect.topLeft(), it.rect.bottomRight());
-            } else if (it.type == RenderItem::Type::Text) {
-                if (int(it.font) != current) {
-                    current = int(it.font);
-                    p.setFont(m_fonts[current].font);
-                }
-                setPen(QPen(it.color));
-                text(it, m_fonts[current]);
-            }
-        }
-        p.restore();
-    }
-
-private:
-    static constexpr int kFonts = int(RenderItem::Font::Mono) + 1;
-    struct Face {
-        QFont font;
-        qreal ascent = 0, height = 0;
-        QHash<QString, qreal> widths; // of the texts drawn so far
-    };
-
-    void setPen(const QPen& wanted)
-    {
-        if (m_painter.pen() != wanted)
-            m_painter.setPen(wanted);
-    }
-
-    void fills(const RenderedPage& page)
-    {
-        QList<QPair<QRgb, QList<QRectF>>> byColour;
-        for (const RenderItem& it : page.items) {
-            if (it.type != RenderItem::Type::Fill)
-                continue;
-            const QRgb c = it.color.rgba();
-            auto same =
-                std::find_if(byColour.begin(), byColour.end(), [c](const auto& e) { return e.first == c; });
-            if (same == byColour.end())
-                byColour.append({c, {it.rect}});
-            else
-                same->second << it.rect;
-        }
-        if (byColour.isEmpty())
-            return;
-        m_painter.setPen(Qt::NoPen);
-        for (const auto& [colour, rects] : std::as_const(byColour)) {
-            m_painter.setBrush(QColor::fromRgba(colour));
-            m_painter.drawRects(rects.constData(), int(rects.size()));
-        }
-        m_painter.setBrush(Qt::NoBrush);
-    }
-
-    // A text the boxed drawText would lay out as one line, unclipped and unchanged.
-    static bool plain(const QString& t)
-    {
-        if (t.isEmpty() || t.back().isSpace())
-            return false;
-        return std::all_of(t.begin(), t.end(),
-                           [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'&'; });
-    }
-
-    void text(const RenderItem& it, Face& face)
-    {
-        const QRectF& r = it.rect;
-        const int align = it.flags & ~Qt::AlignVCenter;
-        const bool simpleFlags =
-            (it.flags & Qt::AlignVCenter) &&
-            (align == Qt::AlignLeft || align == Qt::AlignRight || align == Qt::AlignHCenter);
-        if (!simpleFlags || !plain(it.text) || face.height > r.height()) {
-            m_painter.drawText(r, it.flags, it.text);
-            return;
-        }
-        const qreal width = widthOf(it.text, face);
-        if (width > r.width()) { // clipped to its box
-            m_painter.drawText(r, it.flags, it.text);
-            return;
-        }
-        const qreal x = align == Qt::AlignRight     ? r.x() + r.width() - width
-                        : align == Qt::AlignHCenter ? r.x() + (r.width() - width) / 2
-                                                    : r.x();
-        m_painter.drawText(QPointF(x, r.y() + (r.height() - face.height) / 2 + face.ascent), it.text);
-    }
-
-    qreal widthOf(const QString& t, Face& face)
-    {
-        auto known = face.widths.constFind(t);
-        if (known != face.widths.cend())
-            return *known;
-        if (face.widths.size() > 50000)
-            face.widths.clear();
-        const qreal w = QFontMetricsF(face.font, m_painter.device()).horizontalAdvance(t);
-        face.widths.insert(t, w);
-        return w;
-    }
-
-    QPainter& m_painter;
-    Face m_fonts[kFonts];
-};
-} // namespace
-
-namespace {
 // A PDF written page by page as the pages come; the file takes its name only
 // when it is complete, so a failed or cancelled export leaves no part of one.
+// Drawn with cairo, or with QPdfWriter when asked or when cairo cannot draw
+// a page as the preview does (the caller then writes the pages again).
 class PdfPages {
 public:
-    PdfPages(const RenderedReport& frame, const QString& fileName) : m_file(fileName), m_name(fileName)
+    PdfPages(const RenderedReport& frame, const QString& fileName, ReportExport::PdfWriter writer)
+        : m_file(fileName), m_name(fileName)
     {
         if (!m_file.open(QIODevice::WriteOnly))
             fail();
+        if (writer == ReportExport::PdfWriter::Cairo) {
+            m_cairo = std::make_unique<CairoPdf>(frame, m_file);
+            return;
+        }
         m_writer = std::make_unique<QPdfWriter>(&m_file);
         m_writer->setTitle(frame.title);
         m_writer->setCreator(QStringLiteral("Brinvolt POS"));
@@ -166,63 +45,84 @@ public:
             QPageLayout(QPageSize(QPageSize::A4), frame.orientation, QMarginsF(0, 0, 0, 0)));
         if (!m_painter.begin(m_writer.get()))
             fail();
-        m_scale = m_writer->resolution() / 720.0;
-        m_draw = std::make_unique<PdfPainter>(m_painter);
+        m_draw = std::make_unique<PainterCanvas>(m_painter);
     }
 
     void add(const RenderedPage& page)
     {
+        if (m_cairo) {
+            m_cairo->add(page);
+            return;
+        }
         if (m_pages++ > 0)
             m_writer->newPage();
-        m_draw->paint(page, m_scale);
+        drawPage(page, *m_draw);
     }
 
     void commit()
     {
-        if (!m_painter.end() || !m_file.commit())
+        if (m_cairo)
+            m_cairo->finish();
+        else if (!m_painter.end())
+            fail();
+        if (!m_file.commit())
             fail();
     }
 
 private:
     [[noreturn]] void fail() const { throw ExportError("cannot write " + m_name.toStdString()); }
 
-    QSaveFile m_file; // declared first: dropped last, after the painter and writer are done with it
+    QSaveFile m_file; // declared first: dropped last, after the painter and writers are done with it
     QString m_name;
+    std::unique_ptr<CairoPdf> m_cairo;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
-    std::unique_ptr<PdfPainter> m_draw;
-    qreal m_scale = 1;
+    std::unique_ptr<PainterCanvas> m_draw;
     int m_pages = 0;
 };
+
+using PageWalk = std::function<void(const std::function<void(const RenderedPage&)>&)>;
+
+// The pages `walk` gives, with cairo unless it cannot draw one of them.
+void writePages(const RenderedReport& frame, const QString& fileName, ReportExport::PdfWriter writer,
+                const PageWalk& walk)
+{
+    try {
+        PdfPages pdf(frame, fileName, writer);
+        walk([&pdf](const RenderedPage& page) { pdf.add(page); });
+        pdf.commit();
+    } catch (const CannotDraw&) {
+        writePages(frame, fileName, ReportExport::PdfWriter::Painter, walk);
+    }
+}
 } // namespace
 
-void ReportExport::writePdf(const RenderedReport& report, const QString& fileName)
+void ReportExport::writePdf(const RenderedReport& report, const QString& fileName, PdfWriter writer)
 {
-    PdfPages pdf(report, fileName);
-    for (const RenderedPage& page : report.pages)
-        pdf.add(page);
-    pdf.commit();
+    writePages(report, fileName, writer, [&report](const auto& add) {
+        for (const RenderedPage& page : report.pages)
+            add(page);
+    });
 }
 
 void ReportExport::writePdf(const RenderedReport& frame, int count,
                             const std::function<RenderedPage(int)>& page, const QString& fileName,
                             const std::atomic<bool>* cancel)
 {
-    PdfPages pdf(frame, fileName);
-    for (int i = 0; i < count; ++i) {
-        if (cancel && cancel->load())
-            throw ReportCancelled();
-        pdf.add(page(i));
-    }
-    pdf.commit();
+    writePages(frame, fileName, PdfWriter::Cairo, [&](const auto& add) {
+        for (int i = 0; i < count; ++i) {
+            if (cancel && cancel->load())
+                throw ReportCancelled();
+            add(page(i));
+        }
+    });
 }
 
 void ReportExport::writePdf(const StreamedReport& report, const QString& fileName,
-                            const std::atomic<bool>* cancel)
+                            const std::atomic<bool>* cancel, PdfWriter writer)
 {
-    PdfPages pdf(report.frame(), fileName);
-    report.render([&pdf](RenderedPage&& page) { pdf.add(page); }, cancel);
-    pdf.commit();
+    writePages(report.frame(), fileName, writer,
+               [&](const auto& add) { report.render([&add](RenderedPage&& page) { add(page); }, cancel); });
 }
 
 QString ReportExport::excelFormat(const QString& mask)

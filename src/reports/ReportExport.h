@@ -17,15 +17,19 @@ public:
 namespace ReportExport {
 // The name with the extension appended when its file name holds no ".".
 QString withExtension(const QString& fileName, const QString& extension);
-// The rendered pages as a PDF with selectable text.
-void writePdf(const RenderedReport& report, const QString& fileName);
+// Which writer draws a PDF: cairo's PDF surface (falling back to the
+// painter's when a page holds what it cannot draw as the preview does), or
+// the painter's QPdfWriter.
+enum class PdfWriter { Cairo, Painter };
+// The rendered pages as a PDF with selectable text and embedded fonts.
+void writePdf(const RenderedReport& report, const QString& fileName, PdfWriter writer = PdfWriter::Cairo);
 // Pages from a provider (a preview's pages), `count` of them, fetched one at a time.
 void writePdf(const RenderedReport& frame, int count, const std::function<RenderedPage(int)>& page,
               const QString& fileName, const std::atomic<bool>* cancel = nullptr);
 // The same laid out page by page as it is written: one page in memory at a
 // time. A failed or cancelled export (ReportCancelled) leaves no file.
 void writePdf(const StreamedReport& report, const QString& fileName,
-              const std::atomic<bool>* cancel = nullptr);
+              const std::atomic<bool>* cancel = nullptr, PdfWriter writer = PdfWriter::Cairo);
 // The rows and totals as an Office Open XML workbook: the header lines, the
 // column headings, numbers as numbers in the columns' formats.
 void writeXlsx(const ReportDef& def, const ReportResult& result, const QString& fileName);

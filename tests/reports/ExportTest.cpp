@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -150,6 +153,157 @@ TEST(ReportExport, PdfAlignsTextsInTheirColumns)
     const QRectF powered = at.value(QStringLiteral("Powered"));
     const QRectF pos = at.value(QStringLiteral("POS\u00AE"));
     EXPECT_NEAR((powered.left() + pos.right()) / 2, 595.28 / 2, 0.5);
+}
+
+// Descriptions wider than their column.
+const QString kTooLong[] = {
+    QStringLiteral(
+        "Tagliatelle with wild mushrooms, truffle butter, parmesan shavings, rocket, pine nuts and a "
+        "glass of the house white"),
+    QStringLiteral(
+        "Crème fraîche, smoked salmon, capers, dill, red onion, rye bread, a lemon wedge and a side of "
+        "pickled cucumber")};
+
+// A report's page with accents, currency signs, a character its font lacks
+// (drawn in the font Qt falls back to), texts wider than their column
+// (clipped), zebra fills, rules and a line of the text reports' monospaced font.
+RenderedReport unicodeReport()
+{
+    const ReportDef def = fixtureReport();
+    const ReportResult result =
+        ReportData::build(def, {QStringLiteral("Desc"), QStringLiteral("Qty"), QStringLiteral("Amount")},
+                          {{QStringLiteral("Crème brûlée"), 12, 54.5},
+                           {QStringLiteral("Café au lait € 2,50"), 3, 7.5},
+                           {QStringLiteral("Fish & Chips"), 2, 17.5},
+                           {QStringLiteral("Checked \u2713 Ωmega"), 1, 1.25},
+                           {QStringLiteral("Tea"), 30, 45.25},
+                           {kTooLong[0], 1, 9.5},
+                           {kTooLong[1], 1, 8.75}});
+    ReportState state;
+    ReportEngine engine(def, state);
+    engine.prepare(result, kNow);
+    RenderedReport rendered = engine.render(result, kNow);
+    RenderItem mono;
+    mono.rect = QRectF(400, 6000, 4000, 120);
+    mono.text = QStringLiteral("Z-REPORT   total  1,234.50");
+    mono.font = RenderItem::Font::Mono;
+    rendered.pages[0].items << mono;
+    return rendered;
+}
+
+struct WrittenBoth {
+    QTemporaryDir dir;
+    QString painter = dir.filePath(QStringLiteral("painter.pdf"));
+    QString cairo = dir.filePath(QStringLiteral("cairo.pdf"));
+    explicit WrittenBoth(const RenderedReport& r)
+    {
+        ReportExport::writePdf(r, painter, ReportExport::PdfWriter::Painter);
+        ReportExport::writePdf(r, cairo, ReportExport::PdfWriter::Cairo);
+    }
+};
+
+// The PDF's words sit where the painter (the preview's drawing) puts them,
+// within a tenth of a point (a laid-out text's centring rounds differently).
+TEST(ReportExport, PdfWordsSitWhereThePreviewPutsThem)
+{
+    const WrittenBoth pdf(unicodeReport());
+    ASSERT_TRUE(run(QStringLiteral("pdfinfo"), {pdf.cairo}).contains(QStringLiteral("cairo")))
+        << "drawn by cairo, not by the fallback";
+    const QMap<QString, QRectF> want = wordBoxes(pdf.painter);
+    const QMap<QString, QRectF> got = wordBoxes(pdf.cairo);
+    for (const char* w : {"Crème", "brûlée", "€", "2,50", "&", "\u2713", "Ωmega", "Z-REPORT", "1,234.50",
+                          "POS\u00AE", "54.50", "TOTAL"})
+        EXPECT_TRUE(got.contains(QString::fromUtf8(w))) << w;
+    // Of a text too long for its column cairo keeps the glyphs at the clip
+    // (the painter's writer keeps them all, the rest invisible): the end of
+    // such a text is missing or cut in the middle of a word.
+    const auto tooLong = [](const QString& w) {
+        return std::any_of(std::begin(kTooLong), std::end(kTooLong),
+                           [&w](const QString& t) { return t.contains(w); });
+    };
+    const QSet<QString> missing =
+        QSet<QString>(want.keyBegin(), want.keyEnd()) - QSet<QString>(got.keyBegin(), got.keyEnd());
+    for (const QString& w : missing)
+        EXPECT_TRUE(tooLong(w)) << w.toStdString();
+    for (auto it = got.cbegin(); it != got.cend(); ++it) {
+        if (!want.contains(it.key())) {
+            EXPECT_TRUE(tooLong(it.key())) << it.key().toStdString();
+            continue;
+        }
+        const QRectF w = want.value(it.key());
+        EXPECT_NEAR(it->left(), w.left(), 0.15) << it.key().toStdString();
+        EXPECT_NEAR(it->right(), w.right(), 0.15) << it.key().toStdString();
+        EXPECT_NEAR(it->bottom(), w.bottom(), 0.5) << it.key().toStdString();
+    }
+    EXPECT_GT(got.size(), 60);
+}
+
+// Every font is embedded, a subset of the same font file as the painter's
+// (the report's font and the one Qt falls back to for the tick).
+TEST(ReportExport, PdfEmbedsTheFontsThePreviewDrawsWith)
+{
+    const WrittenBoth pdf(unicodeReport());
+    const auto fonts = [](const QString& file) {
+        QSet<QString> names;
+        const QStringList lines =
+            run(QStringLiteral("pdffonts"), {file}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+        for (const QString& line : lines) {
+            const QStringList cols = line.split(u' ', Qt::SkipEmptyParts);
+            EXPECT_EQ(cols.value(cols.size() - 5), QStringLiteral("yes")) << line.toStdString();
+            names << cols.first().section(u'+', -1); // without the subset's tag
+        }
+        return names;
+    };
+    const QSet<QString> cairo = fonts(pdf.cairo);
+    EXPECT_EQ(cairo, fonts(pdf.painter));
+    for (const char* name : {"NimbusSans-Regular", "NimbusSans-Bold", "DejaVuSans", "DejaVuSansMono"})
+        EXPECT_TRUE(cairo.contains(QString::fromLatin1(name))) << name;
+}
+
+// The page rendered from either PDF looks the same: fills, rules and texts.
+TEST(ReportExport, PdfPageLooksLikeThePainters)
+{
+    const WrittenBoth pdf(unicodeReport());
+    const auto pixels = [&pdf](const QString& file) {
+        const QString out = pdf.dir.filePath(QFileInfo(file).baseName());
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("60"),
+                                         QStringLiteral("-singlefile"), file, out});
+        QImage image(out + QStringLiteral(".pgm"));
+        return image;
+    };
+    const QImage want = pixels(pdf.painter);
+    const QImage got = pixels(pdf.cairo);
+    ASSERT_FALSE(want.isNull());
+    ASSERT_EQ(got.size(), want.size());
+    int differ = 0, inked = 0;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x) {
+            const int a = qGray(want.pixel(x, y)), b = qGray(got.pixel(x, y));
+            inked += a < 250;
+            differ += qAbs(a - b) > 40;
+        }
+    EXPECT_GT(inked, 2000);
+    EXPECT_LT(differ, inked / 50) << differ << " of " << inked;
+}
+
+// A page cairo cannot draw as the painter does (a text of two lines): the
+// whole document is written by the painter's writer instead, nothing lost.
+TEST(ReportExport, PdfFallsBackToThePainterForWhatCairoCannotDraw)
+{
+    QTemporaryDir dir;
+    RenderedReport r = unicodeReport();
+    r.pages << r.pages.first();
+    RenderItem twoLines;
+    twoLines.rect = QRectF(400, 7000, 4000, 300);
+    twoLines.text = QStringLiteral("first line\nsecond line");
+    r.pages[1].items << twoLines;
+    const QString file = dir.filePath(QStringLiteral("r.pdf"));
+    ReportExport::writePdf(r, file);
+    EXPECT_FALSE(run(QStringLiteral("pdfinfo"), {file}).contains(QStringLiteral("cairo")));
+    const QString text = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    for (const char* w : {"first line", "second line", "Crème brûlée", "Page 1 of 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(w))) << w;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r.pdf")});
 }
 
 TEST(ReportExport, WorkbookHoldsHeadingsAndRealNumbers)
