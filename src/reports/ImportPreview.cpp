@@ -9,7 +9,7 @@ void ImportPreviewModel::setResult(const ImportResult& result, const QString& ke
     m_keyCaption = keyCaption;
     m_lines.clear();
     for (const ImportRefusal& r : result.refused)
-        m_lines << Line{r.number, {}, QStringLiteral("Refused"), r.message};
+        m_lines << Line{r.number, r.key, QStringLiteral("Refused"), r.message};
     for (const ImportRow& r : result.changed) {
         QStringList changes;
         for (const ImportChange& c : r.changes)

@@ -221,7 +221,9 @@ public:
         try {
             file(row.number, values(row));
         } catch (const CellError& refused) {
-            m_result.refused << ImportRefusal{row.number, refused.message};
+            const QString key = row.cells.value(m_columns.indexOf(&m_e.key())).trimmed();
+            m_result.refused << ImportRefusal{row.number, refused.message,
+                                              m_e.key().upper ? key.toUpper() : key};
         }
     }
 
@@ -340,14 +342,14 @@ ImportResult TableImport::prepare(Database& db, const SheetEntity& entity, const
 {
     ImportResult result;
     if (table.isEmpty()) {
-        result.refused << ImportRefusal{1, QStringLiteral("the file holds no header row")};
+        result.refused << ImportRefusal{1, QStringLiteral("the file holds no header row"), {}};
         return result;
     }
     QList<const SheetField*> columns;
     try {
         columns = mapHeader(entity, table.first().cells);
     } catch (const CellError& refused) {
-        result.refused << ImportRefusal{table.first().number, refused.message};
+        result.refused << ImportRefusal{table.first().number, refused.message, {}};
         return result;
     }
     RowCheck check(db, entity, columns, result);

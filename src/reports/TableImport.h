@@ -66,6 +66,7 @@ struct ImportRow {
 struct ImportRefusal {
     int number = 0; // the spreadsheet's row (the header is row 1)
     QString message;
+    QString key; // the row's code or account as the file gives it
 };
 struct ImportResult {
     QList<ImportRow> added, changed;

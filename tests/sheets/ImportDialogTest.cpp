@@ -32,7 +32,7 @@ TEST_P(ImportDialogTest, PreviewShowsRefusedChangedAndAddedRowsAndImportsOnlyWhe
     dialog.load(writeFile("bad.csv", header + "COKE,COCA COLA 330ML,DRINKS,6\r\nMUG,MUG,TOYS,3\r\n"));
     const QAbstractItemModel& m = *dialog.view()->model();
     ASSERT_EQ(m.rowCount(), 2);
-    EXPECT_EQ(row(m, 0), QStringList({"3", "", "Refused", "Department \"TOYS\" is not on file"}));
+    EXPECT_EQ(row(m, 0), QStringList({"3", "MUG", "Refused", "Department \"TOYS\" is not on file"}));
     EXPECT_EQ(row(m, 1), QStringList({"2", "COKE", "Changed", "Cost Price: \"5.50\" -> \"6.00\""}));
     EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), "PLU/Code");
     EXPECT_FALSE(dialog.importButton()->isEnabled());
