@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <zip.h>
 
@@ -265,7 +266,11 @@ SheetTable SheetFile::read(const QString& fileName)
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw SheetError("cannot read " + fileName.toStdString() + ": " + f.errorString().toStdString());
-    QString text = QString::fromUtf8(f.readAll());
+    // A file saved in another encoding (Windows-1252) would import its accented letters as garbage.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(f.readAll());
+    if (utf8.hasError())
+        throw SheetError("the file is not UTF-8 text: save it as \"CSV UTF-8\"");
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return parseCsv(text);

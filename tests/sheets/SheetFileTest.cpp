@@ -93,10 +93,13 @@ TEST(SheetFileTest, WorkbookReadsBackWhatWasWritten)
         EXPECT_EQ(t.at(i).number, i + 1);
 }
 
-TEST(SheetFileTest, NotAWorkbookIsAnErrorNotAnEmptyTable)
+TEST(SheetFileTest, UnreadableFilesAreErrorsNotEmptyTables)
 {
     QTemporaryDir dir;
     EXPECT_THROW(SheetFile::read(fileWith(dir, "fake.xlsx", "PLU/Code\nA1\n")), SheetError);
+    // CRÈME saved as Windows-1252 is not read as "CR?ME"
+    EXPECT_THROW(SheetFile::read(fileWith(dir, "ansi.csv", "PLU/Code,Description\nA1,CR\xC8ME\n")),
+                 SheetError);
     EXPECT_THROW(SheetFile::read(dir.filePath("missing.csv")), SheetError);
 }
 

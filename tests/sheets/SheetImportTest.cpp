@@ -3,6 +3,7 @@
 #include "data/Values.h"
 #include "reports/SheetFile.h"
 #include "SheetFixture.h"
+#include "support/InjectFailure.h"
 
 namespace {
 
@@ -204,6 +205,21 @@ TEST_P(SheetImportTest, DryRunListsAddedAndChangedFieldsAndWritesNothing)
     EXPECT_EQ(Values::toInt(m.value(6)), 1);
     EXPECT_EQ(Values::toString(db().scalar("select LogMsg from SysLog where LogUser = 'ANNA'")),
               "Import of items: 1 added, 1 changed, 1 unchanged");
+}
+
+TEST_P(SheetImportTest, ADatabaseFailureHalfWayWritesNoRowAtAll)
+{
+    const QString path = writeFile("fails.csv", "PLU/Code,Description,Department,Cost Price\r\n"
+                                                "COKE,COCA COLA 330ML,DRINKS,6\r\n"
+                                                "MUG,MUG,FOOD,3\r\n"
+                                                "MUG2,MUG TWO,FOOD,3\r\n");
+    injectFailure(db(), "Stock", "insert", "new.StkCode = 'MUG2'");
+    const QStringList stock = snapshot("Stock"), log = snapshot("SysLog");
+    const CliRun r = onDb({"import", "items", path});
+    EXPECT_EQ(r.code, CliExit::Failure);
+    EXPECT_TRUE(r.err.contains("injected failure")) << r.err.toStdString();
+    EXPECT_EQ(snapshot("Stock"), stock) << "the change of COKE and the insert of MUG are rolled back";
+    EXPECT_EQ(snapshot("SysLog"), log);
 }
 
 TEST_P(SheetImportTest, BadUsageAndUnreadableFiles)
