@@ -22,8 +22,7 @@ int importTableCommand(CliContext& ctx)
                        "none: one refused row writes nothing."));
     options.flag(QStringLiteral("dry-run"), QStringLiteral("print what would be added, changed and refused; "
                                                            "write nothing"));
-    options.add(QStringLiteral("user"), QStringLiteral("NAME"),
-                QStringLiteral("whom the log entry names (brinvolt-cli)"));
+    addUserOption(options);
     options.note(QStringLiteral("The header row names the columns by the editor's captions (export writes "
                                 "them); a column left out leaves that field as it is. Decimals are written "
                                 "with a point."));
@@ -37,21 +36,22 @@ int importTableCommand(CliContext& ctx)
         return ctx.fail(
             CliExit::Usage,
             QStringLiteral("cannot import %1 (%2)").arg(options.positional().first(), sheetEntityNames()));
-    TDM dm(ctx.notifier);
-    if (!ctx.connect(dm, CliContext::Access::Books))
+    const auto books = openBooks(ctx, options, false);
+    if (!books)
         return CliExit::Usage;
+    TDM& dm = books->dm;
     const ImportResult result = TableImport::prepare(dm.DBConnect(), *entity, options.positional().at(1));
     printLines(ctx, result);
     if (!result.ok())
-        return ctx.fail(CliExit::Refused,
-                        QStringLiteral("%1 rows refused, nothing written").arg(result.refused.size()));
+        return ctx.fail(CliExit::Refused, QStringLiteral("%1 %2 refused, nothing written")
+                                              .arg(result.refused.size())
+                                              .arg(result.refused.size() == 1 ? QStringLiteral("row")
+                                                                              : QStringLiteral("rows")));
     if (options.isSet(QStringLiteral("dry-run"))) {
         ctx.out << "dry run: " << result.summary() << "; nothing written" << Qt::endl;
         return CliExit::Done;
     }
-    const QString user = options.isSet(QStringLiteral("user")) ? options.value(QStringLiteral("user"))
-                                                               : QStringLiteral("brinvolt-cli");
-    TableImport::apply(dm, *entity, result, user);
+    TableImport::apply(dm, *entity, result, books->user);
     ctx.out << entity->name << " imported: " << result.summary() << Qt::endl;
     return CliExit::Done;
 }

@@ -144,7 +144,7 @@ TEST_P(SheetImportTest, EachRefusalNamesItsRowAndWritesNothing)
             const CliRun r = onDb(args);
             EXPECT_EQ(r.code, CliExit::Refused);
             EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.line) + "\n")) << r.out.toStdString();
-            EXPECT_EQ(r.err, "brinvolt-cli: import: 1 rows refused, nothing written\n");
+            EXPECT_EQ(r.err, "brinvolt-cli: import: 1 row refused, nothing written\n");
         }
         EXPECT_EQ(snapshot("Stock"), stock);
         EXPECT_EQ(snapshot("SysLog"), log);
@@ -239,6 +239,9 @@ TEST_P(SheetImportTest, BadUsageAndUnreadableFiles)
          CliExit::Usage,
          "brinvolt-cli: export: one of --csv FILE or --xlsx FILE is needed\n"},
         {{"import", "items", "/no/such/file.csv"}, CliExit::Failure, nullptr},
+        {{"import", "items", "x.csv", "--user", "ABCDEFGHIJKLMNOPQRSTU"},
+         CliExit::Usage,
+         "brinvolt-cli: import: --user needs a name of 1 to 20 characters, not \"ABCDEFGHIJKLMNOPQRSTU\"\n"},
     };
     for (const auto& c : cases) {
         const CliRun r = onDb(c.args);
