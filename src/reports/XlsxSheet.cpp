@@ -49,7 +49,14 @@ void XlsxSheet::text(int row, int col, const QString& t, bool bold)
 
 void XlsxSheet::number(int row, int col, double v, const QString& mask, bool bold)
 {
-    worksheet_write_number(m_sheet, row, col, v, format(ReportExport::excelFormat(mask), bold));
+    // The mask's format is looked up once: turning a mask into Excel's format costs far more than a cell.
+    const QString key = mask + (bold ? u'B' : u'N');
+    lxw_format* f = m_maskFormats.value(key);
+    if (!f) {
+        f = format(ReportExport::excelFormat(mask), bold);
+        m_maskFormats.insert(key, f);
+    }
+    worksheet_write_number(m_sheet, row, col, v, f);
 }
 
 void XlsxSheet::date(int row, int col, const QDateTime& dt, const QString& mask)

@@ -35,4 +35,5 @@ private:
     lxw_worksheet* m_sheet = nullptr;
     lxw_format* m_bold = nullptr;
     QHash<QString, lxw_format*> m_formats;
+    QHash<QString, lxw_format*> m_maskFormats; // by the report's mask
 };
