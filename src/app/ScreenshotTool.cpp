@@ -729,8 +729,12 @@ private:
                              preview(InventorySheets::items(), editedItems(true),
                                      QStringLiteral("191-import-refused"));
                          }});
+        steps.push_back({1000, [main] {
+                             main->returnHome();
+                             showFromSideBar(main, SupplierPage::kCaption);
+                         }});
         steps.push_back(
-            {1000, [this, preview] {
+            {600, [this, preview] {
                  const QString file = m_tmp.filePath(QStringLiteral("suppliers.xlsx"));
                  TableImport::exportTo(m_program.dm().DBConnect(), SupplierSheet::suppliers(), file);
                  SheetTable t = SheetFile::read(file);

@@ -16,8 +16,13 @@ void ImportPreviewModel::setResult(const ImportResult& result, const QString& ke
             changes << QStringLiteral("%1: \"%2\" -> \"%3\"").arg(c.caption, c.before, c.after);
         m_lines << Line{r.number, r.key, QStringLiteral("Changed"), changes.join(QStringLiteral("; "))};
     }
-    for (const ImportRow& r : result.added)
-        m_lines << Line{r.number, r.key, QStringLiteral("Added"), {}};
+    for (const ImportRow& r : result.added) {
+        QStringList values;
+        for (const ImportChange& c : r.changes)
+            if (c.caption != keyCaption)
+                values << QStringLiteral("%1: \"%2\"").arg(c.caption, c.after);
+        m_lines << Line{r.number, r.key, QStringLiteral("Added"), values.join(QStringLiteral("; "))};
+    }
     endResetModel();
 }
 

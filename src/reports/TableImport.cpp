@@ -253,8 +253,9 @@ private:
         if (!adding)
             row = *onFile;
         ImportRow out{number, key, adding ? QVariant() : row.value(m_e.identity), {}, {}};
-        for (auto it = file.begin(); it != file.end(); ++it)
-            change(out, row, *field(it.key()), it.value(), adding);
+        for (const SheetField& f : m_e.fields) // in the editor's order
+            if (const auto cell = file.constFind(f.column); cell != file.constEnd())
+                change(out, row, f, *cell, adding);
         if (!adding && out.changes.isEmpty()) {
             ++m_result.unchanged;
             return;
@@ -283,16 +284,7 @@ private:
             return;
         row.insert(f.column, value);
         out.values.insert(f.column, value);
-        if (!adding)
-            out.changes << ImportChange{f.caption, shown(f, before), shown(f, value)};
-    }
-
-    const SheetField* field(const QString& column) const
-    {
-        for (const SheetField& f : m_e.fields)
-            if (f.column == column)
-                return &f;
-        return nullptr;
+        out.changes << ImportChange{f.caption, adding ? QString() : shown(f, before), shown(f, value)};
     }
 
     Database& m_db;

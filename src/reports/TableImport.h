@@ -61,7 +61,7 @@ struct ImportRow {
     QString key;
     QVariant id;        // the existing row's identity; null when added
     QVariantMap values; // what is written: every column when added, the changed ones otherwise
-    QList<ImportChange> changes;
+    QList<ImportChange> changes; // when added: the values the file gives beside the new row's own
 };
 struct ImportRefusal {
     int number = 0; // the spreadsheet's row (the header is row 1)

@@ -40,7 +40,8 @@ TEST_P(ImportDialogTest, PreviewShowsRefusedChangedAndAddedRowsAndImportsOnlyWhe
 
     dialog.load(writeFile("good.csv", header + "COKE,COCA COLA 330ML,DRINKS,6\r\nMUG,MUG,FOOD,3\r\n"));
     ASSERT_EQ(m.rowCount(), 2);
-    EXPECT_EQ(row(m, 1), QStringList({"3", "MUG", "Added", ""}));
+    EXPECT_EQ(row(m, 1), QStringList({"3", "MUG", "Added",
+                                      "Description: \"MUG\"; Department: \"FOOD\"; Cost Price: \"3.00\""}));
     ASSERT_TRUE(dialog.importButton()->isEnabled());
     QTest::mouseClick(dialog.importButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
