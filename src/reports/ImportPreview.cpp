@@ -38,9 +38,14 @@ int ImportPreviewModel::columnCount(const QModelIndex& parent) const
 
 QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::DisplayRole)
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     const Line& l = m_lines.at(index.row());
+    // A long list of fields is cut off in its cell: the tip shows it whole.
+    if (role == Qt::ToolTipRole && index.column() == DetailsColumn && !l.details.isEmpty())
+        return l.details;
+    if (role != Qt::DisplayRole)
+        return {};
     switch (index.column()) {
     case RowColumn:
         return l.row;
