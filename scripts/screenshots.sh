@@ -53,6 +53,10 @@ xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour labels "$OUT"
 
+# The import dialog's preview of changes on the demo shop's items and suppliers (190-192; it writes nothing).
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour import "$OUT"
+
 # The reprints of the demo shop's stored cash-ups, X-readings and day ends, each in preview.
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour reprints "$OUT"

@@ -39,6 +39,8 @@
 // "--tour fingerprint" the login's fingerprint panel without a reader, with
 // the reader ready and with a finger on it, and the enrolment dialog in
 // progress and done (140-144), on a scripted reader with a data file of its own.
+// "--tour import" the import dialog's preview of changes on a demo shop: items
+// with raised costs and new lines, a file with refused rows, suppliers (190-192).
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
@@ -62,6 +64,7 @@
 #include "debtors/PaymentModel.h"
 #include "inventory/EditStockPage.h"
 #include "inventory/GroupedRows.h"
+#include "inventory/InventorySheets.h"
 #include "inventory/Production.h"
 #include "inventory/ProductionPage.h"
 #include "inventory/RecipePage.h"
@@ -75,6 +78,8 @@
 #include "purchasing/GrvPaymentPage.h"
 #include "purchasing/SupplierHistoryPage.h"
 #include "purchasing/SupplierPage.h"
+#include "purchasing/SupplierSheet.h"
+#include "reports/ImportDialog.h"
 #include "stock/AdjustmentService.h"
 #include "stock/StockAdjustPage.h"
 #include "stock/StockCountHistoryDialog.h"
@@ -147,7 +152,8 @@ public:
         Sales,
         Vat,
         StockReps,
-        Fingerprint
+        Fingerprint,
+        Import
     };
 
     Driver(Program& program, const QString& outDir, Tour tour)
@@ -226,6 +232,8 @@ private:
                                                    : mainSteps(main);
         if (m_tour == Tour::Fingerprint)
             steps = fingerprintSteps(main);
+        if (m_tour == Tour::Import)
+            steps = importSteps(main);
         steps.push_back({100, [main] {
                              main->endProgram();
                              QCoreApplication::exit(0);
@@ -696,6 +704,90 @@ private:
     // The stock reports (170-179): "Print a Stock List" with its department
     // dialog, then each report of the Stock and Raw Material Usage menus with
     // its selection accepted, over adjustments and production made here.
+    // The import dialog's preview on the demo shop: the items exported, a few
+    // costs raised and two items added; then a file with refusals; then the suppliers.
+    Steps importSteps(TfrmMain* main)
+    {
+        Steps steps;
+        steps.push_back({100, [main] { showFromSideBar(main, QStringLiteral("Stock")); }});
+        const auto preview = [this, main](const SheetEntity& entity, const QString& file,
+                                          const QString& name) {
+            m_import = std::make_unique<ImportDialog>(m_program.dm(), *m_notifier, entity,
+                                                      QStringLiteral("ADMIN"), main);
+            m_import->show();
+            m_import->load(file);
+            later(600, [this, name] {
+                shot(name, m_import.get());
+                m_import.reset();
+            });
+        };
+        steps.push_back({600, [this, preview] {
+                             preview(InventorySheets::items(), editedItems(false),
+                                     QStringLiteral("190-import-preview"));
+                         }});
+        steps.push_back({1000, [this, preview] {
+                             preview(InventorySheets::items(), editedItems(true),
+                                     QStringLiteral("191-import-refused"));
+                         }});
+        steps.push_back({1000, [main] {
+                             main->returnHome();
+                             showFromSideBar(main, SupplierPage::kCaption);
+                         }});
+        steps.push_back(
+            {600, [this, preview] {
+                 const QString file = m_tmp.filePath(QStringLiteral("suppliers.xlsx"));
+                 TableImport::exportTo(m_program.dm().DBConnect(), SupplierSheet::suppliers(), file);
+                 SheetTable t = SheetFile::read(file);
+                 editCell(t, 1, QStringLiteral("Telephone"), QStringLiteral("0215550199"));
+                 editCell(t, 2, QStringLiteral("Contact Person"), QStringLiteral("Thandi"));
+                 writeSheet(t, file);
+                 preview(SupplierSheet::suppliers(), file, QStringLiteral("192-import-suppliers"));
+             }});
+        steps.push_back({1000, [main] { main->returnHome(); }});
+        return steps;
+    }
+
+    static void editCell(SheetTable& t, int row, const QString& caption, const QString& value)
+    {
+        const qsizetype col = t.first().cells.indexOf(caption);
+        if (row < t.size() && col >= 0 && col < t[row].cells.size())
+            t[row].cells[col] = value;
+    }
+
+    static void writeSheet(const SheetTable& t, const QString& file)
+    {
+        SheetWriter out(file, {});
+        for (const SheetRow& r : t)
+            out.addRow(QVariantList(r.cells.begin(), r.cells.end()));
+        out.commit();
+    }
+
+    // The demo shop's items exported, the first costs raised by 5% and two new
+    // items; with `refused` also a comma decimal and an unknown department.
+    QString editedItems(bool refused)
+    {
+        const QString file =
+            m_tmp.filePath(refused ? QStringLiteral("refused.csv") : QStringLiteral("items.csv"));
+        TableImport::exportTo(m_program.dm().DBConnect(), InventorySheets::items(), file);
+        SheetTable t = SheetFile::read(file);
+        const qsizetype cost = t.first().cells.indexOf(QStringLiteral("Cost Price"));
+        for (int r = 1; r <= 4 && r < t.size(); ++r)
+            editCell(t, r, QStringLiteral("Cost Price"),
+                     QString::number(t[r].cells.value(cost).toDouble() * 1.05, 'f', 2));
+        for (const char* code : {"NEW001", "NEW002"}) {
+            SheetRow added = t.value(5);
+            added.cells[0] = QString::fromLatin1(code);
+            added.cells[2] = QStringLiteral("NEW LINE %1").arg(QString::fromLatin1(code).right(1));
+            t << added;
+        }
+        if (refused) {
+            editCell(t, 6, QStringLiteral("Cost Price"), QStringLiteral("12,50"));
+            editCell(t, int(t.size()) - 1, QStringLiteral("Department"), QStringLiteral("GARDEN"));
+        }
+        writeSheet(t, file);
+        return file;
+    }
+
     Steps stockReportSteps(TfrmMain* main)
     {
         Steps steps;
@@ -1345,6 +1437,8 @@ private:
     QDir m_out;
     Tour m_tour = Tour::Main;
     std::unique_ptr<Notifier> m_notifier = makeProgramNotifier(); // the folder dialog's messages
+    std::unique_ptr<ImportDialog> m_import;
+    QTemporaryDir m_tmp;
     QTimer m_poll;
     QElapsedTimer m_clock;
     bool m_started = false;
@@ -1380,7 +1474,8 @@ int main(int argc, char** argv)
                                              {QStringLiteral("sales"), Driver::Tour::Sales},
                                              {QStringLiteral("vat"), Driver::Tour::Vat},
                                              {QStringLiteral("stockreports"), Driver::Tour::StockReps},
-                                             {QStringLiteral("fingerprint"), Driver::Tour::Fingerprint}};
+                                             {QStringLiteral("fingerprint"), Driver::Tour::Fingerprint},
+                                             {QStringLiteral("import"), Driver::Tour::Import}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {
         tour = tours.value(args.at(1));
         args = args.mid(2);

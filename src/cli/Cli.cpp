@@ -53,6 +53,13 @@ const std::vector<CliCommand>& commands()
          tillSimCommand},
         {QStringLiteral("fingerprints"), QStringLiteral("check, list or pack a fingerprint data file"),
          fingerprintsCommand},
+        {QStringLiteral("export"),
+         QStringLiteral("write items, departments, suppliers or debtors to a CSV file or a workbook"),
+         exportTableCommand},
+        {QStringLiteral("import"),
+         QStringLiteral(
+             "add and update items, departments, suppliers or debtors from a CSV file or a workbook"),
+         importTableCommand},
         {QStringLiteral("help"), QStringLiteral("print this help, or a command's: help COMMAND [NAME]"),
          helpCommand},
     };

@@ -108,3 +108,5 @@ int restoreCommand(CliContext& ctx);
 int labelCommand(CliContext& ctx);
 int tillSimCommand(CliContext& ctx);
 int fingerprintsCommand(CliContext& ctx);
+int exportTableCommand(CliContext& ctx);
+int importTableCommand(CliContext& ctx);

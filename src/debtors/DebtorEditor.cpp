@@ -4,11 +4,11 @@
 #include "data/TDM.h"
 #include "data/Values.h"
 #include "debtors/DebtorList.h"
+#include "debtors/DebtorSheet.h"
 
 namespace {
 const QString kAcc = QStringLiteral("DbtAcc");
 const QString kName = QStringLiteral("DbtCompany");
-const QString kTel = QStringLiteral("DbtTel");
 } // namespace
 
 DebtorEditor::DebtorEditor(TDM& dm, DebtorList& list, Notifier& notifier)
@@ -78,21 +78,11 @@ void DebtorEditor::refreshHistory(const QDate& from, const QDate& to)
 std::optional<DebtorEditor::Focus> DebtorEditor::check()
 {
     Dataset& q = debtor();
-    if (m_adding) {
-        const QString acc = q.field(kAcc).asString();
-        if (acc.trimmed().isEmpty())
-            return Focus{kAcc, GeneralTab, QStringLiteral("Please enter an Account No")};
-        const QVariant onFile =
-            m_dm.DBConnect().scalar(QStringLiteral("select DbtCompany from Debtors where DbtAcc = :acc"),
-                                    {{QStringLiteral("acc"), acc}});
-        if (onFile.isValid())
-            return Focus{kAcc, GeneralTab, QStringLiteral("This Account No is already on file")};
-    }
-    if (q.field(kName).asString().trimmed().isEmpty())
-        return Focus{kName, GeneralTab, QStringLiteral("Please enter a Debtor name")};
-    if (q.field(kTel).asString().trimmed().isEmpty())
-        return Focus{kTel, GeneralTab, QStringLiteral("Please enter a Telephone number")};
-    return std::nullopt;
+    const FieldCheck refused = DebtorRules::check(
+        m_dm.DBConnect(), [&q](const QString& column) { return q.field(column).value(); }, m_adding);
+    if (!refused)
+        return std::nullopt;
+    return Focus{refused->field, GeneralTab, refused->message};
 }
 
 bool DebtorEditor::save()

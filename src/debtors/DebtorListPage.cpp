@@ -2,9 +2,11 @@
 
 #include "data/Values.h"
 #include "debtors/DebtorPaymentPage.h"
+#include "debtors/DebtorSheet.h"
 #include "debtors/DebtorWidgets.h"
 #include "debtors/EditDebtorPage.h"
 #include "debtors/SharedDebtors.h"
+#include "reports/ImportDialog.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportLauncher.h"
 #include "ui/kit/DataGrid.h"
@@ -50,6 +52,10 @@ QLayout* DebtorListPage::buildButtons()
         row->addWidget(b);
         m_buttons << b;
     }
+    // "Export" and "Import" after "History", before the stretch.
+    int at = row->indexOf(m_buttons[5]);
+    for (QPushButton* b : SheetActions::buttons(this, m_ctx, DebtorSheet::debtors(), [this] { enter(); }))
+        row->insertWidget(++at, b);
     m_rights = {m_buttons[0], {m_buttons[1], m_buttons[3]}, m_buttons[2], m_buttons[4]};
     connect(m_buttons[0], &QPushButton::clicked, this, [this] {
         Q_EMIT pageRequested({EditDebtorPage::kCaption, EditDebtorPage::kNew, {}});

@@ -1,6 +1,8 @@
 #include "inventory/DepartmentPage.h"
 
 #include "data/TDM.h"
+#include "inventory/InventorySheets.h"
+#include "reports/ImportDialog.h"
 #include "ui/kit/DataGrid.h"
 #include "ui/kit/TextDelegate.h"
 #include "ui/RunValues.h"
@@ -40,6 +42,11 @@ DepartmentPage::DepartmentPage(PageContext& ctx, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_add);
     buttons->addWidget(m_undo);
+    for (QPushButton* b : SheetActions::buttons(this, ctx, InventorySheets::departments(), [this] {
+             m_logic.exit();
+             m_logic.open();
+         }))
+        buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(m_exit);
     auto* layout = new QVBoxLayout(this);

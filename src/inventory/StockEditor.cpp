@@ -4,9 +4,8 @@
 #include "data/TDM.h"
 #include "data/Values.h"
 #include "inventory/ItemQueries.h"
+#include "inventory/ItemRules.h"
 #include "inventory/OpenQuery.h"
-
-#include <cmath>
 
 namespace {
 // The columns the editor's checks send the focus to; the widget names each
@@ -17,12 +16,6 @@ const QString kDept = QStringLiteral("StkDept");
 const QString kMode = QStringLiteral("StkMode");
 const QString kCost = QStringLiteral("StkCost");
 const QString kPrice = QStringLiteral("StkPrice1");
-
-// Money compared in whole cents, so that 12.50 equals the 12.50 a sum gives.
-qint64 cents(double v)
-{
-    return std::llround(v * 100.0);
-}
 
 kit::Refusal refusal(const QString& message, const QString& field, int tab)
 {
@@ -42,8 +35,7 @@ Dataset& StockEditor::item()
 
 bool StockEditor::reservedCode(const QString& code)
 {
-    return code == QLatin1String("9999999999") || code == QLatin1String("9999999998") ||
-           code == QLatin1String("9999999997");
+    return ItemRules::reservedCode(code);
 }
 
 // The names the "Department" box offers.
@@ -62,11 +54,7 @@ void StockEditor::openDetails(const QString& code)
     Database& db = m_dm.DBConnect();
     const Params p{{QStringLiteral("code"), code}};
     openQuery(m_dm, m_recipeLines, QStringLiteral("Select * from RMComps where RmStock = :code"), p);
-    m_recipeTotal =
-        code.isEmpty()
-            ? 0.0
-            : Values::toDouble(db.scalar(
-                  QStringLiteral("Select Sum(RmCost) as RmTot from RMComps where RmStock = :code"), p));
+    m_recipeTotal = ItemRules::recipeCost(db, code);
     // The linked items themselves are shown on the combos page; here they only lock the mode.
     m_modeLocked =
         !code.isEmpty() &&
@@ -92,13 +80,9 @@ bool StockEditor::newItem()
         m_items.open({QStringLiteral("Select * from Stock where 1 = 0"), {}});
     q.append();
     openDetails(QString());
-    q.setValue(QStringLiteral("StkMode"), QStringLiteral("Retail"));
-    q.setValue(QStringLiteral("StkF1"), 1);
-    q.setValue(QStringLiteral("StkT1"), 1);
-    q.setValue(QStringLiteral("StkCost"), 0);
-    q.setValue(QStringLiteral("StkRetail"), true);
-    q.setValue(QStringLiteral("StkPrice1"), 0);
-    q.setValue(QStringLiteral("StkVAT"), true);
+    const QVariantMap start = ItemRules::newItemValues();
+    for (auto it = start.begin(); it != start.end(); ++it)
+        q.setValue(it.key(), it.value());
     m_recipeTotal = 0;
     m_adding = true;
     sendTo(kCode, ItemTab);
@@ -135,34 +119,26 @@ bool StockEditor::refuse(const kit::Refusal& r)
     return false;
 }
 
+// The tab that holds the control a check names; the department and mode boxes leave it as it is.
+kit::Check StockEditor::onTab(const FieldCheck& check)
+{
+    if (!check)
+        return {};
+    const QString& f = check->field;
+    const int tab = f == kCost || f == kPrice ? PriceTab : (f == kDept || f == kMode ? -1 : ItemTab);
+    return refusal(check->message, f, tab);
+}
+
 kit::Check StockEditor::checkCode()
 {
-    const QString code = item().field(kCode).asString();
-    if (code.trimmed().isEmpty())
-        return refusal(QStringLiteral("Please enter a PLU/Inventory Code"), kCode, ItemTab);
-    if (code.startsWith(u'0'))
-        return refusal(QStringLiteral("Inventory Code cannot being with a \"0\""), kCode, ItemTab);
-    const QVariant onFile =
-        m_dm.DBConnect().scalar(QStringLiteral("Select 1 from Stock where StkCode = :code limit 1"),
-                                {{QStringLiteral("code"), code}});
-    if (!onFile.isNull())
-        return refusal(QStringLiteral("This Inventory Code is already on file"), kCode, ItemTab);
-    if (reservedCode(code))
-        return refusal(QStringLiteral("\"9999999999\", \"9999999998\" and \"9999999997\" are reserved codes"),
-                       kCode, ItemTab);
-    return {};
+    return onTab(ItemRules::checkCode(m_dm.DBConnect(), item().field(kCode).asString()));
 }
 
 kit::Check StockEditor::checkFields()
 {
     Dataset& q = item();
-    if (q.field(kDesc).asString().trimmed().isEmpty())
-        return refusal(QStringLiteral("Please enter a Description"), kDesc, ItemTab);
-    if (q.field(kDept).asString().isEmpty())
-        return refusal(QStringLiteral("Please select a Department "), kDept, -1);
-    if (q.field(kMode).asString().isEmpty())
-        return refusal(QStringLiteral("Please select a Invoice Mode"), kMode, -1);
-    return {};
+    return onTab(ItemRules::checkFields(q.field(kDesc).asString(), q.field(kDept).asString(),
+                                        q.field(kMode).asString()));
 }
 
 // The cost price must be given and be a number; below the recipe's cost it
@@ -170,13 +146,10 @@ kit::Check StockEditor::checkFields()
 kit::Check StockEditor::checkCost()
 {
     const QVariant cost = item().field(kCost).value();
-    if (cost.isNull() || cost.toString().trimmed().isEmpty())
-        return refusal(QStringLiteral("Please enter a Cost Price"), kCost, PriceTab);
-    bool ok = false;
-    const double value = cost.toString().trimmed().toDouble(&ok);
-    if (!ok)
-        throw DbError(QStringLiteral("'%1' is not a valid number").arg(cost.toString()));
-    if (m_recipeTotal != 0 && cents(value) < cents(m_recipeTotal) &&
+    if (kit::Check refused = onTab(ItemRules::checkCost(cost)))
+        return refused;
+    const double value = cost.toString().trimmed().toDouble();
+    if (m_recipeTotal != 0 && ItemRules::belowInCents(value, m_recipeTotal) &&
         !m_notifier.ask(QStringLiteral("Cost Price is lower than Raw Material Cost. Continue?")))
         return refusal({}, kCost, PriceTab);
     return {};
@@ -184,9 +157,7 @@ kit::Check StockEditor::checkCost()
 
 kit::Check StockEditor::checkPrice()
 {
-    if (item().field(kPrice).asString().trimmed().isEmpty())
-        return refusal(QStringLiteral("Please enter a Retail Price"), kPrice, PriceTab);
-    return {};
+    return onTab(ItemRules::checkPrice(item().field(kPrice).value()));
 }
 
 // StockSaveClick: the checks in their order; the first refusal ends the save.

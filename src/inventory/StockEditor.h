@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FieldRefusal.h"
 #include "inventory/ItemInstructions.h"
 #include "ui/kit/Refusal.h"
 
@@ -53,6 +54,7 @@ private:
     void openDetails(const QString& code);
     void sendTo(const QString& field, int tab);
     bool refuse(const kit::Refusal& refusal);
+    static kit::Check onTab(const FieldCheck& check);
     kit::Check checkCode();
     kit::Check checkFields();
     kit::Check checkCost();

@@ -1,5 +1,8 @@
 #include "inventory/StockPage.h"
 
+#include "inventory/InventorySheets.h"
+#include "reports/ImportDialog.h"
+
 #include "inventory/EditStockPage.h"
 #include "inventory/ItemQueries.h"
 #include "inventory/StockGroupPage.h"
@@ -110,6 +113,9 @@ QWidget* StockPage::buildButtons()
     m_exit = new QPushButton(QStringLiteral("Exit"), bar);
     for (QWidget* w : std::initializer_list<QWidget*>{m_add, m_edit, m_recipe, m_combos, m_delete, m_print})
         row->addWidget(w);
+    for (QPushButton* b :
+         SheetActions::buttons(this, m_ctx, InventorySheets::items(), [this] { runSearch(); }))
+        row->addWidget(b);
     row->addStretch(1);
     row->addWidget(m_exit);
     m_rights = {m_add, {m_edit, m_recipe, m_combos}, m_delete, m_print};

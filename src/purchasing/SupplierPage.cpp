@@ -2,6 +2,8 @@
 
 #include "purchasing/EditSupplierPage.h"
 #include "purchasing/SupplierHistoryPage.h"
+#include "purchasing/SupplierSheet.h"
+#include "reports/ImportDialog.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportLauncher.h"
 #include "ui/kit/DataGrid.h"
@@ -32,6 +34,8 @@ SupplierPage::SupplierPage(PageContext& ctx, QWidget* parent)
     m_exit = kit::touchButton(QStringLiteral("Exit"), this);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {m_add, m_edit, m_delete, m_print, m_history})
+        buttons->addWidget(b);
+    for (QPushButton* b : SheetActions::buttons(this, ctx, SupplierSheet::suppliers(), [this] { enter(); }))
         buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(m_exit);

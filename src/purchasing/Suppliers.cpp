@@ -2,16 +2,11 @@
 
 #include "data/Notifier.h"
 #include "data/TDM.h"
+#include "purchasing/SupplierSheet.h"
 #include "ui/Page.h"
 
 namespace {
 const QString kAcc = QStringLiteral("SuppAcc");
-
-kit::Refusal refusedWith(const char* message, const char* field)
-{
-    return {QString::fromLatin1(message), QString::fromLatin1(field), SupplierEditor::GeneralTab,
-            kit::Refusal::Shown::Closes};
-}
 } // namespace
 
 SupplierList::SupplierList(TDM& dm, Notifier& notifier) : m_dm(dm), m_notifier(notifier) {}
@@ -84,25 +79,13 @@ bool SupplierEditor::editCurrent()
 
 kit::Check SupplierEditor::check() const
 {
-    const auto text = [this](const char* column) {
-        return m_ds.value(QString::fromLatin1(column)).toString().trimmed();
-    };
-    if (mode() == Mode::Adding) {
-        if (text("SuppAcc").isEmpty())
-            return refusedWith("Please enter an Account Number", "SuppAcc");
-        const QVariant found =
-            m_ds.database()->scalar(QStringLiteral("select SuppCompany from Supplier where SuppAcc = :acc"),
-                                    {{QStringLiteral("acc"), m_ds.value(kAcc)}});
-        if (!found.isNull())
-            return refusedWith("This Account Number is already on file", "SuppAcc");
-    }
-    if (text("SuppCompany").isEmpty())
-        return refusedWith("Please enter a Company Name", "SuppCompany");
-    if (text("SuppMobile").isEmpty())
-        return refusedWith("Please enter a Mobile Number", "SuppMobile");
-    if (text("SuppContact").isEmpty())
-        return refusedWith("Please enter a Contact Person", "SuppContact");
-    return std::nullopt;
+    const FieldCheck refused = SupplierRules::check(
+        *m_ds.database(), [this](const QString& column) { return m_ds.value(column); },
+        mode() == Mode::Adding);
+    if (!refused)
+        return std::nullopt;
+    return kit::Refusal{refused->message, refused->field, SupplierEditor::GeneralTab,
+                        kit::Refusal::Shown::Closes};
 }
 
 bool SupplierEditor::save()

@@ -1,5 +1,8 @@
 #include "reports/ReportExport.h"
 
+#include "reports/SheetFile.h"
+#include "reports/XlsxSheet.h"
+
 #include "data/Notifier.h"
 #include "data/Values.h"
 #include "reports/CairoPdf.h"
@@ -14,7 +17,6 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <xlsxwriter.h>
 
 QString ReportExport::withExtension(const QString& fileName, const QString& extension)
 {
@@ -140,87 +142,7 @@ QString ReportExport::excelFormat(const QString& mask)
 }
 
 namespace {
-// A workbook being written row by row in constant memory (each row leaves
-// memory once the next begins). It is written beside its file and takes the
-// file's name only when complete.
-class Sheet {
-public:
-    explicit Sheet(const QString& fileName)
-        : m_target(fileName), m_part(fileName + QStringLiteral(".part")), m_name(m_part.toLocal8Bit())
-    {
-        lxw_workbook_options options = {};
-        options.constant_memory = LXW_TRUE;
-        m_book = workbook_new_opt(m_name.constData(), &options);
-        if (!m_book)
-            throw ExportError("cannot write " + fileName.toStdString());
-        m_sheet = workbook_add_worksheet(m_book, "Report");
-        m_bold = workbook_add_format(m_book);
-        format_set_bold(m_bold);
-    }
-    ~Sheet()
-    {
-        if (m_book) { // not finished: nothing of it stays
-            workbook_close(m_book);
-            QFile::remove(m_part);
-        }
-    }
-    void close()
-    {
-        const lxw_error e = workbook_close(m_book);
-        m_book = nullptr;
-        if (e != LXW_NO_ERROR) {
-            QFile::remove(m_part);
-            throw ExportError(std::string("cannot write the workbook: ") + lxw_strerror(e));
-        }
-        QFile::remove(m_target);
-        if (!QFile::rename(m_part, m_target)) {
-            QFile::remove(m_part);
-            throw ExportError("cannot write " + m_target.toStdString());
-        }
-    }
-    void text(int row, int col, const QString& t, bool bold = false)
-    {
-        if (!t.isEmpty())
-            worksheet_write_string(m_sheet, row, col, t.toUtf8().constData(), bold ? m_bold : nullptr);
-    }
-    void number(int row, int col, double v, const QString& mask, bool bold)
-    {
-        worksheet_write_number(m_sheet, row, col, v, format(ReportExport::excelFormat(mask), bold));
-    }
-    void date(int row, int col, const QDateTime& dt, const QString& mask)
-    {
-        lxw_datetime d{dt.date().year(), dt.date().month(),  dt.date().day(),
-                       dt.time().hour(), dt.time().minute(), double(dt.time().second())};
-        const QString f =
-            mask.contains(u'H') ? QStringLiteral("dd/mm/yyyy hh:mm") : QStringLiteral("dd/mm/yyyy");
-        worksheet_write_datetime(m_sheet, row, col, &d, format(f, false));
-    }
-    void width(int col, double chars) { worksheet_set_column(m_sheet, col, col, chars, nullptr); }
-
-private:
-    lxw_format* format(const QString& numFormat, bool bold)
-    {
-        const QString key = numFormat + (bold ? u'B' : u'N');
-        if (lxw_format* f = m_formats.value(key))
-            return f;
-        lxw_format* f = workbook_add_format(m_book);
-        if (!numFormat.isEmpty())
-            format_set_num_format(f, numFormat.toUtf8().constData());
-        if (bold)
-            format_set_bold(f);
-        m_formats.insert(key, f);
-        return f;
-    }
-
-    QString m_target, m_part;
-    QByteArray m_name;
-    lxw_workbook* m_book = nullptr;
-    lxw_worksheet* m_sheet = nullptr;
-    lxw_format* m_bold = nullptr;
-    QHash<QString, lxw_format*> m_formats;
-};
-
-void writeCells(Sheet& s, int row, const QList<ReportColumn>& cols, const ReportLine& line, bool bold)
+void writeCells(XlsxSheet& s, int row, const QList<ReportColumn>& cols, const ReportLine& line, bool bold)
 {
     for (int c = 0; c < cols.size() && c < line.values.size(); ++c) {
         const ReportColumn& col = cols.at(c);
@@ -288,7 +210,7 @@ public:
 
 private:
     const ReportDef& m_def;
-    Sheet m_sheet;
+    XlsxSheet m_sheet;
     int m_row = 0;
 };
 } // namespace
@@ -314,15 +236,6 @@ void ReportExport::writeXlsx(const StreamedReport& report, const QString& fileNa
 }
 
 namespace {
-QString csvField(const QString& t)
-{
-    if (!t.contains(u',') && !t.contains(u'"') && !t.contains(u'\n') && !t.contains(u'\r'))
-        return t;
-    QString q = t;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
 // A summary block's value printed as a number (a total, a count, a
 // percentage) as a plain number with the decimals it printed; any other
 // value (a name, an empty cell) as printed.
@@ -357,13 +270,6 @@ QStringList csvCells(const ReportLine& line, const QList<ReportColumn>& cols)
     return cells;
 }
 
-QString csvLine(const QStringList& cells)
-{
-    QStringList out;
-    for (const QString& c : cells)
-        out << csvField(c);
-    return out.join(u',') + QStringLiteral("\r\n");
-}
 } // namespace
 
 namespace {
@@ -403,7 +309,7 @@ public:
     }
 
 private:
-    void write(const QStringList& cells) { m_file.write(csvLine(cells).toUtf8()); }
+    void write(const QStringList& cells) { m_file.write(SheetFile::csvLine(cells).toUtf8()); }
     [[noreturn]] void fail() const { throw ExportError("cannot write " + m_name.toStdString()); }
 
     QList<ReportColumn> m_columns, m_subColumns;
