@@ -12,8 +12,7 @@ OUT=$(mktemp -d)
 BIN="$BUILD/bin/bench_reports_5y"
 "$BIN" --benchmark_list_tests --benchmark_filter="$FILTER" | while read -r name; do
     for i in $(seq "$RUNS"); do
-        "$BIN" --benchmark_filter="^${name}\$" --benchmark_format=json >"$OUT/$(echo "$name" | tr / _).$i.json" \
-            2> >(grep -v "^QStandardPaths" >&2)
+        "$BIN" --benchmark_filter="^${name}\$" --benchmark_format=json >"$OUT/$(echo "$name" | tr / _).$i.json"
     done
 done
 python3 "$(dirname "$0")/fiveyear-table.py" "$OUT"/*.json
