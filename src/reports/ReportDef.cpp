@@ -268,7 +268,7 @@ public:
             m_groupAt = index->value(def.group->field.toLower(), -1);
         m_groupSums.fill(0.0, m_columnAt.size());
         m_totalSums.fill(0.0, m_columnAt.size());
-        m_memo.resize(def.columns.size());
+        m_memo.resize(std::size_t(def.columns.size()));
         for (const ReportColumn& c : def.columns)
             m_formats.emplace_back(c);
         m_result.columns = def.columns;
@@ -386,7 +386,7 @@ private:
         if (m_def.columns.at(c).kind == ReportColumn::Kind::Text && v.typeId() == QMetaType::QString &&
             !v.isNull())
             return v.toString();
-        Memo& m = m_memo[c];
+        Memo& m = m_memo[std::size_t(c)][memoSlot(v)];
         if (!m.set || !sameCell(m.value, v)) {
             m.text = m_formats[std::size_t(c)].text(v);
             m.value = v;
@@ -486,6 +486,26 @@ private:
         QString text;
         bool set = false;
     };
+    // Numbers are remembered by their value's bits: the amounts of a shop's
+    // few hundred prices and quantities come again and again. Any other value
+    // has one place, the column's last.
+    static constexpr std::size_t kMemoSlots = 64;
+    static std::size_t memoSlot(const QVariant& v)
+    {
+        quint64 bits = 0;
+        switch (v.typeId()) {
+        case QMetaType::Double:
+            bits = std::bit_cast<quint64>(v.toDouble());
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            bits = quint64(v.toLongLong());
+            break;
+        default:
+            return 0;
+        }
+        return std::size_t(((bits ^ (bits >> 29)) * 0x9E3779B97F4A7C15ull) >> 58); // 6 bits: kMemoSlots
+    }
 
     const ReportDef& m_def;
     Database* m_db;
@@ -498,7 +518,7 @@ private:
     QStringList m_sumKeys;   // each column's key in the sums, then each summed value's
     int m_groupAt = -1;      // the group field's place in the row
     QList<Total> m_footerTotals, m_summaryTotals;
-    QVector<Memo> m_memo; // each column's last value and its text
+    std::vector<std::array<Memo, kMemoSlots>> m_memo; // each column's recent values and their texts
     std::vector<CellFormat> m_formats;
     ReportLine m_line;         // the detail line, made again for each row
     bool m_detailTexts = true; // false: detail lines without their texts
