@@ -3,6 +3,7 @@
 #include "data/ConnectionStore.h"
 #include "data/Database.h"
 #include "data/Notifier.h"
+#include "data/Schema.h"
 #include "data/TDM.h"
 #include "demo/DemoGenerator.h"
 
@@ -14,8 +15,11 @@
 #include <memory>
 #include <optional>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -128,6 +132,122 @@ Shop* benchShop(std::map<int, std::unique_ptr<Shop>>& shops, benchmark::State& s
         s = std::move(made);
     }
     return s.get();
+}
+
+// ---- A shop generated once and kept between runs -----------------------------
+//
+// Five years of a busy shop take minutes to write, so the shop is kept: on
+// SQLite a file in the cache folder ($BRINVOLT_BENCH_CACHE, else
+// $XDG_CACHE_HOME/brinvolt-bench or ~/.cache/brinvolt-bench), on PostgreSQL a
+// database on the server $BRINVOLT_BENCH_PG names (else $BRINVOLT_TEST_PG; a
+// throwaway test server loses it when stopped). A stamp row written after the
+// generation names the options and the schema it was made with; a database
+// without it, or with another, is made again. A reused one gets the schema
+// upgrades (new indexes) since.
+struct KeptShop {
+    DbUrl url;
+    QuietNotifier quiet;
+    std::unique_ptr<TDM> dm;
+    double generatedSeconds = 0; // how long the generation took; 0 when reused
+};
+
+// Raise when the demo generator writes other rows for the same options.
+constexpr int kKeptShopVersion = 1;
+
+inline QString keptShopStamp(const DemoOptions& o)
+{
+    return QStringLiteral("v%1 seed %2 days %3 per day %4 items %5 end %6 tables %7")
+        .arg(kKeptShopVersion)
+        .arg(o.seed)
+        .arg(o.days)
+        .arg(o.invoicesPerDay)
+        .arg(o.items)
+        .arg(o.endDate.toString(Qt::ISODate))
+        .arg(Schema::tables().size());
+}
+
+// Where the shop of these options is kept on the engine (0 SQLite, 1 PostgreSQL).
+inline std::optional<DbUrl> keptShopUrl(int engine, const DemoOptions& o)
+{
+    const QString name = QStringLiteral("brinvolt_bench_%1d_%2").arg(o.days).arg(o.invoicesPerDay);
+    if (engine == 0) {
+        QString folder = qEnvironmentVariable("BRINVOLT_BENCH_CACHE");
+        if (folder.isEmpty())
+            folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                     QStringLiteral("/brinvolt-bench");
+        QDir().mkpath(folder);
+        DbUrl u;
+        u.path = folder + u'/' + name + QStringLiteral(".sqlite");
+        return u;
+    }
+    QString server = qEnvironmentVariable("BRINVOLT_BENCH_PG");
+    if (server.isEmpty())
+        server = qEnvironmentVariable("BRINVOLT_TEST_PG");
+    const auto parsed = DbUrl::parse(server);
+    if (!parsed)
+        return std::nullopt;
+    return parsed->withDatabase(name);
+}
+
+// The stamp the kept database carries, empty when there is none (or no database).
+inline QString keptShopStampOf(const DbUrl& url)
+{
+    try {
+        if (url.engine == Engine::Sqlite) {
+            if (!QFile::exists(url.path))
+                return {};
+        } else {
+            Database master(url.withDatabase(QStringLiteral("postgres")));
+            master.open();
+            if (master
+                    .scalar(QStringLiteral("select count(*) from pg_database where datname = :n"),
+                            {{"n", url.database}})
+                    .toInt() == 0)
+                return {};
+        }
+        Database db(url);
+        db.open();
+        return db.scalar(QStringLiteral("select Stamp from BenchShopStamp")).toString();
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+// The kept shop of these options, made when missing or stale; nothing when
+// the engine has no server to keep it on.
+inline std::unique_ptr<KeptShop> keptShop(int engine, const DemoOptions& o)
+{
+    const auto url = keptShopUrl(engine, o);
+    if (!url)
+        return nullptr;
+    auto shop = std::make_unique<KeptShop>();
+    shop->url = *url;
+    const QString stamp = keptShopStamp(o);
+    if (keptShopStampOf(*url) == stamp) {
+        shop->dm = std::make_unique<TDM>(shop->quiet);
+        shop->dm->connectTo(*url);
+        shop->dm->upgradeSchema();
+        return shop;
+    }
+    std::fprintf(stderr, "generating the bench shop %s (%s)...\n", qPrintable(url->display()),
+                 qPrintable(stamp));
+    if (url->engine == Engine::Sqlite)
+        QFile::remove(url->path);
+    else
+        dropBenchDatabase(*url);
+    QElapsedTimer t;
+    t.start();
+    shop->dm = createBenchDatabase(*url, shop->quiet);
+    Database& db = shop->dm->DBConnect();
+    DemoGenerator(db, o).run();
+    db.execDirect(QStringLiteral("analyze"));
+    shop->generatedSeconds = t.nsecsElapsed() / 1e9;
+    db.execDirect(QStringLiteral("create table BenchShopStamp (Stamp varchar(200))"));
+    db.exec(QStringLiteral("insert into BenchShopStamp (Stamp) values (:s)"), {{"s", stamp}});
+    if (url->engine == Engine::Sqlite) // the runs that follow read the file, not a log of it
+        db.execDirect(QStringLiteral("pragma wal_checkpoint(truncate)"));
+    std::fprintf(stderr, "generated in %.0f s\n", shop->generatedSeconds);
+    return shop;
 }
 
 // Binds the values to the prepared select, runs it and reads it to the end:

@@ -10,6 +10,7 @@
 #include "data/ConnectionStore.h"
 #include "data/Notifier.h"
 #include "data/TDM.h"
+#include "ReportBenchSupport.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportPages.h"
@@ -44,21 +45,6 @@ struct Shop {
         dropBenchDatabase(url);
     }
 };
-
-QTemporaryDir& tempDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// The process's peak resident memory so far, in MB (run one benchmark per
-// process to read it for that benchmark alone).
-double peakMegabytes()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
 
 void fill(Database& db)
 {
@@ -237,16 +223,8 @@ void BM_FirstPage(benchmark::State& state)
     Shop* s = shopOrSkip(state);
     if (!s)
         return;
-    for (auto _ : state) {
-        StreamedReport r;
-        r.def = build(int(state.range(1)));
-        r.rows = ReportRowSource::read(r.def, s->dm->DBConnect());
-        r.printed = QDateTime::currentDateTime();
-        ReportPages pages(std::move(r), ReportState());
-        pages.waitForPages(1);
-        benchmark::DoNotOptimize(pages.available());
-        pages.cancel();
-    }
+    for (auto _ : state)
+        showFirstPage(build(int(state.range(1))), s->dm->DBConnect());
 }
 
 // The rows read and the prepare pass: when "Page 1 of …" becomes the count.
@@ -354,26 +332,8 @@ void BM_BareWriter(benchmark::State& state)
         return;
     const QList<RenderedPage>& pages = *laid;
     const QString pdf = tempDir().filePath(QStringLiteral("bare.pdf"));
-    const QFont font = ReportEngine::font(RenderItem::Font::Normal);
-    for (auto _ : state) {
-        QPdfWriter writer(pdf);
-        writer.setResolution(720);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF()));
-        QPainter p(&writer);
-        p.setFont(font);
-        for (int i = 0; i < pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            for (const RenderItem& it : pages.at(i).items) {
-                if (it.type == RenderItem::Type::Text)
-                    p.drawText(it.rect.bottomLeft(), it.text);
-                else if (it.type == RenderItem::Type::Fill)
-                    p.fillRect(it.rect, it.color);
-                else
-                    p.drawLine(it.rect.topLeft(), it.rect.bottomRight());
-            }
-        }
-    }
+    for (auto _ : state)
+        drawBare(pages, orientation, pdf);
     countPages(state, pages.size());
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 // A whole select result, held in the engine's compact form and turned into a
 // QVariant only when a value is read. A dataset keeps its rows this way, so
@@ -19,6 +20,14 @@ public:
     int columnCount() const { return int(m_names.size()); }
     QString columnName(int column) const { return m_names.at(column); }
     virtual QVariant value(int row, int column) const = 0;
+    // The values of a whole row into out[0..columnCount()), or only those
+    // whose `wanted` flag is set (the others become null) when it is given:
+    // a pass over many rows reads what it prints without making the rest.
+    virtual void readRow(int row, QVariant* out, const std::vector<bool>* wanted = nullptr) const
+    {
+        for (int c = 0; c < columnCount(); ++c)
+            out[c] = !wanted || (*wanted)[std::size_t(c)] ? value(row, c) : QVariant();
+    }
 
 protected:
     QStringList m_names;

@@ -2,6 +2,7 @@
 
 #include "data/NativeSql.h"
 
+#include <algorithm>
 #include <cstring>
 #include <libpq-fe.h>
 #include <QDate>
@@ -12,12 +13,14 @@
 
 namespace {
 
-// ---- SQLite: rows copied into one byte arena -------------------------------
+// ---- SQLite: rows copied into byte blocks ---------------------------------
 //
 // Each value is a tag byte and its payload: nothing for a null, 1, 4 or 8
 // bytes for a whole number, 8 for a real, a length and the bytes for a text or
-// a binary. A row is found through its start offset and a value by stepping
-// over the ones before it (a row has a few dozen at most).
+// a binary. A row is found through its start and a value by stepping over the
+// ones before it (a row has a few dozen at most). The rows lie in blocks of a
+// few MB that never move: a result of millions of rows is not copied again
+// each time it outgrows its store.
 enum Tag : char { Null, Int8, Int32, Int64, Real, Text, Blob };
 
 class SqliteTable final : public ResultTable {
@@ -25,6 +28,7 @@ public:
     explicit SqliteTable(QStringList names) { m_names = std::move(names); }
     int rowCount() const override { return int(m_rowStart.size()); }
     QVariant value(int row, int column) const override;
+    void readRow(int row, QVariant* out, const std::vector<bool>* wanted) const override;
     void read(sqlite3_stmt* stmt);
 
 private:
@@ -33,34 +37,48 @@ private:
         char cell[1 + sizeof(T)];
         cell[0] = tag;
         std::memcpy(cell + 1, &v, sizeof(T));
-        m_bytes.insert(m_bytes.end(), cell, cell + sizeof cell);
+        m_row.insert(m_row.end(), cell, cell + sizeof cell);
     }
     void putBytes(Tag tag, const void* data, int length);
+    void keepRow();
     const char* skip(const char* p) const;
+    static QVariant valueAt(const char* p);
 
-    std::vector<char> m_bytes;
-    std::vector<std::size_t> m_rowStart;
+    static constexpr std::size_t kBlock = std::size_t(4) << 20;
+    std::vector<char> m_row;                 // the row being read
+    std::vector<std::vector<char>> m_blocks; // each filled up to its capacity, never beyond
+    std::vector<const char*> m_rowStart;
 };
+
+void SqliteTable::keepRow()
+{
+    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < m_row.size()) {
+        m_blocks.emplace_back();
+        m_blocks.back().reserve(std::max(kBlock, m_row.size()));
+    }
+    std::vector<char>& block = m_blocks.back();
+    m_rowStart.push_back(block.data() + block.size());
+    block.insert(block.end(), m_row.begin(), m_row.end());
+}
 
 void SqliteTable::putBytes(Tag tag, const void* data, int length)
 {
     char head[1 + sizeof(int)];
     head[0] = tag;
     std::memcpy(head + 1, &length, sizeof(int));
-    m_bytes.insert(m_bytes.end(), head, head + sizeof head);
+    m_row.insert(m_row.end(), head, head + sizeof head);
     if (length > 0)
-        m_bytes.insert(m_bytes.end(), static_cast<const char*>(data),
-                       static_cast<const char*>(data) + length);
+        m_row.insert(m_row.end(), static_cast<const char*>(data), static_cast<const char*>(data) + length);
 }
 
 void SqliteTable::read(sqlite3_stmt* stmt)
 {
     const int n = columnCount();
-    m_rowStart.push_back(m_bytes.size());
+    m_row.clear();
     for (int c = 0; c < n; ++c) {
         switch (sqlite3_column_type(stmt, c)) {
         case SQLITE_NULL:
-            m_bytes.push_back(Null);
+            m_row.push_back(Null);
             break;
         case SQLITE_INTEGER: {
             const sqlite3_int64 v = sqlite3_column_int64(stmt, c);
@@ -86,6 +104,7 @@ void SqliteTable::read(sqlite3_stmt* stmt)
         }
         }
     }
+    keepRow();
 }
 
 const char* SqliteTable::skip(const char* p) const
@@ -112,9 +131,27 @@ QVariant SqliteTable::value(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return {};
-    const char* p = m_bytes.data() + m_rowStart[std::size_t(row)];
+    const char* p = m_rowStart[std::size_t(row)];
     for (int c = 0; c < column; ++c)
         p = skip(p);
+    return valueAt(p);
+}
+
+// One pass along the row: each value is found by stepping over the one before.
+void SqliteTable::readRow(int row, QVariant* out, const std::vector<bool>* wanted) const
+{
+    const int n = columnCount();
+    if (row < 0 || row >= rowCount()) {
+        std::fill(out, out + n, QVariant());
+        return;
+    }
+    const char* p = m_rowStart[std::size_t(row)];
+    for (int c = 0; c < n; ++c, p = skip(p))
+        out[c] = !wanted || (*wanted)[std::size_t(c)] ? valueAt(p) : QVariant();
+}
+
+QVariant SqliteTable::valueAt(const char* p)
+{
     const char* payload = p + 1;
     switch (Tag(*p)) {
     case Null:

@@ -5,17 +5,53 @@
 
 #include "data/ResultTable.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
+
+namespace {
+// The places of the names last looked up on this thread. A calculated column
+// asks for the same few names on every row; a name whose characters are those
+// of a name looked up before (the same literal, or text this cache holds a
+// reference to, which therefore cannot change) is found without hashing it.
+// The index is held too, so that its address is not another index's.
+class RecentNames {
+public:
+    int find(const std::shared_ptr<const QHash<QString, int>>& index, const QString& name)
+    {
+        if (m_index != index) {
+            m_index = index;
+            m_used = 0;
+        }
+        for (int k = 0; k < m_used; ++k)
+            if (m_names[k].constData() == name.constData() && m_names[k].size() == name.size())
+                return m_places[k];
+        auto it = index->constFind(name); // the name as written, else lower-cased
+        if (it == index->cend())
+            it = index->constFind(name.toLower());
+        const int place = it == index->cend() ? -1 : *it;
+        const int k = m_used < kSize ? m_used++ : int(m_next++ % kSize);
+        m_names[k] = name;
+        m_places[k] = place;
+        return place;
+    }
+
+private:
+    static constexpr int kSize = 8;
+    std::shared_ptr<const QHash<QString, int>> m_index;
+    std::array<QString, kSize> m_names;
+    std::array<int, kSize> m_places{};
+    int m_used = 0;
+    unsigned m_next = 0;
+};
+} // namespace
 
 QVariant ReportRow::value(const QString& name) const
 {
     if (!m_index)
         return {};
-    auto it = m_index->constFind(name); // the name as written, else lower-cased
-    if (it == m_index->cend())
-        it = m_index->constFind(name.toLower());
-    const int i = it == m_index->cend() ? -1 : *it;
+    thread_local RecentNames recent;
+    const int i = recent.find(m_index, name);
     return i < 0 || i >= m_values.size() ? QVariant() : m_values.at(i);
 }
 
@@ -192,6 +228,25 @@ int indexFields(const ReportDef& def, const QStringList& fields, QHash<QString, 
     return width;
 }
 
+// A column's texts as ReportColumn::format writes them, its number pattern
+// read once instead of for every value.
+class CellFormat {
+public:
+    explicit CellFormat(const ReportColumn& c) : m_column(c)
+    {
+        if (c.kind == ReportColumn::Kind::Number && !c.mask.isEmpty())
+            m_number.emplace(c.mask);
+    }
+    QString text(const QVariant& v) const
+    {
+        return m_number ? m_number->format(Values::toDouble(v)) : m_column.format(v);
+    }
+
+private:
+    ReportColumn m_column;
+    std::optional<NumberFormat> m_number;
+};
+
 // Builds lines from rows: detail values, group breaks and totals. Each
 // column's last value and text are kept, so a value repeated from the row
 // before (a date, a rate) is not formatted again.
@@ -213,7 +268,9 @@ public:
             m_groupAt = index->value(def.group->field.toLower(), -1);
         m_groupSums.fill(0.0, m_columnAt.size());
         m_totalSums.fill(0.0, m_columnAt.size());
-        m_memo.resize(def.columns.size());
+        m_memo.resize(std::size_t(def.columns.size()));
+        for (const ReportColumn& c : def.columns)
+            m_formats.emplace_back(c);
         m_result.columns = def.columns;
         if (def.subDetail)
             m_result.subColumns = def.subDetail->columns;
@@ -299,7 +356,7 @@ private:
     struct Total {
         const ReportTotal* total;
         int column;
-        ReportColumn format;
+        CellFormat format;
         QVector<int> summed; // the summed columns of its key (the sum read without the sums' table)
     };
 
@@ -318,16 +375,20 @@ private:
             for (int k = 0; k < m_columnAt.size(); ++k)
                 if (m_numeric.at(k) && m_sumKeys.at(k) == t.key.toLower())
                     summed << k;
-            out << Total{&t, i, c, summed};
+            out << Total{&t, i, CellFormat(c), summed};
         }
         return out;
     }
 
     QString cellText(int c, const QVariant& v)
     {
-        Memo& m = m_memo[c];
+        // A text printed as it is: nothing to format, nothing to remember.
+        if (m_def.columns.at(c).kind == ReportColumn::Kind::Text && v.typeId() == QMetaType::QString &&
+            !v.isNull())
+            return v.toString();
+        Memo& m = m_memo[std::size_t(c)][memoSlot(v)];
         if (!m.set || !sameCell(m.value, v)) {
-            m.text = m_def.columns.at(c).format(v);
+            m.text = m_formats[std::size_t(c)].text(v);
             m.value = v;
             m.set = true;
         }
@@ -386,7 +447,7 @@ private:
                 v = QVariant(sum);
             }
             line.values[t.column] = v;
-            line.texts[t.column] = t.format.format(v);
+            line.texts[t.column] = t.format.text(v);
         }
         return line;
     }
@@ -425,6 +486,26 @@ private:
         QString text;
         bool set = false;
     };
+    // Numbers are remembered by their value's bits: the amounts of a shop's
+    // few hundred prices and quantities come again and again. Any other value
+    // has one place, the column's last.
+    static constexpr std::size_t kMemoSlots = 64;
+    static std::size_t memoSlot(const QVariant& v)
+    {
+        quint64 bits = 0;
+        switch (v.typeId()) {
+        case QMetaType::Double:
+            bits = std::bit_cast<quint64>(v.toDouble());
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            bits = quint64(v.toLongLong());
+            break;
+        default:
+            return 0;
+        }
+        return std::size_t(((bits ^ (bits >> 29)) * 0x9E3779B97F4A7C15ull) >> 58); // 6 bits: kMemoSlots
+    }
 
     const ReportDef& m_def;
     Database* m_db;
@@ -437,7 +518,8 @@ private:
     QStringList m_sumKeys;   // each column's key in the sums, then each summed value's
     int m_groupAt = -1;      // the group field's place in the row
     QList<Total> m_footerTotals, m_summaryTotals;
-    QVector<Memo> m_memo;      // each column's last value and its text
+    std::vector<std::array<Memo, kMemoSlots>> m_memo; // each column's recent values and their texts
+    std::vector<CellFormat> m_formats;
     ReportLine m_line;         // the detail line, made again for each row
     bool m_detailTexts = true; // false: detail lines without their texts
     const QVariant m_null;
@@ -449,6 +531,28 @@ private:
 } // namespace
 
 namespace {
+// The fields a pass reads of each row: those of the columns, the summed
+// values and the group, unless code of the report reads the row itself (a
+// calculated column, a group header), which may ask for any field.
+std::optional<std::vector<bool>> fieldsRead(const ReportDef& def, const QStringList& fields)
+{
+    if (def.group && def.group->header)
+        return std::nullopt;
+    QStringList keys;
+    for (const QList<ReportColumn>* list : {&def.columns, &def.summed})
+        for (const ReportColumn& c : *list) {
+            if (c.calc)
+                return std::nullopt;
+            keys << c.key;
+        }
+    if (def.group)
+        keys << def.group->field;
+    std::vector<bool> wanted(std::size_t(fields.size()), false);
+    for (int i = 0; i < fields.size(); ++i)
+        wanted[std::size_t(i)] = keys.contains(fields.at(i), Qt::CaseInsensitive);
+    return wanted;
+}
+
 // The lines of a pass kept in a result: what the callers that want them all get.
 ReportResult collected(const std::function<ReportResult(const ReportLineSink&)>& pass)
 {
@@ -495,11 +599,12 @@ ReportResult ReportData::walk(const ReportDef& def, const ReportRowSource& rows,
     Builder b(def, rows.fields(), nullptr, sink);
     b.setDetailTexts(detailTexts);
     const int n = rows.rowCount();
+    const std::optional<std::vector<bool>> wanted = fieldsRead(def, rows.fields());
     QVector<QVariant> values; // one row's, filled again for each
     for (int i = 0; i < n; ++i) {
         if ((i & 63) == 0)
             stopHere();
-        rows.readRow(i, values);
+        rows.readRow(i, values, wanted ? &*wanted : nullptr);
         b.add(values);
     }
     return b.finish();
@@ -553,13 +658,12 @@ QVector<QVariant> ReportRowSource::row(int i) const
     return v;
 }
 
-void ReportRowSource::readRow(int i, QVector<QVariant>& values) const
+void ReportRowSource::readRow(int i, QVector<QVariant>& values, const std::vector<bool>* wanted) const
 {
     if (m_held) {
         values = m_held->values.at(size_t(i));
         return;
     }
     values.resize(m_fields.size());
-    for (int c = 0; c < values.size(); ++c)
-        values[c] = m_table->value(i, c);
+    m_table->readRow(i, values.data(), wanted);
 }

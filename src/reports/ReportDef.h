@@ -237,8 +237,9 @@ public:
     const QStringList& fields() const { return m_fields; }
     int rowCount() const;
     QVector<QVariant> row(int i) const;
-    // The same into `values`, whose storage is used again when it is big enough.
-    void readRow(int i, QVector<QVariant>& values) const;
+    // The same into `values`, whose storage is used again when it is big enough;
+    // with `wanted`, only the fields flagged (the others null).
+    void readRow(int i, QVector<QVariant>& values, const std::vector<bool>* wanted = nullptr) const;
 
 private:
     friend class ReportData;

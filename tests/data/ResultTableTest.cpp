@@ -62,11 +62,22 @@ protected:
         for (int c = 0; c < rows.columnCount(); ++c)
             EXPECT_EQ(table.columnName(c), rows.columnName(c));
         int row = 0;
-        for (; rows.next(); ++row)
-            for (int c = 0; c < rows.columnCount(); ++c) {
+        for (; rows.next(); ++row) {
+            // A whole row at once, and every other column of it, read as value by value.
+            const int n = rows.columnCount();
+            std::vector<QVariant> whole(static_cast<std::size_t>(n)),
+                some(static_cast<std::size_t>(n), QVariant(1));
+            std::vector<bool> wanted(static_cast<std::size_t>(n));
+            for (int c = 0; c < n; ++c)
+                wanted[std::size_t(c)] = c % 2 == 0;
+            table.readRow(row, whole.data());
+            table.readRow(row, some.data(), &wanted);
+            for (int c = 0; c < n; ++c) {
                 SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(rows.columnName(c)).toStdString());
                 const QVariant want = rows.value(c);
                 const QVariant got = table.value(row, c);
+                EXPECT_EQ(whole[std::size_t(c)], got);
+                EXPECT_EQ(some[std::size_t(c)], wanted[std::size_t(c)] ? got : QVariant());
                 EXPECT_EQ(got.isNull(), want.isNull());
                 if (want.isNull())
                     continue;
@@ -77,6 +88,7 @@ protected:
                     EXPECT_EQ(got.toDateTime().timeSpec(), want.toDateTime().timeSpec());
                 }
             }
+        }
         EXPECT_EQ(table.rowCount(), row);
         EXPECT_FALSE(table.value(row, 0).isValid()); // past the end reads as nothing
     }
@@ -99,6 +111,18 @@ TEST_P(ResultTableTest, ReadsEveryKindOfValueAsTheDriverDoes)
         VERIFY_SQL(db().execDirect(QStringLiteral("set time zone 'Asia/Kolkata'")));
         expectSameAsDriver(QStringLiteral("select cast('2026-01-02 03:04:05+02' as timestamptz) as tz"));
     }
+}
+
+// The rows are kept in store blocks of a few MB: rows larger than a block,
+// and rows that no longer fit in the one being filled, keep their values.
+TEST_P(ResultTableTest, RowsLargerThanAStoreBlockKeepTheirValues)
+{
+    fillVariedRows();
+    const QString big = QString(3 << 20, u'x') + QStringLiteral("end");
+    expectSameAsDriver(QStringLiteral("select StkCode, :big as b, StkDesc from Stock order by ID"),
+                       {{"big", big}});
+    expectSameAsDriver(QStringLiteral("select StkCode, :big as b, StkDesc from Stock order by ID"),
+                       {{"big", QString(5 << 20, u'y')}});
 }
 
 TEST_P(ResultTableTest, BindsEveryKindOfValue)
