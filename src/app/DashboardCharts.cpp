@@ -2,6 +2,7 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QGraphicsLayout>
 #include <QHorizontalBarSeries>
@@ -65,13 +66,12 @@ QBarSet* barSet(const QList<qreal>& values, const QColor& colour)
 }
 
 // A chart of the bars: categories along one side (`categoriesAt`), amounts from 0 along the other.
-QChart* chartOf(QAbstractBarSeries* series, const QStringList& categories, const QList<qreal>& values,
+QChart* chartOf(QAbstractBarSeries* series, QAbstractAxis* names, const QList<qreal>& values,
                 Qt::Alignment categoriesAt)
 {
     QChart* chart = plainChart();
     chart->addSeries(series);
     const qreal highest = values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
-    QBarCategoryAxis* names = categoryAxis(categories);
     QValueAxis* amounts = amountAxis(highest);
     chart->addAxis(names, categoriesAt);
     chart->addAxis(amounts, categoriesAt == Qt::AlignBottom ? Qt::AlignLeft : Qt::AlignBottom);
@@ -81,7 +81,7 @@ QChart* chartOf(QAbstractBarSeries* series, const QStringList& categories, const
 }
 
 // Bars along a horizontal category axis; `marked` bars (the trading date) stand out.
-QChart* columns(const QStringList& categories, const QList<qreal>& values, int marked)
+QChart* columns(QAbstractAxis* categories, const QList<qreal>& values, int marked)
 {
     // The marked bar is a second set stacked on the same slot, so that every bar keeps its width.
     auto* series = new QStackedBarSeries;
@@ -120,18 +120,28 @@ QChart* byHour(const std::array<qint64, 24>& cents)
         hours << QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
         values << units(cents[std::size_t(h)]);
     }
-    return columns(hours, values, -1);
+    return columns(categoryAxis(hours), values, -1);
 }
 
 QChart* byDay(const QList<DashboardFigures::DaySales>& days)
 {
-    QStringList labels;
+    // Thirty dates do not fit side by side in a quarter of the screen: the
+    // trading date and the same weekday of the weeks before it are named.
+    auto* dates = new QCategoryAxis;
+    dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    dates->setRange(-0.5, qreal(days.size()) - 0.5);
+    dates->setLabelsFont(axisFont());
+    dates->setLabelsColor(kText);
+    dates->setGridLineVisible(false);
     QList<qreal> values;
-    for (const DashboardFigures::DaySales& d : days) {
-        labels << d.date.toString(QStringLiteral("dd"));
-        values << units(d.cents);
+    for (int i = 0; i < days.size(); ++i) {
+        values << units(days[i].cents);
+        if ((days.size() - 1 - i) % 7 == 0)
+            dates->append(days[i].date.toString(QStringLiteral("dd/MM")), i);
     }
-    return columns(labels, values, int(days.size()) - 1);
+    QChart* chart = columns(dates, values, int(days.size()) - 1);
+    chart->setMargins(QMargins(2, 2, 18, 2)); // room for the last date, centred on the last bar
+    return chart;
 }
 
 QChart* topItems(const QList<DashboardFigures::TopItem>& items)
@@ -154,7 +164,7 @@ QChart* topItems(const QList<DashboardFigures::TopItem>& items)
     series->setLabelsVisible(true);
     series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
     series->setBarWidth(0.75);
-    return chartOf(series, names, values, Qt::AlignLeft);
+    return chartOf(series, categoryAxis(names), values, Qt::AlignLeft);
 }
 
 } // namespace DashboardCharts

@@ -188,7 +188,7 @@ void DashboardView::showTakings(const DashboardFigures::Takings& t)
             .arg(QLocale().dayName(t.lastWeek.date.dayOfWeek(), QLocale::ShortFormat),
                  t.lastWeek.date.toString(QStringLiteral("dd/MM")), money(t.lastWeek.cents));
     m_takings->setTexts(tr("Takings %1").arg(ReportText::shortDate(t.today.date)), money(t.today.cents),
-                        sales + QStringLiteral("; ") + lastWeek);
+                        sales + u'\n' + lastWeek);
 }
 
 void DashboardView::showUnavailable(const QString& reason)
