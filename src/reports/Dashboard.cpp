@@ -26,7 +26,96 @@ Params dayParams(const QDate& first, const QDate& last)
 // The reserved item codes (modifier, instruction and open-price lines) that no ranking lists.
 const QString kReservedPlus[] = {QStringLiteral("9999999999"), QStringLiteral("9999999998"),
                                  QStringLiteral("9999999997")};
+
+// The statements, each with its bound values.
+Statement takingsStatement(const QDate& day)
+{
+    const QDate before = day.addDays(-7);
+    return {QStringLiteral("select sum(case when InvDate >= :today then InvTotal else 0 end), "
+                           "sum(case when InvDate >= :today2 then 1 else 0 end), "
+                           "sum(case when InvDate < :today3 then InvTotal else 0 end), "
+                           "sum(case when InvDate < :today4 then 1 else 0 end) from InvHead "
+                           "where (InvDate >= :today5 and InvDate < :tomorrow) "
+                           "or (InvDate >= :before and InvDate < :beforeNext)"),
+            {{QStringLiteral("today"), day},
+             {QStringLiteral("today2"), day},
+             {QStringLiteral("today3"), day},
+             {QStringLiteral("today4"), day},
+             {QStringLiteral("today5"), day},
+             {QStringLiteral("tomorrow"), day.addDays(1)},
+             {QStringLiteral("before"), before},
+             {QStringLiteral("beforeNext"), before.addDays(1)}}};
+}
+
+// InvTime is "HH:mm": its first two characters are the hour.
+Statement byHourStatement(const QDate& day)
+{
+    return {QStringLiteral("select substr(InvTime, 1, 2), sum(InvTotal) from InvHead "
+                           "where InvDate >= :from and InvDate < :next group by substr(InvTime, 1, 2)"),
+            dayParams(day, day)};
+}
+
+Statement byDayStatement(const QDate& last, int days)
+{
+    return {QStringLiteral("select InvDate, sum(InvTotal), count(*) from InvHead "
+                           "where InvDate >= :from and InvDate < :next group by InvDate"),
+            dayParams(last.addDays(1 - days), last)};
+}
+
+// The cross join (the same rows as the join) makes SQLite read the period's
+// invoices first rather than every line of an item code. The ranking
+// compares the turnover to the cent, so that equal turnovers summed in
+// floating point in different orders still tie.
+Statement topItemsStatement(const QDate& last, int days, int limit)
+{
+    Params p = dayParams(last.addDays(1 - days), last);
+    p.insert(QStringLiteral("open1"), kReservedPlus[0]);
+    p.insert(QStringLiteral("open2"), kReservedPlus[1]);
+    p.insert(QStringLiteral("open3"), kReservedPlus[2]);
+    p.insert(QStringLiteral("limit"), limit);
+    return {QStringLiteral("select D.InvDetPLU, max(D.InvDetDesc), sum(D.InvDetQty), "
+                           "round(sum(D.InvDetPrice * D.InvDetQty), 2) as Turnover "
+                           "from InvHead H cross join InvDetails D where D.InvDetInvNo = H.InvNo "
+                           "and H.InvDate >= :from and H.InvDate < :next "
+                           "and D.InvDetPLU not in (:open1, :open2, :open3) and trim(D.InvDetPLU) <> '' "
+                           "group by D.InvDetPLU order by Turnover desc, D.InvDetPLU limit :limit"),
+            p};
+}
+
+const QString kBelowReorder =
+    QStringLiteral("select count(*) from Stock where (StkLowLevel <> 0) and (StkLevel < StkLowLevel)");
+const QString kOwedToSuppliers = QStringLiteral("select sum(PurTotal - PurPaid - PurCredits) from PurHead");
+// The sales on a debtor's account; a cash sale names no debtor.
+const QString kOwedByDebtors =
+    QStringLiteral("select sum(H.InvTotal - coalesce(H.InvPaid, 0)) from InvHead H "
+                   "where H.InvDebtor in (select DbtAcc from Debtors)");
+
+Database::Rows run(Database& db, const Statement& s)
+{
+    return db.select(s.sql, s.params);
+}
 } // namespace
+
+Statement statement(Figure figure, const QDate& tradingDate)
+{
+    switch (figure) {
+    case Figure::Takings:
+        return takingsStatement(tradingDate);
+    case Figure::ByHour:
+        return byHourStatement(tradingDate);
+    case Figure::ByDay:
+        return byDayStatement(tradingDate, kDays);
+    case Figure::TopItems:
+        return topItemsStatement(tradingDate, kTopDays, kTopItems);
+    case Figure::BelowReorder:
+        return {kBelowReorder, {}};
+    case Figure::OwedToSuppliers:
+        return {kOwedToSuppliers, {}};
+    case Figure::OwedByDebtors:
+        break;
+    }
+    return {kOwedByDebtors, {}};
+}
 
 QDate tradingDate(Database& db)
 {
@@ -36,23 +125,8 @@ QDate tradingDate(Database& db)
 
 Takings takings(Database& db, const QDate& day)
 {
-    const QDate before = day.addDays(-7);
-    Database::Rows r =
-        db.select(QStringLiteral("select sum(case when InvDate >= :today then InvTotal else 0 end), "
-                                 "sum(case when InvDate >= :today2 then 1 else 0 end), "
-                                 "sum(case when InvDate < :today3 then InvTotal else 0 end), "
-                                 "sum(case when InvDate < :today4 then 1 else 0 end) from InvHead "
-                                 "where (InvDate >= :today5 and InvDate < :tomorrow) "
-                                 "or (InvDate >= :before and InvDate < :beforeNext)"),
-                  {{QStringLiteral("today"), day},
-                   {QStringLiteral("today2"), day},
-                   {QStringLiteral("today3"), day},
-                   {QStringLiteral("today4"), day},
-                   {QStringLiteral("today5"), day},
-                   {QStringLiteral("tomorrow"), day.addDays(1)},
-                   {QStringLiteral("before"), before},
-                   {QStringLiteral("beforeNext"), before.addDays(1)}});
-    Takings t{{day, 0, 0}, {before, 0, 0}};
+    Database::Rows r = run(db, takingsStatement(day));
+    Takings t{{day, 0, 0}, {day.addDays(-7), 0, 0}};
     if (r.next()) {
         t.today.cents = cents(r.value(0));
         t.today.invoices = Values::toInt(r.value(1));
@@ -64,11 +138,7 @@ Takings takings(Database& db, const QDate& day)
 
 std::array<qint64, 24> salesByHour(Database& db, const QDate& day)
 {
-    // InvTime is "HH:mm": its first two characters are the hour.
-    Database::Rows r = db.select(QStringLiteral("select substr(InvTime, 1, 2), sum(InvTotal) from InvHead "
-                                                "where InvDate >= :from and InvDate < :next "
-                                                "group by substr(InvTime, 1, 2)"),
-                                 dayParams(day, day));
+    Database::Rows r = run(db, byHourStatement(day));
     std::array<qint64, 24> hours{};
     while (r.next()) {
         bool ok = false;
@@ -82,11 +152,7 @@ std::array<qint64, 24> salesByHour(Database& db, const QDate& day)
 
 QList<DaySales> salesByDay(Database& db, const QDate& last, int days)
 {
-    const QDate first = last.addDays(1 - days);
-    Database::Rows r =
-        db.select(QStringLiteral("select InvDate, sum(InvTotal), count(*) from InvHead "
-                                 "where InvDate >= :from and InvDate < :next group by InvDate"),
-                  dayParams(first, last));
+    Database::Rows r = run(db, byDayStatement(last, days));
     std::map<QDate, DaySales> sold;
     while (r.next()) {
         DaySales& d = sold[Values::toDate(r.value(0))];
@@ -94,7 +160,7 @@ QList<DaySales> salesByDay(Database& db, const QDate& last, int days)
         d.invoices += Values::toInt(r.value(2));
     }
     QList<DaySales> out;
-    for (QDate d = first; d <= last; d = d.addDays(1)) {
+    for (QDate d = last.addDays(1 - days); d <= last; d = d.addDays(1)) {
         const auto it = sold.find(d);
         out.append({d, it == sold.end() ? 0 : it->second.cents, it == sold.end() ? 0 : it->second.invoices});
     }
@@ -103,23 +169,7 @@ QList<DaySales> salesByDay(Database& db, const QDate& last, int days)
 
 QList<TopItem> topItems(Database& db, const QDate& last, int days, int limit)
 {
-    // The cross join (the same rows as the join) makes SQLite read the
-    // period's invoices first rather than every line of an item code. The
-    // ranking compares the turnover to the cent, so that equal turnovers
-    // summed in floating point in different orders still tie.
-    Params p = dayParams(last.addDays(1 - days), last);
-    p.insert(QStringLiteral("open1"), kReservedPlus[0]);
-    p.insert(QStringLiteral("open2"), kReservedPlus[1]);
-    p.insert(QStringLiteral("open3"), kReservedPlus[2]);
-    p.insert(QStringLiteral("limit"), limit);
-    Database::Rows r = db.select(
-        QStringLiteral("select D.InvDetPLU, max(D.InvDetDesc), sum(D.InvDetQty), "
-                       "round(sum(D.InvDetPrice * D.InvDetQty), 2) as Turnover "
-                       "from InvHead H cross join InvDetails D where D.InvDetInvNo = H.InvNo "
-                       "and H.InvDate >= :from and H.InvDate < :next "
-                       "and D.InvDetPLU not in (:open1, :open2, :open3) and trim(D.InvDetPLU) <> '' "
-                       "group by D.InvDetPLU order by Turnover desc, D.InvDetPLU limit :limit"),
-        p);
+    Database::Rows r = run(db, topItemsStatement(last, days, limit));
     QList<TopItem> out;
     while (r.next())
         out.append({Values::toString(r.value(0)), Values::toString(r.value(1)), Values::toDouble(r.value(2)),
@@ -129,20 +179,17 @@ QList<TopItem> topItems(Database& db, const QDate& last, int days, int limit)
 
 int itemsBelowReorder(Database& db)
 {
-    return Values::toInt(db.scalar(
-        QStringLiteral("select count(*) from Stock where (StkLowLevel <> 0) and (StkLevel < StkLowLevel)")));
+    return Values::toInt(db.scalar(kBelowReorder));
 }
 
 qint64 owedToSuppliers(Database& db)
 {
-    return cents(db.scalar(QStringLiteral("select sum(PurTotal - PurPaid - PurCredits) from PurHead")));
+    return cents(db.scalar(kOwedToSuppliers));
 }
 
 qint64 owedByDebtors(Database& db)
 {
-    // The sales on a debtor's account; a cash sale names no debtor.
-    return cents(db.scalar(QStringLiteral("select sum(H.InvTotal - coalesce(H.InvPaid, 0)) from InvHead H "
-                                          "where H.InvDebtor in (select DbtAcc from Debtors)")));
+    return cents(db.scalar(kOwedByDebtors));
 }
 
 Figures read(Database& db)

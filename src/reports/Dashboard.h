@@ -1,11 +1,11 @@
 #pragma once
 
+#include "data/Database.h"
 #include <array>
+
 #include <QDate>
 #include <QList>
 #include <QString>
-
-class Database;
 
 // The figures of the home page. Amounts are in cents, summed from the same
 // columns the reports print, so that a figure and the report it opens agree.
@@ -66,5 +66,15 @@ qint64 owedToSuppliers(Database& db);
 qint64 owedByDebtors(Database& db);
 
 Figures read(Database& db);
+
+// The statement behind each figure as read() runs it for the trading date:
+// what the benchmark measures the figures against.
+enum class Figure { Takings, ByHour, ByDay, TopItems, BelowReorder, OwedToSuppliers, OwedByDebtors };
+constexpr int kFigures = 7;
+struct Statement {
+    QString sql;
+    Params params;
+};
+Statement statement(Figure figure, const QDate& tradingDate);
 
 } // namespace DashboardFigures
