@@ -1,5 +1,7 @@
 #include "app/DashboardCharts.h"
 
+#include <algorithm>
+
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -36,7 +38,8 @@ QChart* plainChart()
 QValueAxis* amountAxis(qreal highest)
 {
     auto* axis = new QValueAxis;
-    axis->setRange(0, highest > 0 ? highest * 1.08 : 1);
+    // A scale of at least 100, so that small or no sales do not repeat 0 and 1 up the axis.
+    axis->setRange(0, std::max(highest * 1.08, 100.0));
     axis->setTickCount(5);
     axis->applyNiceNumbers();
     axis->setLabelFormat(QStringLiteral("%.0f"));
@@ -72,6 +75,10 @@ QChart* chartOf(QAbstractBarSeries* series, QAbstractAxis* names, const QList<qr
     QChart* chart = plainChart();
     chart->addSeries(series);
     const qreal highest = values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
+    if (highest <= 0) {
+        chart->setTitle(QStringLiteral("No sales"));
+        chart->setTitleBrush(kText);
+    }
     QValueAxis* amounts = amountAxis(highest);
     chart->addAxis(names, categoriesAt);
     chart->addAxis(amounts, categoriesAt == Qt::AlignBottom ? Qt::AlignLeft : Qt::AlignBottom);
