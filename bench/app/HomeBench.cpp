@@ -128,7 +128,7 @@ void BM_Figure(benchmark::State& state)
         return;
     Database& db = s->dm->DBConnect();
     const auto figure = F::Figure(state.range(1));
-    BareStatements<F::Statement> bare(db, {F::statement(figure, s->trading)});
+    BareStatements<F::Statement> bare(db, {F::statement(db.dialect(), figure, s->trading)});
     QElapsedTimer t;
     t.start();
     for (auto _ : state)
@@ -146,7 +146,7 @@ void BM_AllFigures(benchmark::State& state)
     Database& db = s->dm->DBConnect();
     std::vector<F::Statement> statements;
     for (int f = 0; f < F::kFigures; ++f)
-        statements.push_back(F::statement(F::Figure(f), s->trading));
+        statements.push_back(F::statement(db.dialect(), F::Figure(f), s->trading));
     BareStatements<F::Statement> bare(db, statements);
     QElapsedTimer t;
     t.start();

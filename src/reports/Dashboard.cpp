@@ -86,9 +86,11 @@ const QString kBelowReorder =
     QStringLiteral("select count(*) from Stock where (StkLowLevel <> 0) and (StkLevel < StkLowLevel)");
 const QString kOwedToSuppliers = QStringLiteral("select sum(PurTotal - PurPaid - PurCredits) from PurHead");
 // The sales on a debtor's account; a cash sale names no debtor.
-const QString kOwedByDebtors =
-    QStringLiteral("select sum(H.InvTotal - coalesce(H.InvPaid, 0)) from InvHead H "
-                   "where H.InvDebtor in (select DbtAcc from Debtors)");
+QString owedByDebtorsSql(const Dialect& dialect)
+{
+    return QStringLiteral("select sum(H.InvTotal - coalesce(H.InvPaid, 0)) from InvHead H where ") +
+           dialect.inSelect(QStringLiteral("H.InvDebtor"), QStringLiteral("select DbtAcc from Debtors"));
+}
 
 Database::Rows run(Database& db, const Statement& s)
 {
@@ -96,7 +98,7 @@ Database::Rows run(Database& db, const Statement& s)
 }
 } // namespace
 
-Statement statement(Figure figure, const QDate& tradingDate)
+Statement statement(const Dialect& dialect, Figure figure, const QDate& tradingDate)
 {
     switch (figure) {
     case Figure::Takings:
@@ -114,7 +116,7 @@ Statement statement(Figure figure, const QDate& tradingDate)
     case Figure::OwedByDebtors:
         break;
     }
-    return {kOwedByDebtors, {}};
+    return {owedByDebtorsSql(dialect), {}};
 }
 
 QDate tradingDate(Database& db)
@@ -189,7 +191,7 @@ qint64 owedToSuppliers(Database& db)
 
 qint64 owedByDebtors(Database& db)
 {
-    return cents(db.scalar(kOwedByDebtors));
+    return cents(db.scalar(owedByDebtorsSql(db.dialect())));
 }
 
 Figures read(Database& db)

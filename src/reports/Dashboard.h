@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
+#include "data/Dialect.h"
 #include <array>
 
 #include <QDate>
@@ -75,6 +76,6 @@ struct Statement {
     QString sql;
     Params params;
 };
-Statement statement(Figure figure, const QDate& tradingDate);
+Statement statement(const Dialect& dialect, Figure figure, const QDate& tradingDate);
 
 } // namespace DashboardFigures
