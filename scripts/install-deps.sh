@@ -12,7 +12,7 @@ PACKAGES=(
   libfprint-2-dev libglib2.0-dev libcairo2-dev libhpdf-dev libpodofo-dev
   postgresql postgresql-client libpq-dev libsqlite3-dev
   xvfb xauth poppler-utils python3 python3-aiosmtpd openssl fonts-dejavu-core unzip
-  qt6-charts-dev libzip-dev help2man dpkg-dev file
+  qt6-charts-dev libqt6opengl6-dev libzip-dev help2man dpkg-dev file
 )
 
 missing=()

@@ -114,3 +114,10 @@ xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
 # they change the demo shop's levels).
 xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
   "$BUILD/bin/brinvolt-screenshots" --db "$DEMO" --tour stockreports "$OUT"
+
+# The home page's figures (180-184), on a demo shop trading today with six weeks behind it.
+DASH="sqlite:$XDG_DATA_HOME/Brinvolt/Dashboard.sqlite"
+"$BUILD/bin/brinvolt-cli" --db "$DASH" init >/dev/null
+"$BUILD/bin/brinvolt-cli" --db "$DASH" demo --days 45 --invoices-per-day 150 >/dev/null
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -nolisten tcp" \
+  "$BUILD/bin/brinvolt-screenshots" --db "$DASH" --tour dashboard "$OUT"

@@ -36,6 +36,10 @@
 // "--tour stockreports" the first page of each stock report in its preview,
 // with the department dialog of "Print a Stock List"; it applies a few
 // adjustments and a production run of its own first (on a demo shop, 170-179).
+// "--tour dashboard" the home page's figures on a demo shop trading today, the
+// invoice summary's date dialog and preview opened from the takings, the
+// payment page opened from what is owed to suppliers and the top items
+// report opened from its chart (180-184).
 // "--tour fingerprint" the login's fingerprint panel without a reader, with
 // the reader ready and with a finger on it, and the enrolment dialog in
 // progress and done (140-144), on a scripted reader with a data file of its own.
@@ -44,6 +48,8 @@
 // A tool for the documentation, not part of the program.
 #include "app/AppWiring.h"
 #include "app/BrinvoltApplication.h"
+#include "app/DashboardView.h"
+#include "app/HomePage.h"
 #include "app/PageRegistry.h"
 #include "app/SideBar.h"
 #include "app/TfrmMain.h"
@@ -99,6 +105,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -152,6 +159,7 @@ public:
         Sales,
         Vat,
         StockReps,
+        Dashboard,
         Fingerprint,
         Import
     };
@@ -229,6 +237,7 @@ private:
                       : m_tour == Tour::Sales      ? salesSteps(main)
                       : m_tour == Tour::Vat        ? vatSteps(main)
                       : m_tour == Tour::StockReps  ? stockReportSteps(main)
+                      : m_tour == Tour::Dashboard  ? dashboardSteps(main)
                                                    : mainSteps(main);
         if (m_tour == Tour::Fingerprint)
             steps = fingerprintSteps(main);
@@ -316,6 +325,41 @@ private:
                 buttons->button(QDialogButtonBox::Ok)->click();
         });
         main->runAction(NavAction::command(Navigation::Cmd::report(QStringLiteral("TfrmInvSummary"))));
+    }
+
+    // The home page's figures, and what three of them open when clicked.
+    Steps dashboardSteps(TfrmMain* main)
+    {
+        Steps steps;
+        DashboardView* dash = main->homePage()->dashboard();
+        steps.push_back({900, [this, main] { shot(QStringLiteral("180-dashboard"), main); }});
+        steps.push_back({100, [this, dash] {
+                             onModal(700, [this](QWidget* dialog) {
+                                 shot(QStringLiteral("181-dashboard-takings-period"), dialog);
+                                 showPreview(QStringLiteral("182-dashboard-invoice-summary"));
+                                 if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+                                     buttons->button(QDialogButtonBox::Ok)->click();
+                             });
+                             QTest::mouseClick(dash->takings(), Qt::LeftButton);
+                         }});
+        steps.push_back({600, [dash] { QTest::mouseClick(dash->suppliers(), Qt::LeftButton); }});
+        steps.push_back({900, [this, main] {
+                             shot(QStringLiteral("183-dashboard-suppliers-owed"), main);
+                             main->returnHome();
+                         }});
+        steps.push_back({600, [this, dash] {
+                             onModal(700, [this](QWidget* dialog) {
+                                 // The chart's seven days, chosen as a user would.
+                                 const QList<QDateEdit*> dates = dialog->findChildren<QDateEdit*>();
+                                 if (!dates.isEmpty())
+                                     dates.first()->setDate(dates.first()->date().addDays(-6));
+                                 showPreview(QStringLiteral("184-dashboard-top-items"));
+                                 if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+                                     buttons->button(QDialogButtonBox::Ok)->click();
+                             });
+                             QTest::mouseClick(dash->topItems()->view(), Qt::LeftButton);
+                         }});
+        return steps;
     }
 
     // Runs f on the modal window open after ms milliseconds, if there is one.
@@ -1474,6 +1518,7 @@ int main(int argc, char** argv)
                                              {QStringLiteral("sales"), Driver::Tour::Sales},
                                              {QStringLiteral("vat"), Driver::Tour::Vat},
                                              {QStringLiteral("stockreports"), Driver::Tour::StockReps},
+                                             {QStringLiteral("dashboard"), Driver::Tour::Dashboard},
                                              {QStringLiteral("fingerprint"), Driver::Tour::Fingerprint},
                                              {QStringLiteral("import"), Driver::Tour::Import}};
     if (args.size() >= 2 && args.first() == u"--tour" && tours.contains(args.at(1))) {

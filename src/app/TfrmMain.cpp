@@ -92,8 +92,13 @@ QWidget* TfrmMain::makeTopBar()
 
 void TfrmMain::makePages()
 {
-    m_home = new HomePage(m_pages);
+    m_home = new HomePage(m_ctx, m_pages);
     m_pages->addWidget(m_home);
+    // A figure opens as its menu entry does, while the navigation may be used.
+    connect(m_home, &HomePage::actionRequested, this, [this](const NavAction& action) {
+        if (m_sideBar->isEnabled())
+            runAction(action);
+    });
     // A page without a factory is not built yet: asking for it gives the notice.
     for (const PageRegistration& reg : pageRegistry()) {
         if (!reg.factory)
@@ -185,6 +190,7 @@ void TfrmMain::showHomePage()
 {
     m_sideBar->setEnabled(true);
     m_pages->setCurrentWidget(m_home);
+    m_home->refresh();
 }
 
 void TfrmMain::openFirstGroup()
@@ -245,6 +251,7 @@ void TfrmMain::returnHome()
     if (auto* p = qobject_cast<Page*>(m_pages->currentWidget()))
         p->leave();
     m_pages->setCurrentWidget(m_home);
+    m_home->refresh();
     EnDisButtons(true);
     // The "Parameters" page may have switched the debtors module.
     setDebtorsEnabled(m_ctx.run.useDebtors);
@@ -268,6 +275,9 @@ void TfrmMain::runAction(const NavAction& action)
                                },
                                [this] { endProgram(); }};
             (*it)(ctx);
+            // A dialog or report may have changed what the home page shows (the trading date).
+            if (currentPage() == m_home)
+                m_home->refresh();
             return;
         }
         break;

@@ -273,6 +273,10 @@ public:
     QString upgradeLock() const override { return QStringLiteral("select pg_advisory_xact_lock(72717001)"); }
 
     QString like() const override { return QStringLiteral("ilike"); }
+    QString inSelect(const QString& expr, const QString& select) const override
+    {
+        return QStringLiteral("%1 = any(array(%2))").arg(expr, select);
+    }
     QString dateLiteral(const QDate& d) const override
     {
         return QStringLiteral("timestamp '%1 00:00:00'").arg(d.toString(u"yyyy-MM-dd"));

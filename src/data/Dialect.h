@@ -66,6 +66,14 @@ public:
     {
         return QStringLiteral("coalesce(%1, %2)").arg(a, b);
     }
+    // A condition that the expression is one of the values a select of one
+    // column gives. PostgreSQL estimates "in (select ...)" over a column whose
+    // values are skewed (most sales on the cash account) as nearly every row
+    // and reads the whole table; over an array it reads the index.
+    virtual QString inSelect(const QString& expr, const QString& select) const
+    {
+        return QStringLiteral("%1 in (%2)").arg(expr, select);
+    }
     // Rows limited: appended to a select.
     QString limit(int n) const { return QStringLiteral(" limit %1").arg(n); }
     // An identifier quoted for DDL that cannot take a parameter (a database name).

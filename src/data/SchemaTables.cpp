@@ -591,6 +591,8 @@ const std::vector<IndexDef>& Schema::indexes()
                                               {"ix_InvHead_Debtor", "InvHead", {"InvDebtor"}},
                                               {"ix_StkAdjustHist_AdjDate", "StkAdjustHist", {"AdjDate"}},
                                               {"ix_RMUProd_RMUDate", "RMUProd", {"RMUDate"}},
+                                              // What the debtors owe, read from the index alone.
+                                              {"ix_InvOwed", "InvHead", {"InvDebtor", "InvTotal", "InvPaid"}},
                                               {"ix_StkTakeDet_StMId", "StkTakeDet", {"StMId"}}};
     return all;
 }

@@ -1,3 +1,4 @@
+#include "app/DashboardView.h"
 #include "app/HomePage.h"
 #include "app/Navigation.h"
 #include "app/SideBar.h"
@@ -362,6 +363,37 @@ TEST_F(MainWindowTest, StartUpShowsHomeWithLogoStatusAndTheFirstGroupOpen)
     EXPECT_EQ(window->sideBar()->openGroup(), 0);
     EXPECT_EQ(window->statusPanel(0)->text(), "Date today is " + QDate::currentDate().toString("dd/MM/yyyy"));
     EXPECT_FALSE(window->statusPanel(1)->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheHomePageFiguresOpenTheirEntriesAndAreReadAgainOnReturn)
+{
+    QStringList ran;
+    window->setCommand(Navigation::Cmd::report("TfrmReorderRep"),
+                       [&](CommandContext&) { ran << "re-order"; });
+    start(true);
+    QCoreApplication::processEvents();
+    DashboardView* dash = window->homePage()->dashboard();
+    ASSERT_TRUE(dash->takings()->isVisible()) << "the figures are read once the home page shows";
+    EXPECT_EQ(dash->reorder()->value()->text(), "0");
+
+    QTest::mouseClick(dash->reorder(), Qt::LeftButton);
+    EXPECT_EQ(ran, QStringList{"re-order"});
+    EXPECT_EQ(window->currentPage(), window->homePage());
+
+    QTest::mouseClick(dash->suppliers(), Qt::LeftButton);
+    EXPECT_EQ(window->currentPage()->objectName(), "GRV Payment");
+    EXPECT_FALSE(navigationEnabled());
+    // A figure of the page left behind cannot be clicked meanwhile; on return it is read again.
+    dm->DBConnect().exec("update Stock set StkLowLevel = 5, StkLevel = 1");
+    QTest::mouseClick(dash->reorder(), Qt::LeftButton);
+    EXPECT_EQ(ran.size(), 1);
+    clickExit();
+    EXPECT_EQ(window->currentPage(), window->homePage());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dash->reorder()->value()->text(), "2");
+
+    QTest::mouseClick(dash->debtors(), Qt::LeftButton);
+    EXPECT_EQ(window->currentPage()->objectName(), "DebtorPayment");
 }
 
 TEST_F(MainWindowTest, TheLogoSavedOnTheParametersPageShowsAtOnce)
