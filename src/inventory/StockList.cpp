@@ -54,12 +54,11 @@ bool StockList::firstPageNearby(const QString& condition, const Params& params) 
     Params p = params;
     p.insert(QStringLiteral("nearby"), kNearby);
     p.insert(QStringLiteral("page"), kPageRows + 1);
-    return m_dm.DBConnect()
-               .scalar(QStringLiteral("select count(*) from (select 1 from (select * from Stock order by ID "
-                                      "limit :nearby) nearby where %1 limit :page) found")
-                           .arg(condition),
-                       p)
-               .toInt() > kPageRows;
+    // The key of the last of the first items bounds a scan of the table in key order.
+    const QString sql = QStringLiteral(
+        "select count(*) from (select 1 from Stock where ID <= coalesce((select ID from Stock order by ID "
+        "limit 1 offset :nearby), (select max(ID) from Stock)) and %1 limit :page) found");
+    return m_dm.DBConnect().scalar(sql.arg(condition), p).toInt() > kPageRows;
 }
 
 void StockList::search(const QString& text)
