@@ -625,12 +625,9 @@ void Dataset::cancel()
         Q_EMIT stateChanged();
     } else if (m_state == State::Insert) {
         const int row = m_current;
-        Q_EMIT aboutToRemoveRow(row);
-        m_rows.erase(m_rows.begin() + m_visible[row]);
-        m_visible.erase(m_visible.begin() + row);
         m_state = State::Browse;
         m_modified.clear();
-        Q_EMIT rowRemoved(row);
+        dropRow(row); // rows read by a later page may follow it
         Q_EMIT stateChanged();
         setCurrent(std::min(row, recordCount() - 1));
     }
@@ -655,6 +652,18 @@ void Dataset::remove()
             deleteRow(m_key.isEmpty() ? QVariant() : value(m_key));
     }
     const int row = m_current;
+    dropRow(row);
+    setCurrent(std::min(row, recordCount() - 1), false);
+    if (afterDelete)
+        afterDelete(*this);
+    Q_EMIT currentChanged(m_current);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+// Takes a visible row out of the rows and out of the rows shown.
+void Dataset::dropRow(int row)
+{
     const int dataRow = m_visible[row];
     Q_EMIT aboutToRemoveRow(row);
     m_rows.erase(m_rows.begin() + dataRow);
@@ -663,12 +672,6 @@ void Dataset::remove()
         if (v > dataRow)
             --v;
     Q_EMIT rowRemoved(row);
-    setCurrent(std::min(row, recordCount() - 1), false);
-    if (afterDelete)
-        afterDelete(*this);
-    Q_EMIT currentChanged(m_current);
-    if (afterScroll)
-        afterScroll(*this);
 }
 
 QStringList Dataset::tableFields() const

@@ -204,6 +204,7 @@ private:
     QVector<QVariant> positionOf(const ResultTable& result, int row, int firstColumn = -1) const;
     int findLoaded(int field, const QVariant& want, Qt::CaseSensitivity cs, int from) const;
     void rememberKey(int dataRow);
+    void dropRow(int row);
     QVariant normalise(const QVariant& v, const ColumnDef* col) const;
     void calcRow(int dataRow);
     void applyFilter();

@@ -204,5 +204,21 @@ TEST_P(DatasetPagingTest, RowsPostedHereAreNotShownTwice)
     EXPECT_THROW(ds.holdChanges(true), DbError);
 }
 
+// A new row dropped after the grid read on leaves the rows read after it as they were.
+TEST_P(DatasetPagingTest, ANewRowCancelledAfterMoreWasReadLeavesTheOtherRows)
+{
+    Dataset ds(&db(), QStringLiteral("select * from Stock"));
+    ds.setPaging(4);
+    VERIFY_SQL(ds.open());
+    ds.append();
+    VERIFY_SQL(ds.fetchMore());
+    ds.cancel();
+    ds.last();
+    QStringList shown;
+    for (int r = 0; r < ds.recordCount(); ++r)
+        shown << Values::toString(ds.valueAt(r, ds.fieldIndex("StkCode")));
+    EXPECT_EQ(shown, expectedOrder({}));
+}
+
 BRINVOLT_ENGINES(DatasetPagingTest);
 } // namespace
