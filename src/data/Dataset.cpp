@@ -1,6 +1,7 @@
 #include "data/Dataset.h"
 
 #include "data/DatasetHeld.h"
+#include "data/DatasetPaging.h"
 #include "data/Values.h"
 
 #include <QRegularExpression>
@@ -136,10 +137,19 @@ void Dataset::open(const Params& p)
 
 void Dataset::open()
 {
+    openRows(m_pageSize);
+}
+
+// Opens with the first `pageRows` rows when paged (the whole result otherwise).
+void Dataset::openRows(int pageRows)
+{
     if (!m_db)
         throw DbError(QStringLiteral("Dataset has no database"));
     requireNothingHeld();
-    load(m_db->fetchAll(m_sql, m_params));
+    if (m_pageSize > 0)
+        readFirstPage(pageRows);
+    else
+        load(m_db->fetchAll(m_sql, m_params), -1);
     if (m_held) {
         m_held->clear();
         m_readRows = m_rows;
@@ -152,7 +162,8 @@ void Dataset::open()
     setCurrent(m_visible.empty() ? -1 : 0);
 }
 
-void Dataset::load(std::unique_ptr<ResultTable> result)
+// Takes the result's columns and its first `rows` rows (-1: all).
+void Dataset::load(std::unique_ptr<ResultTable> result, int rows)
 {
     const int n = result->columnCount();
     m_fields.clear();
@@ -172,16 +183,32 @@ void Dataset::load(std::unique_ptr<ResultTable> result)
         m_columns << nullptr;
     }
     m_result = std::move(result);
-    const int count = m_result->rowCount();
     m_rows.clear();
-    m_rows.resize(std::size_t(count));
-    for (int r = 0; r < count; ++r)
-        m_rows[std::size_t(r)].result = r;
+    m_pageKeys.clear();
+    takeRows(0, rows < 0 ? m_result->rowCount() : rows);
+}
+
+// Rows of the result's rows first to first + count - 1; a paged dataset
+// leaves out a row whose key it shows already.
+void Dataset::takeRows(int first, int count)
+{
+    const std::size_t from = m_rows.size();
+    m_rows.reserve(from + std::size_t(count));
+    const int key = m_paging ? fieldIndex(m_key) : -1;
+    for (int r = first; r < first + count; ++r) {
+        if (key >= 0) {
+            const QString k = Values::toString(m_result->value(r, key));
+            if (m_pageKeys.contains(k))
+                continue;
+            m_pageKeys.insert(k);
+        }
+        m_rows.push_back({r, 0, {}});
+    }
     // Calculated fields are worked out once, when the rows are read.
     if (onCalcFields && !m_calcFields.isEmpty())
-        for (int r = 0; r < count; ++r) {
-            materialise(r);
-            calcRow(r);
+        for (std::size_t r = from; r < m_rows.size(); ++r) {
+            materialise(int(r));
+            calcRow(int(r));
         }
 }
 
@@ -261,6 +288,11 @@ void Dataset::close()
         return;
     m_rows.clear();
     m_result.reset();
+    m_paging.reset();
+    m_pages = nullptr;
+    m_pageEnd.clear();
+    m_pageKeys.clear();
+    m_more = false;
     m_visible.clear();
     m_fields.clear();
     m_fieldIndex.clear();
@@ -282,9 +314,12 @@ void Dataset::refresh()
     requireNothingHeld();
     const int keep = m_current;
     const QVariant key = currentKey();
+    const int read = recordCount();
     if (isEditing())
         cancel();
-    open();
+    // A paged list reads again as many rows as it showed, and further to the
+    // current row if that has moved down.
+    openRows(std::max(m_pageSize, read));
     restorePosition(keep, key);
 }
 
@@ -329,6 +364,8 @@ void Dataset::first()
 }
 void Dataset::last()
 {
+    if (canFetchMore())
+        readRest();
     setCurrent(recordCount() - 1);
 }
 
@@ -336,6 +373,8 @@ void Dataset::next()
 {
     if (isEditing())
         post();
+    while (m_current + 1 >= recordCount() && canFetchMore())
+        fetchMore();
     if (m_current + 1 >= recordCount()) {
         m_eof = true;
         return;
@@ -372,19 +411,39 @@ bool Dataset::locate(const QString& field, const QVariant& value, Qt::CaseSensit
     if (col < 0)
         throw DbError(QStringLiteral("Field '%1' not found").arg(field));
     const QVariant want = normalise(value, m_columns.value(col));
-    for (int i = 0; i < recordCount(); ++i) {
+    int row = findLoaded(col, want, cs, 0);
+    // A paged list asks the database where the row is and reads through it;
+    // a match without regard to case is left to the rows themselves.
+    while (row < 0 && canFetchMore()) {
+        const int from = recordCount();
+        if (cs == Qt::CaseSensitive && !isCalcField(col)) {
+            if (!readThroughMatch(col, want))
+                break;
+        } else {
+            readRest();
+        }
+        row = findLoaded(col, want, cs, from);
+    }
+    if (row < 0)
+        return false;
+    if (isEditing())
+        post();
+    setCurrent(row);
+    return true;
+}
+
+// The first visible row from `from` on whose field equals the value, or -1.
+int Dataset::findLoaded(int col, const QVariant& want, Qt::CaseSensitivity cs, int from) const
+{
+    for (int i = from; i < recordCount(); ++i) {
         const QVariant v = cellValue(m_visible[i], col);
         const bool same = (v.typeId() == QMetaType::QString || want.typeId() == QMetaType::QString)
                               ? (!v.isNull() && v.toString().compare(want.toString(), cs) == 0)
                               : (!v.isNull() && v == want);
-        if (same) {
-            if (isEditing())
-                post();
-            setCurrent(i);
-            return true;
-        }
+        if (same)
+            return i;
     }
-    return false;
+    return -1;
 }
 
 void Dataset::setFilter(std::function<bool(const RecordView&)> filter)
@@ -545,6 +604,7 @@ bool Dataset::post()
             writeUpdate();
     }
     const int dataRow = m_visible[m_current];
+    rememberKey(dataRow);
     calcRow(dataRow);
     m_state = State::Browse;
     m_modified.clear();
@@ -565,12 +625,9 @@ void Dataset::cancel()
         Q_EMIT stateChanged();
     } else if (m_state == State::Insert) {
         const int row = m_current;
-        Q_EMIT aboutToRemoveRow(row);
-        m_rows.erase(m_rows.begin() + m_visible[row]);
-        m_visible.erase(m_visible.begin() + row);
         m_state = State::Browse;
         m_modified.clear();
-        Q_EMIT rowRemoved(row);
+        dropRow(row); // rows read by a later page may follow it
         Q_EMIT stateChanged();
         setCurrent(std::min(row, recordCount() - 1));
     }
@@ -595,6 +652,18 @@ void Dataset::remove()
             deleteRow(m_key.isEmpty() ? QVariant() : value(m_key));
     }
     const int row = m_current;
+    dropRow(row);
+    setCurrent(std::min(row, recordCount() - 1), false);
+    if (afterDelete)
+        afterDelete(*this);
+    Q_EMIT currentChanged(m_current);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+// Takes a visible row out of the rows and out of the rows shown.
+void Dataset::dropRow(int row)
+{
     const int dataRow = m_visible[row];
     Q_EMIT aboutToRemoveRow(row);
     m_rows.erase(m_rows.begin() + dataRow);
@@ -603,12 +672,6 @@ void Dataset::remove()
         if (v > dataRow)
             --v;
     Q_EMIT rowRemoved(row);
-    setCurrent(std::min(row, recordCount() - 1), false);
-    if (afterDelete)
-        afterDelete(*this);
-    Q_EMIT currentChanged(m_current);
-    if (afterScroll)
-        afterScroll(*this);
 }
 
 QStringList Dataset::tableFields() const

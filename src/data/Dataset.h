@@ -12,6 +12,8 @@
 
 class Dataset;
 class HeldChanges;
+class KeysetPaging;
+class ResultPages;
 
 // One field of the current row, read and written by kind. A null value reads
 // as an empty text, 0 or false.
@@ -76,6 +78,20 @@ public:
     bool isOpen() const { return m_state != State::Inactive; }
     // Runs the SQL as a statement that returns no rows (the query's "execute").
     int execSql();
+
+    // Paging, for lists that can hold more rows than anyone looks at (the
+    // item list of a large shop). open() then reads only the first `pageSize`
+    // rows, in the order of `sortFields` and the key (the update table's
+    // identity), and fetchMore() the next ones, each page one complete
+    // statement: nothing stays open between pages. recordCount() counts the
+    // rows read so far; next(), last(), locate() and refresh() read on as far
+    // as they need. A row changed or inserted here never shows twice.
+    // 0 turns it off; takes effect at the next open. Not with held changes.
+    void setPaging(int pageSize, const QStringList& sortFields = {});
+    bool isPaged() const { return m_pageSize > 0; }
+    bool canFetchMore() const;
+    // Reads the next page; returns the number of rows it shows.
+    int fetchMore();
 
     // The table that edits are written to; found from a plain "select ... from T".
     void setUpdateTable(const QString& table);
@@ -159,6 +175,9 @@ Q_SIGNALS:
     void rowRemoved(int row);
     void currentChanged(int row);
     void stateChanged();
+    // Rows read by a paged dataset, shown after the last row.
+    void aboutToAppendRows(int first, int last);
+    void rowsAppended();
 
 private:
     friend class Field;
@@ -173,7 +192,19 @@ private:
     void setCurrent(int row, bool notify = true);
     QVariant currentKey() const; // null when there is no row or no key column
     void restorePosition(int row, const QVariant& key);
-    void load(std::unique_ptr<ResultTable> result);
+    void openRows(int pageRows);
+    void load(std::unique_ptr<ResultTable> result, int rows);
+    void takeRows(int first, int count);
+    // The paged side of open(), fetchMore(), locate() and last().
+    void readFirstPage(int rows);
+    int readMore(std::unique_ptr<ResultTable> page, int limit);
+    int showRows(std::size_t from);
+    int readRest();
+    bool readThroughMatch(int field, const QVariant& value);
+    QVector<QVariant> positionOf(const ResultTable& result, int row, int firstColumn = -1) const;
+    int findLoaded(int field, const QVariant& want, Qt::CaseSensitivity cs, int from) const;
+    void rememberKey(int dataRow);
+    void dropRow(int row);
     QVariant normalise(const QVariant& v, const ColumnDef* col) const;
     void calcRow(int dataRow);
     void applyFilter();
@@ -225,6 +256,16 @@ private:
     int m_calcRow = -1; // row being calculated, -1 when none
     QVector<QVariant> m_original;
     QSet<int> m_modified;
+
+    // Paging (see setPaging): the settings, and while open the statements,
+    // the pages read, the last row read and the keys of the rows shown.
+    int m_pageSize = 0;
+    QStringList m_sortFields;
+    std::unique_ptr<KeysetPaging> m_paging;
+    ResultPages* m_pages = nullptr; // m_result while paged
+    QVector<QVariant> m_pageEnd;
+    bool m_more = false;
+    QSet<QString> m_pageKeys;
 
     std::unique_ptr<HeldChanges> m_held; // set while changes are held
     std::vector<Row> m_readRows;         // the rows as read, restored when held changes are dropped

@@ -57,6 +57,8 @@ void Dataset::holdChanges(bool on)
             QStringLiteral("Post or cancel the edit before holding the changes of %1").arg(m_table));
     if (!m_table.isEmpty() && m_key.isEmpty())
         throw DbError(QStringLiteral("Changes to %1 cannot be held: it has no key column").arg(m_table));
+    if (isPaged())
+        throw DbError(QStringLiteral("A dataset reading by pages cannot hold its changes"));
     m_held = std::make_unique<HeldChanges>();
     m_readRows = m_rows;
 }

@@ -6,18 +6,49 @@ DatasetModel::DatasetModel(Dataset* ds, QList<Column> columns, QObject* parent)
     : QAbstractTableModel(parent), m_ds(ds), m_columns(std::move(columns))
 {
     connect(ds, &Dataset::reset, this, [this] {
+        m_changing = true;
         beginResetModel();
         m_fieldOf.clear(); // the dataset may have been opened with other columns
         endResetModel();
+        m_changing = false;
     });
     connect(ds, &Dataset::rowChanged, this, [this](int row) {
         if (row >= 0 && row < rowCount() && columnCount() > 0)
             Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
-    connect(ds, &Dataset::aboutToInsertRow, this, [this](int row) { beginInsertRows({}, row, row); });
-    connect(ds, &Dataset::rowInserted, this, [this] { endInsertRows(); });
-    connect(ds, &Dataset::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
-    connect(ds, &Dataset::rowRemoved, this, [this] { endRemoveRows(); });
+    const auto insert = [this](int first, int last) {
+        m_changing = true;
+        beginInsertRows({}, first, last);
+    };
+    const auto inserted = [this] {
+        endInsertRows();
+        m_changing = false;
+    };
+    connect(ds, &Dataset::aboutToInsertRow, this, [insert](int row) { insert(row, row); });
+    connect(ds, &Dataset::rowInserted, this, inserted);
+    connect(ds, &Dataset::aboutToAppendRows, this, insert);
+    connect(ds, &Dataset::rowsAppended, this, inserted);
+    connect(ds, &Dataset::aboutToRemoveRow, this, [this](int row) {
+        m_changing = true;
+        beginRemoveRows({}, row, row);
+    });
+    connect(ds, &Dataset::rowRemoved, this, [this] {
+        endRemoveRows();
+        m_changing = false;
+    });
+}
+
+// A view asks for more while it hears of a change too (so does the model
+// tester): the rows are read after the change, when it asks again.
+bool DatasetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !m_changing && m_ds->canFetchMore();
+}
+
+void DatasetModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        m_ds->fetchMore();
 }
 
 void DatasetModel::setColumns(QList<Column> columns)

@@ -6,7 +6,8 @@
 #include <QAbstractTableModel>
 
 // Shows a dataset in a grid and edits it: one model column per declared
-// column, the dataset's current row following the view's current row.
+// column, the dataset's current row following the view's current row. A
+// paged dataset's next rows are read when the view scrolls to the end.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -40,6 +41,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 private:
     int fieldOf(int column) const;
@@ -48,4 +51,5 @@ private:
     QList<Column> m_columns;
     mutable QVector<int> m_fieldOf; // dataset field of each column; empty until first asked
     bool m_postOnEdit = true;
+    bool m_changing = false; // between the begin and end of a change of rows
 };

@@ -574,6 +574,8 @@ const std::vector<IndexDef>& Schema::indexes()
                                               {"ix_InvTender_PayDate", "InvTender", {"PayDate"}},
                                               {"ix_InvTender_InvNo", "InvTender", {"PayInvNo"}},
                                               {"ix_Stock_StkCode", "Stock", {"StkCode"}},
+                                              // The item list's order (PostgreSQL has no other).
+                                              {"ix_Stock_ID", "Stock", {"ID"}},
                                               {"ix_Stock_StkBarCode", "Stock", {"StkBarCode"}},
                                               {"ix_PurHead_PurNo", "PurHead", {"PurNo"}},
                                               {"ix_PurDets_InvNo", "PurDets", {"PurDetInvNo"}},

@@ -244,6 +244,7 @@ bool EditStockPage::startNew()
 {
     if (!m_editor.newItem())
         return false;
+    m_editedKey.clear();
     fillEditor(true);
     return true;
 }
@@ -252,6 +253,7 @@ bool EditStockPage::startEdit()
 {
     if (!m_editor.editItem(m_ctx.run.canEdit()))
         return false;
+    m_editedKey = m_editor.item().value(QStringLiteral("ID"));
     fillEditor(false);
     return true;
 }
@@ -329,7 +331,7 @@ void EditStockPage::exitClicked()
 void EditStockPage::backToList()
 {
     m_editor.clearSaveFailed();
-    Q_EMIT pageRequested({QStringLiteral("Stock"), {}, {}});
+    Q_EMIT pageRequested({QStringLiteral("Stock"), {}, m_editedKey});
 }
 
 bool EditStockPage::openFor(const PageRequest& request)

@@ -91,4 +91,5 @@ private:
     kit::DataGrid *m_available = nullptr, *m_selected = nullptr, *m_recipe = nullptr;
     QLabel* m_recipeTotal = nullptr;
     QPushButton *m_save = nullptr, *m_exit = nullptr;
+    QVariant m_editedKey; // the item edited, for the list to stay on; null while adding
 };

@@ -8,8 +8,9 @@ ItemQueries::ItemQueries(TDM& dm) : m_dm(dm) {}
 
 ItemQueries::ItemQueries(PageContext& ctx) : ItemQueries(ctx.dm) {}
 
-void ItemQueries::open(const Statement& st)
+void ItemQueries::open(const Statement& st, int pageRows)
 {
+    m_items.setPaging(pageRows);
     openQuery(m_dm, m_items, st.sql, st.params);
 }
 

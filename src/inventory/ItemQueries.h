@@ -18,8 +18,9 @@ public:
     explicit ItemQueries(PageContext& ctx);
 
     Dataset& items() { return m_items; }
-    // Opens the list with the statement and its bound values.
-    void open(const Statement& st);
+    // Opens the list with the statement and its bound values; with pageRows,
+    // reads that many items at first and more as the list is scrolled.
+    void open(const Statement& st, int pageRows = 0);
     void close() { m_items.close(); }
     bool isEmpty() const { return !m_items.isOpen() || m_items.isEmpty(); }
     // The six print-section names (System.Printer1 to Printer6).

@@ -36,12 +36,29 @@ Statement StockList::buildSearch(const QString& text) const
     }
     Database& db = m_dm.DBConnect();
     QString like = kit::likeAny(db.dialect(), StockTextIndex::fields(), QStringLiteral("search"));
+    const Params params{{QStringLiteral("search"), kit::likePattern(text)}};
     // SQLite's full-text table names the candidates; the condition still decides.
-    if (StockTextIndex(db).present())
+    if (StockTextIndex(db).present() && !firstPageNearby(like + u' ' + clause, params))
         like = StockTextIndex::candidates(StockTextIndex::fields(), QStringLiteral("search")) +
                QStringLiteral(" and ") + like;
-    return {QStringLiteral("Select * from Stock where ") + like + u' ' + clause,
-            {{QStringLiteral("search"), kit::likePattern(text)}}};
+    return {QStringLiteral("Select * from Stock where ") + like + u' ' + clause, params};
+}
+
+// The full-text table finds a rare text at once, but a text of common
+// trigrams ("DEPT 7") costs it the long lists of those trigrams. When the
+// first page's items lie among the first items anyway, the plain condition
+// finds them sooner: the list reads in key order and stops at a page.
+bool StockList::firstPageNearby(const QString& condition, const Params& params) const
+{
+    constexpr int kNearby = 5000;
+    Params p = params;
+    p.insert(QStringLiteral("nearby"), kNearby);
+    p.insert(QStringLiteral("page"), kPageRows + 1);
+    // The key of the last of the first items bounds a scan of the table in key order.
+    const QString sql = QStringLiteral(
+        "select count(*) from (select 1 from Stock where ID <= coalesce((select ID from Stock order by ID "
+        "limit 1 offset :nearby), (select max(ID) from Stock)) and %1 limit :page) found");
+    return m_dm.DBConnect().scalar(sql.arg(condition), p).toInt() > kPageRows;
 }
 
 void StockList::search(const QString& text)
@@ -66,12 +83,18 @@ void StockList::run(Statement statement, const QString& text)
 {
     m_last = std::move(statement);
     m_lastText = text;
-    m_items.open(m_last);
+    m_items.open(m_last, kPageRows);
 }
 
 Dataset& StockList::items()
 {
     return m_items.items();
+}
+
+bool StockList::goToItem(const QVariant& id)
+{
+    Dataset& q = items();
+    return q.isOpen() && !id.isNull() && q.locate(QStringLiteral("ID"), id);
 }
 
 bool StockList::isEmpty() const

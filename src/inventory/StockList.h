@@ -17,6 +17,10 @@ class StockList {
 public:
     StockList(TDM& dm, ItemQueries& items, Notifier& notifier);
 
+    // The items read at first: more than a grid shows; the rest are read as
+    // the list is scrolled, so a keystroke costs the same however many items match.
+    static constexpr int kPageRows = 200;
+
     static QString filterClause(StockFilter filter);
     void setFilter(StockFilter filter) { m_filter = filter; }
     StockFilter filter() const { return m_filter; }
@@ -33,6 +37,9 @@ public:
     const QString& lastText() const { return m_lastText; }
 
     Dataset& items();
+    // Makes the item with that key current, reading on to it; false when the
+    // list does not hold it.
+    bool goToItem(const QVariant& id);
     bool isEmpty() const;
     // StockDelClick: refused for an item with invoicing history; asks first.
     bool deleteCurrent();
@@ -40,6 +47,7 @@ public:
 
 private:
     void run(Statement statement, const QString& text);
+    bool firstPageNearby(const QString& condition, const Params& params) const;
 
     TDM& m_dm;
     ItemQueries& m_items;

@@ -223,6 +223,14 @@ void StockPage::enter()
     m_search->setFocus();
 }
 
+bool StockPage::openFor(const PageRequest& request)
+{
+    enter();
+    if (m_list.goToItem(request.value))
+        setButtonsByRights();
+    return true;
+}
+
 void StockPage::leave()
 {
     m_timer->stop();

@@ -25,6 +25,9 @@ public:
     // StockPageShow: runs the search, sets the buttons by rights.
     void enter() override;
     void leave() override;
+    // Back from the item editor: the list is read again and stays on the
+    // item edited (the request's value, its key), wherever it is in the list.
+    bool openFor(const PageRequest& request) override;
     // MngStockInfoClick: print-section names and price-mode captions.
     void configure();
     // StockTimer: the search the timer runs when it fires.

@@ -141,6 +141,51 @@ TEST_P(PagesTest, DoubleClickOnTheListOpensTheEditor)
     EXPECT_EQ(list.grid()->model()->rowCount(), 3);
 }
 
+// In a list longer than a page the grid reads on as it is scrolled, and the
+// item edited far down stays current when the editor goes back to the list.
+TEST_P(PagesTest, TheListReadsOnWhenScrolledAndStaysOnTheItemEditedFarDown)
+{
+    VERIFY_SQL(
+        db().exec(QStringLiteral(
+                      "insert into Stock (StkCode, StkDesc, StkDept, StkRetail, StkMode, StkCost, StkPrice1) "
+                      "with recursive n(i) as (select 1 union all select i + 1 from n where i < :count) "
+                      "select 'X' || i, 'ITEM ' || i, 'FOOD', 1, 'Retail', 1, 2 from n"),
+                  {{"count", StockList::kPageRows * 2}}));
+    StockPage list(*ctx);
+    EditStockPage editor(*ctx);
+    for (Page* from : std::initializer_list<Page*>{&list, &editor})
+        QObject::connect(from, &Page::pageRequested, [&](const PageRequest& r) {
+            for (Page* to : std::initializer_list<Page*>{&list, &editor})
+                if (to->objectName() == r.page)
+                    to->openFor(r);
+        });
+    QAbstractItemModel* model = list.grid()->model();
+    Tester tester(model, Tester::FailureReportingMode::Fatal); // before the rows: it reads on by itself
+    list.resize(900, 600);
+    list.show();
+    list.enter();
+    ASSERT_EQ(model->rowCount(), StockList::kPageRows);
+    list.grid()->scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_GT(model->rowCount(), StockList::kPageRows);
+
+    const QString far = QStringLiteral("X%1").arg(StockList::kPageRows + 150);
+    VERIFY_SQL(ASSERT_TRUE(list.logic().items().locate("StkCode", far)));
+    list.requestEditItem();
+    ASSERT_EQ(editor.logic().item().state(), Dataset::State::Edit);
+    editor.descriptionEdit()->clear();
+    QTest::keyClicks(editor.descriptionEdit(), "CHANGED FAR DOWN");
+    notifier.defaultAnswer = true;
+    editor.saveButton()->click();
+    EXPECT_EQ(count("select count(*) from Stock where StkDesc = 'CHANGED FAR DOWN'"), 1);
+
+    Dataset& items = list.logic().items();
+    ASSERT_TRUE(items.isOpen());
+    EXPECT_EQ(items.field("StkCode").asString(), far);
+    EXPECT_EQ(list.grid()->currentIndex().row(), items.recNo());
+    EXPECT_EQ(model->data(model->index(items.recNo(), 1)).toString(), "CHANGED FAR DOWN");
+}
+
 TEST_P(PagesTest, TheSearchBoxRestartsThe200msTimerAndFilters)
 {
     StockPage list(*ctx);

@@ -55,10 +55,43 @@ TEST_P(SearchPlanTest, StockListSearchUsesTheFullTextTableOnSqlite)
     });
     const QString text = plan.join(u'\n');
     EXPECT_TRUE(text.contains(QStringLiteral("StockSearch VIRTUAL TABLE"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("SEARCH Stock USING INTEGER PRIMARY KEY"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("SEARCH Stock USING INTEGER PRIMARY KEY")))
+        << text.toStdString();
     EXPECT_FALSE(plan.contains(QStringLiteral("SCAN Stock"))) << text.toStdString();
     list.search(QStringLiteral("bread"));
     EXPECT_EQ(list.items().field("StkCode").asString(), "B100");
+}
+
+// The full-text table reads the long lists of common trigrams slowly: a text
+// whose first page of items lies among the first items is matched without it.
+// Either way the list finds the same items.
+TEST_P(SearchPlanTest, SqliteLeavesTheFullTextTableToTextsFewItemsMatch)
+{
+    if (engine() != Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL's trigram indexes are the server's choice";
+    VERIFY_SQL(db().exec(
+        QStringLiteral("insert into Stock (StkCode, StkDesc, StkDept, StkRetail) "
+                       "with recursive n(i) as (select 1 union all select i + 1 from n where i < :count) "
+                       "select 'C' || i, 'ITEM ' || i, 'DEPT ' || (i % 2), 1 from n"),
+        {{"count", StockList::kPageRows * 3}}));
+    ItemQueries items(*dm);
+    StockList list(*dm, items, notifier);
+    struct Case {
+        const char* text;
+        bool fullText;
+    };
+    for (const Case& c :
+         {Case{"item", false}, Case{"DEPT 1", false}, Case{"ITEM 12", true}, Case{"NOWHERE", true}}) {
+        SCOPED_TRACE(c.text);
+        Statement st;
+        VERIFY_SQL(st = list.buildSearch(QString::fromLatin1(c.text)));
+        EXPECT_EQ(st.sql.contains(QStringLiteral("StockSearch")), c.fullText);
+        VERIFY_SQL(list.search(QString::fromLatin1(c.text)));
+        list.items().last();
+        EXPECT_EQ(list.items().recordCount(),
+                  count(QStringLiteral("select count(*) from Stock where StkDesc like :p or StkDept like :p"),
+                        {{"p", kit::likePattern(QString::fromLatin1(c.text))}}));
+    }
 }
 
 // Every list that searches the items inside their texts can be answered from

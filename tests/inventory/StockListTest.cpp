@@ -1,6 +1,9 @@
 #include "inventory/StockList.h"
+#include "data/DatasetModel.h"
 #include "inventory/ItemQueries.h"
 #include "InventoryFixture.h"
+
+#include <QAbstractItemModelTester>
 
 namespace {
 
@@ -150,6 +153,48 @@ TEST_P(StockListTest, DeleteIsRefusedForAnItemWithInvoicingHistory)
     EXPECT_TRUE(list.deleteCurrent());
     EXPECT_EQ(count("select count(*) from Stock where StkCode = 'NEW'"), 0);
     EXPECT_TRUE(list.isEmpty());
+}
+
+// A search whose result is larger than a page shows the first items and
+// reads the others as the grid asks for them, each once and in the list's
+// order; a short text over the whole list does the same.
+TEST_P(StockListTest, ALargeResultShowsItsFirstPageAndTheRestOnDemand)
+{
+    constexpr int kItems = StockList::kPageRows * 2 + 50;
+    VERIFY_SQL(db().exec(
+        QStringLiteral("insert into Stock (StkCode, StkDesc, StkDept, StkRetail) "
+                       "with recursive n(i) as (select 1 union all select i + 1 from n where i < :count) "
+                       "select 'C' || i, 'ITEM ' || i, 'DEPT', case when i % 2 = 0 then 1 else 0 end from n"),
+        {{"count", kItems}}));
+    DatasetModel model(&list->items());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    struct Case {
+        StockFilter filter;
+        QString text;
+        int found;
+    };
+    const QList<Case> cases{
+        {StockFilter::All, "item", kItems},
+        {StockFilter::All, "", kItems},
+        {StockFilter::Retail, "IT", kItems / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        list->setFilter(c.filter);
+        VERIFY_SQL(list->searchAsTyped(c.text));
+        EXPECT_EQ(model.rowCount(), StockList::kPageRows);
+        while (model.canFetchMore({}))
+            VERIFY_SQL(model.fetchMore({}));
+        ASSERT_EQ(model.rowCount(), c.found);
+        const int id = list->items().fieldIndex("ID");
+        int last = 0;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const int next = model.data(model.index(r, id), Qt::EditRole).toInt();
+            ASSERT_GT(next, last) << "row " << r;
+            last = next;
+        }
+    }
+    EXPECT_EQ(shown().size(), kItems / 2); // walking the list reads it to the end too
 }
 
 BRINVOLT_ENGINES(StockListTest);

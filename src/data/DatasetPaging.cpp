@@ -1,0 +1,120 @@
+#include "data/DatasetPaging.h"
+
+#include <algorithm>
+
+namespace {
+const QString kLimit = QStringLiteral("page_limit");
+const QString kFind = QStringLiteral("page_find");
+} // namespace
+
+KeysetPaging::KeysetPaging(QStringList order) : m_order(std::move(order))
+{
+    if (m_order.isEmpty())
+        throw DbError(QStringLiteral("A paged dataset needs a key column to order by"));
+}
+
+// Row by row, "after p" is: equal on the columns before i and after on
+// column i, for some i. Written out, not as a row-value comparison, because
+// nulls come last and equal nothing: a column whose value at p is null has
+// nothing after it but rows that differ earlier.
+QString KeysetPaging::after(const Position& p, const QString& prefix, Params& params) const
+{
+    const int last = int(m_order.size()) - 1;
+    if (p.size() != m_order.size() || p.at(last).isNull())
+        throw DbError(QStringLiteral("A paged dataset's key cannot be null"));
+    QStringList equal, terms;
+    for (int i = 0; i <= last; ++i) {
+        const QString column = m_order.at(i);
+        const QString mark = QStringLiteral("%1_%2").arg(prefix).arg(i);
+        if (!p.at(i).isNull())
+            params.insert(mark, p.at(i));
+        QString step;
+        if (i == last)
+            step = QStringLiteral("%1 > :%2").arg(column, mark);
+        else if (!p.at(i).isNull())
+            step = QStringLiteral("(%1 > :%2 or %1 is null)").arg(column, mark);
+        if (!step.isEmpty())
+            terms << u'(' + QStringList(equal + QStringList{step}).join(QStringLiteral(" and ")) + u')';
+        equal << (p.at(i).isNull() ? QStringLiteral("%1 is null").arg(column)
+                                   : QStringLiteral("%1 = :%2").arg(column, mark));
+    }
+    return u'(' + terms.join(QStringLiteral(" or ")) + u')';
+}
+
+QString KeysetPaging::select(const QString& columns, const QString& sql, const QStringList& conditions) const
+{
+    QStringList order;
+    for (int i = 0; i < m_order.size(); ++i)
+        order << (i + 1 < m_order.size() ? m_order.at(i) + QStringLiteral(" nulls last") : m_order.at(i));
+    QString out = QStringLiteral("select %1 from (%2) paged").arg(columns, sql);
+    if (!conditions.isEmpty())
+        out += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    return out + QStringLiteral(" order by ") + order.join(QStringLiteral(", "));
+}
+
+KeysetPaging::Query KeysetPaging::rows(const QString& sql, const Params& params, const Position& after,
+                                       int limit) const
+{
+    Query q{{}, params};
+    QStringList conditions;
+    if (!after.isEmpty())
+        conditions << this->after(after, QStringLiteral("page_a"), q.params);
+    q.sql = select(QStringLiteral("*"), sql, conditions);
+    if (limit > 0) {
+        q.sql += QStringLiteral(" limit :") + kLimit;
+        q.params.insert(kLimit, limit);
+    }
+    return q;
+}
+
+KeysetPaging::Query KeysetPaging::rowsThrough(const QString& sql, const Params& params, const Position& after,
+                                              const Position& last) const
+{
+    Query q{{}, params};
+    QStringList conditions;
+    if (!after.isEmpty())
+        conditions << this->after(after, QStringLiteral("page_a"), q.params);
+    conditions << QStringLiteral("not ") + this->after(last, QStringLiteral("page_b"), q.params);
+    q.sql = select(QStringLiteral("*"), sql, conditions);
+    return q;
+}
+
+KeysetPaging::Query KeysetPaging::find(const QString& sql, const Params& params, const Position& after,
+                                       const QString& field, const QVariant& value) const
+{
+    Query q{{}, params};
+    QStringList conditions;
+    if (!after.isEmpty())
+        conditions << this->after(after, QStringLiteral("page_a"), q.params);
+    conditions << QStringLiteral("%1 = :%2").arg(field, kFind);
+    q.params.insert(kFind, value);
+    q.sql = select(m_order.join(QStringLiteral(", ")), sql, conditions) + QStringLiteral(" limit 1");
+    return q;
+}
+
+// ---- ResultPages --------------------------------------------------------------
+
+ResultPages::ResultPages(std::unique_ptr<ResultTable> first)
+{
+    for (int c = 0; c < first->columnCount(); ++c)
+        m_names << first->columnName(c);
+    append(std::move(first));
+}
+
+int ResultPages::append(std::unique_ptr<ResultTable> page)
+{
+    const int start = m_rows;
+    m_rows += page->rowCount();
+    m_starts.push_back(start);
+    m_pages.push_back(std::move(page));
+    return start;
+}
+
+QVariant ResultPages::value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows)
+        return {};
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), row) - 1;
+    const std::size_t page = std::size_t(it - m_starts.begin());
+    return m_pages[page]->value(row - *it, column);
+}
