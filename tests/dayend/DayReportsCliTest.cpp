@@ -1,8 +1,8 @@
 #include "ReprintFixture.h"
 #include "support/CliRun.h"
+#include "support/PdfText.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -121,19 +121,13 @@ TEST_P(DayReportsCliTest, ReprintsTheNewestReportOfATypeForAScheduledRun)
         EXPECT_EQ(QFile::exists(pdf), c.code == 0);
     }
     // Which report "latest" took: the same text as reprinting it by id.
-    const auto text = [](const QString& file) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return p.readAllStandardOutput();
-    };
     const QString byId = dir.filePath(QStringLiteral("by-id.pdf"));
     for (const auto& [args, id] :
          {std::pair{QStringList{}, dayEnd}, std::pair{QStringList{"--type", "C"}, cashup},
           std::pair{QStringList{"--to", "2024-06-04"}, older}}) {
         ASSERT_EQ(dayreports(QStringList{"--reprint", "latest", "--pdf", pdf} + args).code, 0);
         ASSERT_EQ(dayreports({"--reprint", QString::number(id), "--pdf", byId}).code, 0);
-        EXPECT_EQ(text(pdf), text(byId)) << args.join(u' ').toStdString();
+        EXPECT_EQ(pdfText(pdf), pdfText(byId)) << args.join(u' ').toStdString();
     }
 }
 

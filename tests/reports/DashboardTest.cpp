@@ -49,8 +49,7 @@ protected:
     }
     SchemaTemplate* startingTemplate() const override
     {
-        static SchemaTemplate shop = SchemaTemplate::ofThisProgram(
-            QStringLiteral("dashboard shop"), [](Database& db) { DemoGenerator(db, shopOptions()).run(); });
+        static SchemaTemplate shop = demoTemplate(QStringLiteral("dashboard shop"), shopOptions());
         return &shop;
     }
 

@@ -3,10 +3,10 @@
 #include "cli/Cli.h"
 #include "reports/ReportDef.h"
 #include "reports/ReportRequest.h"
+#include "support/PdfText.h"
 
 #include <QDate>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -54,15 +54,6 @@ inline QString reportCsv(const QString& db, const char* name, QString& error, co
     }
     QFile f(csv);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// The text of a PDF the tool wrote (pdftotext), to find headings and totals in it.
-inline QString pdfText(const QString& pdf)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    tool.waitForFinished(30000);
-    return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
 // The totals row of a report's CSV holds the preview's totals as plain

@@ -3,6 +3,7 @@
 #include "SmtpServer.h"
 #include "support/CliRun.h"
 #include "support/EnvGuard.h"
+#include "support/PdfText.h"
 #include "support/TestDb.h"
 
 #include <QJsonArray>
@@ -52,14 +53,6 @@ protected:
     EnvGuard home{"XDG_CONFIG_HOME", config.path().toUtf8()};
     SmtpServer server{QStringLiteral("starttls")};
 };
-
-QString pdfText(const QString& path)
-{
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    text.waitForFinished(30000);
-    return QString::fromUtf8(text.readAllStandardOutput());
-}
 
 TEST_P(ReportMailCliTest, SendsThePdfToTheNamedRecipientsOfTheList)
 {

@@ -25,15 +25,21 @@ protected:
 
     SchemaTemplate* startingTemplate() const override
     {
-        static SchemaTemplate shop =
-            SchemaTemplate::ofThisProgram(QStringLiteral("demo shop"), [](Database& db) {
-                try {
-                    DemoGenerator(db, demoOptions()).run();
-                } catch (const DemoError& e) {
-                    throw DbError(QStringLiteral("demo shop refused: ") + e.text());
-                }
-            });
+        static SchemaTemplate shop = demoTemplate(QStringLiteral("demo shop"), demoOptions());
         return &shop;
+    }
+
+    // A template of its own holding the demo shop these options make; a test
+    // that needs another shop keeps one in a static of its startingTemplate().
+    static SchemaTemplate demoTemplate(const QString& name, const DemoOptions& options)
+    {
+        return SchemaTemplate::ofThisProgram(name, [options](Database& db) {
+            try {
+                DemoGenerator(db, options).run();
+            } catch (const DemoError& e) {
+                throw DbError(QStringLiteral("demo shop refused: ") + e.text());
+            }
+        });
     }
 
     int count(const QString& sql, const Params& params = {}) { return db().scalar(sql, params).toInt(); }
