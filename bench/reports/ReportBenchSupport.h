@@ -33,7 +33,7 @@ inline void showFirstPage(ReportDef def, Database& db)
 {
     StreamedReport r;
     r.def = std::move(def);
-    r.rows = ReportRowSource::read(r.def, db);
+    r.rows = ReportRowSource::stream(r.def, db);
     r.printed = QDateTime::currentDateTime();
     ReportPages pages(std::move(r), ReportState());
     pages.waitForPages(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -20,6 +21,13 @@ public:
     int columnCount() const { return int(m_names.size()); }
     QString columnName(int column) const { return m_names.at(column); }
     virtual QVariant value(int row, int column) const = 0;
+    // True when there is a row `row`. A result still being read waits for the
+    // row, and says false when `cancel` is set meanwhile.
+    virtual bool waitForRow(int row, const std::atomic<bool>* cancel = nullptr) const
+    {
+        Q_UNUSED(cancel);
+        return row < rowCount();
+    }
     // The values of a whole row into out[0..columnCount()), or only those
     // whose `wanted` flag is set (the others become null) when it is given:
     // a pass over many rows reads what it prints without making the rest.

@@ -1,5 +1,6 @@
 #include "data/ResultTables.h"
 
+#include "data/CompactTable.h"
 #include "data/NativeSql.h"
 
 #include <algorithm>
@@ -12,177 +13,6 @@
 #include <vector>
 
 namespace {
-
-// ---- SQLite: rows copied into byte blocks ---------------------------------
-//
-// Each value is a tag byte and its payload: nothing for a null, 1, 4 or 8
-// bytes for a whole number, 8 for a real, a length and the bytes for a text or
-// a binary. A row is found through its start and a value by stepping over the
-// ones before it (a row has a few dozen at most). The rows lie in blocks of a
-// few MB that never move: a result of millions of rows is not copied again
-// each time it outgrows its store.
-enum Tag : char { Null, Int8, Int32, Int64, Real, Text, Blob };
-
-class SqliteTable final : public ResultTable {
-public:
-    explicit SqliteTable(QStringList names) { m_names = std::move(names); }
-    int rowCount() const override { return int(m_rowStart.size()); }
-    QVariant value(int row, int column) const override;
-    void readRow(int row, QVariant* out, const std::vector<bool>* wanted) const override;
-    void read(sqlite3_stmt* stmt);
-
-private:
-    template <typename T> void put(Tag tag, T v)
-    {
-        char cell[1 + sizeof(T)];
-        cell[0] = tag;
-        std::memcpy(cell + 1, &v, sizeof(T));
-        m_row.insert(m_row.end(), cell, cell + sizeof cell);
-    }
-    void putBytes(Tag tag, const void* data, int length);
-    void keepRow();
-    const char* skip(const char* p) const;
-    static QVariant valueAt(const char* p);
-
-    static constexpr std::size_t kBlock = std::size_t(4) << 20;
-    std::vector<char> m_row;                 // the row being read
-    std::vector<std::vector<char>> m_blocks; // each filled up to its capacity, never beyond
-    std::vector<const char*> m_rowStart;
-};
-
-void SqliteTable::keepRow()
-{
-    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < m_row.size()) {
-        m_blocks.emplace_back();
-        m_blocks.back().reserve(std::max(kBlock, m_row.size()));
-    }
-    std::vector<char>& block = m_blocks.back();
-    m_rowStart.push_back(block.data() + block.size());
-    block.insert(block.end(), m_row.begin(), m_row.end());
-}
-
-void SqliteTable::putBytes(Tag tag, const void* data, int length)
-{
-    char head[1 + sizeof(int)];
-    head[0] = tag;
-    std::memcpy(head + 1, &length, sizeof(int));
-    m_row.insert(m_row.end(), head, head + sizeof head);
-    if (length > 0)
-        m_row.insert(m_row.end(), static_cast<const char*>(data), static_cast<const char*>(data) + length);
-}
-
-void SqliteTable::read(sqlite3_stmt* stmt)
-{
-    const int n = columnCount();
-    m_row.clear();
-    for (int c = 0; c < n; ++c) {
-        switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_NULL:
-            m_row.push_back(Null);
-            break;
-        case SQLITE_INTEGER: {
-            const sqlite3_int64 v = sqlite3_column_int64(stmt, c);
-            if (v == qint8(v))
-                put(Int8, qint8(v));
-            else if (v == qint32(v))
-                put(Int32, qint32(v));
-            else
-                put(Int64, qint64(v));
-            break;
-        }
-        case SQLITE_FLOAT:
-            put(Real, sqlite3_column_double(stmt, c));
-            break;
-        case SQLITE_BLOB: {
-            const void* data = sqlite3_column_blob(stmt, c);
-            putBytes(Blob, data, sqlite3_column_bytes(stmt, c));
-            break;
-        }
-        default: {
-            const unsigned char* text = sqlite3_column_text(stmt, c);
-            putBytes(Text, text, sqlite3_column_bytes(stmt, c));
-        }
-        }
-    }
-    keepRow();
-}
-
-const char* SqliteTable::skip(const char* p) const
-{
-    switch (Tag(*p)) {
-    case Null:
-        return p + 1;
-    case Int8:
-        return p + 1 + sizeof(qint8);
-    case Int32:
-        return p + 1 + sizeof(qint32);
-    case Int64:
-    case Real:
-        return p + 1 + 8;
-    default: {
-        int length = 0;
-        std::memcpy(&length, p + 1, sizeof(int));
-        return p + 1 + sizeof(int) + length;
-    }
-    }
-}
-
-QVariant SqliteTable::value(int row, int column) const
-{
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return {};
-    const char* p = m_rowStart[std::size_t(row)];
-    for (int c = 0; c < column; ++c)
-        p = skip(p);
-    return valueAt(p);
-}
-
-// One pass along the row: each value is found by stepping over the one before.
-void SqliteTable::readRow(int row, QVariant* out, const std::vector<bool>* wanted) const
-{
-    const int n = columnCount();
-    if (row < 0 || row >= rowCount()) {
-        std::fill(out, out + n, QVariant());
-        return;
-    }
-    const char* p = m_rowStart[std::size_t(row)];
-    for (int c = 0; c < n; ++c, p = skip(p))
-        out[c] = !wanted || (*wanted)[std::size_t(c)] ? valueAt(p) : QVariant();
-}
-
-QVariant SqliteTable::valueAt(const char* p)
-{
-    const char* payload = p + 1;
-    switch (Tag(*p)) {
-    case Null:
-        return {};
-    case Int8:
-        return qlonglong(qint8(*payload));
-    case Int32: {
-        qint32 v;
-        std::memcpy(&v, payload, sizeof v);
-        return qlonglong(v);
-    }
-    case Int64: {
-        qint64 v;
-        std::memcpy(&v, payload, sizeof v);
-        return qlonglong(v);
-    }
-    case Real: {
-        double v;
-        std::memcpy(&v, payload, sizeof v);
-        return v;
-    }
-    default: {
-        int length = 0;
-        std::memcpy(&length, payload, sizeof(int));
-        const char* data = payload + sizeof(int);
-        if (Tag(*p) == Blob)
-            return QByteArray(data, length);
-        return QString::fromUtf8(data, length);
-    }
-    }
-}
 
 // ---- PostgreSQL: the client library's own result, kept whole ---------------
 
@@ -246,40 +76,8 @@ QVariant PostgresTable::value(int row, int column) const
 {
     if (row < 0 || row >= m_rows || column < 0 || column >= columnCount() || PQgetisnull(m_res, row, column))
         return {};
-    const char* text = PQgetvalue(m_res, row, column);
-    const int length = PQgetlength(m_res, row, column);
-    switch (m_types[std::size_t(column)]) {
-    case BoolOid:
-        return text[0] == 't';
-    case Int2Oid:
-    case Int4Oid:
-    case OidOid:
-        return QByteArray::fromRawData(text, length).toInt();
-    case Int8Oid: // unsigned when not negative, as the Qt driver reads it
-        if (text[0] == '-')
-            return QByteArray::fromRawData(text, length).toLongLong();
-        return QByteArray::fromRawData(text, length).toULongLong();
-    case Float4Oid:
-    case Float8Oid:
-    case NumericOid:
-        return QByteArray::fromRawData(text, length).toDouble();
-    case DateOid:
-        return QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate);
-    case TimeOid:
-        return QTime::fromString(QString::fromLatin1(text, length), Qt::ISODateWithMs);
-    case TimestampOid:
-    case TimestamptzOid:
-        return timestampOf(text, length);
-    case ByteaOid: {
-        size_t size = 0;
-        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
-        const QByteArray out(reinterpret_cast<const char*>(raw), qsizetype(size));
-        PQfreemem(raw);
-        return out;
-    }
-    default:
-        return QString::fromUtf8(text, length);
-    }
+    return ResultTables::postgresValue(m_types[std::size_t(column)], PQgetvalue(m_res, row, column),
+                                       PQgetlength(m_res, row, column));
 }
 
 // ---- any driver: values read through the rows -------------------------------
@@ -362,11 +160,49 @@ ResultTables::Numbered ResultTables::numberParameters(const QString& sql)
     return out;
 }
 
-std::unique_ptr<ResultTable> ResultTables::fetchSqlite(sqlite3* db, const QString& sql, const Params& params)
+QVariant ResultTables::postgresValue(unsigned type, const char* text, int length)
+{
+    switch (type) {
+    case BoolOid:
+        return text[0] == 't';
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid:
+        return QByteArray::fromRawData(text, length).toInt();
+    case Int8Oid: // unsigned when not negative, as the Qt driver reads it
+        if (text[0] == '-')
+            return QByteArray::fromRawData(text, length).toLongLong();
+        return QByteArray::fromRawData(text, length).toULongLong();
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid:
+        return QByteArray::fromRawData(text, length).toDouble();
+    case DateOid:
+        return QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate);
+    case TimeOid:
+        return QTime::fromString(QString::fromLatin1(text, length), Qt::ISODateWithMs);
+    case TimestampOid:
+    case TimestamptzOid:
+        return timestampOf(text, length);
+    case ByteaOid: {
+        size_t size = 0;
+        const QByteArray escaped(text, length); // ended by a zero, as libpq wants it
+        unsigned char* raw =
+            PQunescapeBytea(reinterpret_cast<const unsigned char*>(escaped.constData()), &size);
+        const QByteArray out(reinterpret_cast<const char*>(raw), qsizetype(size));
+        PQfreemem(raw);
+        return out;
+    }
+    default:
+        return QString::fromUtf8(text, length);
+    }
+}
+
+sqlite3_stmt* ResultTables::prepareSqlite(sqlite3* db, const QString& sql, const Params& params)
 {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
-    auto fail = [&]() -> std::unique_ptr<ResultTable> {
+    auto fail = [&]() -> sqlite3_stmt* {
         const QString why = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(stmt);
         throw DbError(why, sql);
@@ -381,15 +217,55 @@ std::unique_ptr<ResultTable> ResultTables::fetchSqlite(sqlite3* db, const QStrin
         if (NativeSql::bindSqlite(stmt, p, v) != SQLITE_OK)
             return fail();
     }
+    return stmt;
+}
+
+QStringList ResultTables::sqliteColumns(sqlite3_stmt* stmt)
+{
     QStringList names;
     for (int c = 0; c < sqlite3_column_count(stmt); ++c)
         names << QString::fromUtf8(sqlite3_column_name(stmt, c));
-    auto table = std::make_unique<SqliteTable>(names);
+    return names;
+}
+
+void ResultTables::readSqliteRow(sqlite3_stmt* stmt, CompactTable& table)
+{
+    const int n = table.columnCount();
+    for (int c = 0; c < n; ++c) {
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_NULL:
+            table.putNull();
+            break;
+        case SQLITE_INTEGER:
+            table.putInteger(sqlite3_column_int64(stmt, c));
+            break;
+        case SQLITE_FLOAT:
+            table.putReal(sqlite3_column_double(stmt, c));
+            break;
+        case SQLITE_BLOB:
+            table.putBlob(sqlite3_column_blob(stmt, c), sqlite3_column_bytes(stmt, c));
+            break;
+        default: {
+            const unsigned char* text = sqlite3_column_text(stmt, c);
+            table.putText(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, c));
+        }
+        }
+    }
+    table.endRow();
+}
+
+std::unique_ptr<ResultTable> ResultTables::fetchSqlite(sqlite3* db, const QString& sql, const Params& params)
+{
+    sqlite3_stmt* stmt = prepareSqlite(db, sql, params);
+    auto table = std::make_unique<CompactTable>(sqliteColumns(stmt));
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        table->read(stmt);
-    if (rc != SQLITE_DONE)
-        return fail();
+        readSqliteRow(stmt, *table);
+    if (rc != SQLITE_DONE) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        throw DbError(why, sql);
+    }
     sqlite3_finalize(stmt);
     return table;
 }

@@ -5,7 +5,9 @@
 
 #include <memory>
 
+class CompactTable;
 struct sqlite3;
+struct sqlite3_stmt;
 struct pg_conn;
 
 // The engines' readers behind Database::fetchAll. The SQL uses ":name"
@@ -13,6 +15,13 @@ struct pg_conn;
 namespace ResultTables {
 std::unique_ptr<ResultTable> fetchSqlite(sqlite3* db, const QString& sql, const Params& params);
 std::unique_ptr<ResultTable> fetchPostgres(pg_conn* conn, const QString& sql, const Params& params);
+// A PostgreSQL value from its text, as the rest of the program reads that type.
+QVariant postgresValue(unsigned type, const char* text, int length);
+// A SQLite statement prepared with its values bound (the caller finalizes it), its column
+// names, and its current row added to a table.
+sqlite3_stmt* prepareSqlite(sqlite3* db, const QString& sql, const Params& params);
+QStringList sqliteColumns(sqlite3_stmt* stmt);
+void readSqliteRow(sqlite3_stmt* stmt, CompactTable& table);
 // Any other driver: read through the forward-only rows.
 std::unique_ptr<ResultTable> fromRows(Database::Rows& rows);
 

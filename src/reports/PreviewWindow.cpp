@@ -431,7 +431,7 @@ void PreviewWindow::done(int result)
 void RunReport(ReportDef def, ReportState& state, Database& db, PreviewContext context, QWidget* parent)
 {
     StreamedReport report;
-    report.rows = ReportRowSource::read(def, db);
+    report.rows = ReportRowSource::stream(def, db);
     report.def = std::move(def);
     report.printed = QDateTime::currentDateTime();
     ReportPages pages(std::move(report), state);

@@ -208,7 +208,7 @@ PreparedReport prepareReport(ReportDef def, ReportState& state, Database& db)
 StreamedReport streamReport(ReportDef def, ReportState& state, Database& db, const QDateTime& now)
 {
     StreamedReport r;
-    r.rows = ReportRowSource::read(def, db);
+    r.rows = ReportRowSource::stream(def, db);
     r.def = std::move(def);
     r.printed = now;
     const ReportState before = state;

@@ -1,5 +1,6 @@
 #include "reports/ReportDef.h"
 
+#include "data/RowStream.h"
 #include "data/Values.h"
 #include "reports/Format.h"
 
@@ -598,15 +599,15 @@ ReportResult ReportData::walk(const ReportDef& def, const ReportRowSource& rows,
     }
     Builder b(def, rows.fields(), nullptr, sink);
     b.setDetailTexts(detailTexts);
-    const int n = rows.rowCount();
     const std::optional<std::vector<bool>> wanted = fieldsRead(def, rows.fields());
     QVector<QVariant> values; // one row's, filled again for each
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; rows.waitForRow(i, cancel); ++i) {
         if ((i & 63) == 0)
             stopHere();
         rows.readRow(i, values, wanted ? &*wanted : nullptr);
         b.add(values);
     }
+    stopHere(); // the rows may have ended by the wait being cancelled
     return b.finish();
 }
 
@@ -642,6 +643,24 @@ ReportRowSource ReportRowSource::read(const ReportDef& def, Database& db)
         return b.finish();
     }));
     return made;
+}
+
+ReportRowSource ReportRowSource::stream(const ReportDef& def, Database& db)
+{
+    if (def.rows || def.subDetail || db.inTransaction())
+        return read(def, db);
+    ReportRowSource s;
+    s.m_table = RowStream::start(db.url(), def.sql, def.params);
+    for (int i = 0; i < s.m_table->columnCount(); ++i)
+        s.m_fields << s.m_table->columnName(i);
+    return s;
+}
+
+bool ReportRowSource::waitForRow(int i, const std::atomic<bool>* cancel) const
+{
+    if (m_table)
+        return m_table->waitForRow(i, cancel);
+    return i < rowCount();
 }
 
 int ReportRowSource::rowCount() const

@@ -231,11 +231,20 @@ public:
     // Runs the report's statement (or takes the rows it holds). A report with
     // sub-detail lines has its lines made here, where its database is.
     static ReportRowSource read(const ReportDef& def, Database& db);
+    // The same, the statement's rows read on a connection of their own while
+    // the caller works on the first ones (the layout shows page 1 after the
+    // first rows). Reports with rows of their own or sub-detail lines, and a
+    // connection inside a transaction (whose view another connection would
+    // not share), are read as read() does.
+    static ReportRowSource stream(const ReportDef& def, Database& db);
     // Rows a program computed (a report without sub-detail lines).
     static ReportRowSource held(std::shared_ptr<const ReportRows> rows);
 
     const QStringList& fields() const { return m_fields; }
-    int rowCount() const;
+    int rowCount() const; // the rows being read: waits for the last
+    // True when there is a row `i`, waiting for it while the rows are read;
+    // false at the end or when `cancel` is set meanwhile.
+    bool waitForRow(int i, const std::atomic<bool>* cancel = nullptr) const;
     QVector<QVariant> row(int i) const;
     // The same into `values`, whose storage is used again when it is big enough;
     // with `wanted`, only the fields flagged (the others null).

@@ -3,6 +3,7 @@
 #include "support/TestDb.h"
 
 #include "data/ResultTables.h"
+#include "data/RowStream.h"
 
 #include <QDate>
 
@@ -42,10 +43,11 @@ protected:
                           {{"b", QByteArray("\x00\x01\xff\xfe\\x binary", 14)}}));
     }
 
-    // Compares every value of a statement's whole result, read natively and
-    // through the driver's rows (the reader any other driver gets), with the
-    // driver's own reading.
-    void expectSameAsDriver(const QString& sql, const Params& params = {})
+    // Compares every value of a statement's whole result, read natively,
+    // through the driver's rows (the reader any other driver gets) and, unless
+    // the session's own settings matter, streamed on a connection of its own,
+    // with the driver's own reading.
+    void expectSameAsDriver(const QString& sql, const Params& params = {}, bool alsoStreamed = true)
     {
         SCOPED_TRACE(sql.toStdString());
         std::unique_ptr<ResultTable> native;
@@ -53,6 +55,11 @@ protected:
         Database::Rows copied = db().select(sql, params);
         expectSameValues(*native, sql, params);
         expectSameValues(*ResultTables::fromRows(copied), sql, params);
+        if (alsoStreamed) {
+            std::shared_ptr<RowStream> streamed;
+            VERIFY_SQL(streamed = RowStream::start(db().url(), sql, params));
+            expectSameValues(*streamed, sql, params);
+        }
     }
 
     void expectSameValues(const ResultTable& table, const QString& sql, const Params& params)
@@ -109,7 +116,8 @@ TEST_P(ResultTableTest, ReadsEveryKindOfValueAsTheDriverDoes)
         "cast(12345678901 as bigint) as big, cast(-12345678901 as bigint) as negbig"));
     if (engine() == Engine::Postgres) { // a zone with minutes in its offset
         VERIFY_SQL(db().execDirect(QStringLiteral("set time zone 'Asia/Kolkata'")));
-        expectSameAsDriver(QStringLiteral("select cast('2026-01-02 03:04:05+02' as timestamptz) as tz"));
+        expectSameAsDriver(QStringLiteral("select cast('2026-01-02 03:04:05+02' as timestamptz) as tz"), {},
+                           false);
     }
 }
 

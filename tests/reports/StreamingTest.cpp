@@ -226,5 +226,19 @@ TEST_P(StreamingTest, StreamedCsvAndWorkbookMatchTheHeldOnes)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4) << "no part files left behind";
 }
 
+// A report run inside a transaction reads on that transaction's connection:
+// its own rows not yet committed are in it, which another connection would miss.
+TEST_P(StreamingTest, AReportInsideATransactionSeesItsOwnRows)
+{
+    ReportDef def;
+    def.sql = QStringLiteral("select DeptName from Dept where DeptName = :n");
+    def.params = {{QStringLiteral("n"), QStringLiteral("NOT YET COMMITTED")}};
+    Transaction tx(db());
+    VERIFY_SQL(db().exec(QStringLiteral("insert into Dept (DeptName) values ('NOT YET COMMITTED')")));
+    ReportRowSource rows;
+    VERIFY_SQL(rows = ReportRowSource::stream(def, db()));
+    EXPECT_EQ(rows.rowCount(), 1);
+}
+
 BRINVOLT_ENGINES(StreamingTest);
 } // namespace
