@@ -13,7 +13,10 @@ using DigitBuffer = QVarLengthArray<char, 64>;
 // the power of ten of the first. When the shortest digits that read back as
 // the value are 15 or fewer, they are those digits: the value lies within half
 // a unit of its last place of them, far less than half a unit of the 15th
-// digit. Otherwise the general conversion gives them.
+// digit. Otherwise the value is converted to 15 digits directly. Only a value
+// whose exact digits end in a 5 at the 16th is halfway between two, and its
+// shortest digits are then those 16: the general conversion rounds it up,
+// where the standard one would round to even.
 int significantDigits(double value, DigitBuffer& digits)
 {
     char buf[64];
@@ -27,16 +30,52 @@ int significantDigits(double value, DigitBuffer& digits)
     int exponent = 0;
     if (digits.size() <= 15) {
         std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
-    } else {
+    } else if (digits.size() == 16 && digits.back() == '5') {
         const QByteArray general = QByteArray::number(value, 'e', 14); // d.dddddddddddddde+XX
         digits.clear();
         digits.append(general.constData(), 1);
         digits.append(general.constData() + 2, 14);
         exponent = general.mid(general.indexOf('e') + 1).toInt();
+    } else {
+        const auto rounded = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+        digits.clear();
+        digits.append(buf, 1);
+        digits.append(buf + 2, 14);
+        std::from_chars(buf + 17 + (buf[17] == '+'), rounded.ptr, exponent);
     }
     while (digits.size() < 15)
         digits.append('0');
     return exponent;
+}
+
+// What roundDigits gives for a value of a few digits (an amount, a
+// quantity), found without converting it to text: scaled to whole units of
+// its last place and rounded there. Its 15 digits lie within 5e-15 of its
+// size of the value, so they round the same way unless the scaled value is
+// that near to half a unit; then, or when the value is too large for whole
+// units to be exact, returns -1.
+int roundScaled(double a, int decimals, DigitBuffer& digits)
+{
+    static constexpr double kScale[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals >= int(std::size(kScale)))
+        return -1;
+    const double x = a * kScale[decimals];
+    if (!(x < 1e15))
+        return -1;
+    const double whole = std::floor(x);
+    if (std::fabs(x - whole - 0.5) <= x * 1e-14)
+        return -1;
+    quint64 units = quint64(whole) + (x - whole > 0.5);
+    char reversed[24];
+    int n = 0;
+    for (; units > 0; units /= 10)
+        reversed[n++] = char('0' + units % 10);
+    while (n < decimals)
+        reversed[n++] = '0';
+    digits.resize(n);
+    std::reverse_copy(reversed, reversed + n, digits.begin());
+    return n - decimals;
 }
 
 // The absolute value rounded half away from zero to `decimals` places, from
@@ -46,6 +85,8 @@ int significantDigits(double value, DigitBuffer& digits)
 int roundDigits(double value, int decimals, DigitBuffer& digits)
 {
     const double a = std::fabs(value);
+    if (const int intCount = roundScaled(a, decimals, digits); intCount >= 0)
+        return intCount;
     int intCount = significantDigits(a, digits) + 1; // digits before the point
     if (a == 0.0)
         intCount = 1;

@@ -68,10 +68,29 @@ TEST(FormatNumber, RoundsFromFifteenDigitsWhateverTheValuesLength)
         {"#,##0", 1e20, "100,000,000,000,000,000,000"},
         {"0.00", 5e-324, "0.00"},
         {"##0.00", -0.125, "-0.13"},
+        {"0.00000000000000", 1 + 1.0 / 32768, "1.00003051757813"}, // exactly 1.000030517578125: a tie, up
+        {"0.00000000000000", 1 + 3.0 / 65536, "1.00004577636719"}, // 1.0000457763671875: 17 digits
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatNumber(QString::fromLatin1(c.pattern), c.value), QString::fromLatin1(c.expected))
             << c.pattern << " with " << c.value;
+}
+
+// Amounts of three decimals printed with two: each is its own 15 digits,
+// so every one ending in 5 is a tie that rounds away from zero, however its
+// binary value falls, and every other rounds to the nearer cent.
+TEST(FormatNumber, RoundsEveryAmountByItsDecimalDigits)
+{
+    for (const qint64 base : {qint64(0), qint64(987'654'321), qint64(12'345'678'901'000)})
+        for (qint64 k = base; k < base + 20'000; ++k) {
+            const qint64 cents = (k + 5) / 10;
+            const QString digits =
+                QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QChar(u'0'));
+            for (const double v : {k / 1000.0, k * 0.001, -(k / 1000.0)}) {
+                const QString expected = v < 0 && cents > 0 ? u'-' + digits : digits;
+                ASSERT_EQ(formatNumber(QStringLiteral("0.00"), v), expected) << k << " thousandths";
+            }
+        }
 }
 
 TEST(FormatNumber, TakesPointAndGroupingFromTheLocale)
