@@ -156,27 +156,32 @@ QString NumberFormat::format(double value) const
     const char* frac = digits.constData() + intCount;
     const bool zero = intCount == 0 && std::all_of(frac, frac + m_decimals, [](char c) { return c == '0'; });
 
-    // The integer part right to left: digits into the placeholders, literals
-    // in place, the digits left over into the leftmost placeholder.
-    QVarLengthArray<QChar, 64> out; // reversed
-    int next = intCount - 1;        // next digit to write
+    // The integer part right to left, into the end of `whole`: digits into the
+    // placeholders, literals in place, the digits left over into the leftmost
+    // placeholder, a group separator before every third digit.
+    const qsizetype room = m_intPart.size() + qsizetype(m_placeholders + intCount) * (1 + m_group.size());
+    QVarLengthArray<QChar, 96> whole(room);
+    QChar* const end = whole.data() + room;
+    QChar* p = end;
+    QChar* leftmostDigit = end; // the sign goes in front of it (without a digit: after the literals)
+    int next = intCount - 1;    // next digit to write
     int written = 0;
-    int place = 0;
-    qsizetype signAt = -1; // position in `out` after the leftmost digit
     const auto writeDigit = [&](char d) {
-        if (m_grouping && written > 0 && written % 3 == 0)
-            for (qsizetype i = m_group.size() - 1; i >= 0; --i)
-                out.append(m_group.at(i));
-        out.append(QChar(d));
+        if (m_grouping && written > 0 && written % 3 == 0) {
+            p -= m_group.size();
+            std::copy(m_group.cbegin(), m_group.cend(), p);
+        }
+        *--p = QChar(d);
         ++written;
-        signAt = out.size();
+        leftmostDigit = p;
     };
+    int place = 0;
     for (qsizetype i = m_intPart.size() - 1; i >= 0; --i) {
         const QChar c = m_intPart.at(i);
         if (c == u',')
             continue;
         if (c != u'0' && c != u'#') {
-            out.append(c);
+            *--p = c;
             continue;
         }
         ++place;
@@ -189,31 +194,31 @@ QString NumberFormat::format(double value) const
     }
     while (m_placeholders == 0 && next >= 0)
         writeDigit(digits[next--]);
-    if (value < 0 && !zero)
-        for (qsizetype i = m_minus.size() - 1; i >= 0; --i)
-            out.insert(signAt < 0 ? 0 : signAt, m_minus.at(i));
-    std::reverse(out.begin(), out.end());
 
-    // The fraction: trailing zeros dropped down to the digits always written.
+    // The fraction: trailing zeros dropped down to the digits always written;
+    // the point only when a digit follows it.
     int fracDigits = m_decimals;
     while (fracDigits > m_minFrac && frac[fracDigits - 1] == '0')
         --fracDigits;
-    const qsizetype whole = out.size();
-    out.append(m_point.constData(), m_point.size()); // taken out again when no digit follows
-    const qsizetype fractionAt = out.size();
+    QVarLengthArray<QChar, 32> fraction;
+    if (fracDigits > 0)
+        fraction.append(m_point.constData(), m_point.size());
     place = 0;
     for (const QChar c : m_fracPart) {
-        if (c != u'0' && c != u'#') {
-            out.append(c);
-            continue;
-        }
-        if (place < fracDigits)
-            out.append(QChar(frac[place]));
-        ++place;
+        if (c != u'0' && c != u'#')
+            fraction.append(c);
+        else if (place++ < fracDigits)
+            fraction.append(QChar(frac[place - 1]));
     }
-    if (fracDigits == 0) // literals only
-        out.remove(whole, fractionAt - whole);
-    return QString(out.constData(), out.size());
+
+    const qsizetype sign = value < 0 && !zero ? m_minus.size() : 0;
+    QString out(qsizetype(end - p) + sign + fraction.size(), Qt::Uninitialized);
+    QChar* o = std::copy(const_cast<const QChar*>(p), const_cast<const QChar*>(leftmostDigit), out.data());
+    if (sign > 0)
+        o = std::copy(m_minus.cbegin(), m_minus.cend(), o);
+    o = std::copy(const_cast<const QChar*>(leftmostDigit), const_cast<const QChar*>(end), o);
+    std::copy(fraction.cbegin(), fraction.cend(), o);
+    return out;
 }
 
 QString formatNumber(const QString& pattern, double value, const QLocale& locale)

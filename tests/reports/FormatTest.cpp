@@ -49,6 +49,9 @@ TEST(FormatNumber, WritesPatternsAsTheReportsUseThem)
         {"#", 0, ""},
         {"#.##", 1, "1"},
         {"0.000", 0.0005, "0.001"},
+        {"#.##", -0.5, "-.5"},                  // no integer digit: the sign stays in front of the point
+        {"0000000,0", 12, "00,000,012"},        // zeros always written are grouped too
+        {"R #,##0.00", -1234.5, "R -1,234.50"}, // a literal in front: the sign goes after it
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatNumber(QString::fromLatin1(c.pattern), c.value), QString::fromLatin1(c.expected))
@@ -99,6 +102,11 @@ TEST(FormatNumber, TakesPointAndGroupingFromTheLocale)
     EXPECT_EQ(formatNumber(QStringLiteral("#,###,##0.00"), 1234567.891, german),
               QStringLiteral("1.234.567,89"));
     EXPECT_EQ(formatNumber(QStringLiteral("#### ### ##0.00"), 5, german), QStringLiteral("  5,00"));
+    // A sign of more than one character (a direction mark and the minus) keeps its order.
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    ASSERT_GT(arabic.negativeSign().size(), 1);
+    EXPECT_EQ(formatNumber(QStringLiteral("0.00"), -1.5, arabic),
+              arabic.negativeSign() + QStringLiteral("1") + arabic.decimalPoint() + QStringLiteral("50"));
 }
 
 TEST(PadText, PadsWithBlanksAndNeverCuts)
