@@ -6,7 +6,8 @@
 //   PageCount  rows read and the prepare pass ("Page 1 of …" becomes the count)
 //   DataPass   rows read and every line made with its texts, against the bare
 //              statement (the same select and values read to the end through
-//              the Qt driver), the two timed in turn: ms, bare_ms, x_bare
+//              the Qt driver), the two timed in turn: ms, bare_ms, x_bare;
+//              lines_ms: the lines made from the rows once read
 //   Pdf        the whole export as the command line writes it, its pages a
 //              second against the bare writer drawing the first pages' texts
 //              (x_bare_writer), and the process's peak memory (peak_MB: run
@@ -190,14 +191,18 @@ void dataPass(benchmark::State& state, int engine, const QString& report)
     bare.setForwardOnly(true);
     bare.prepare(def.sql);
     Timings pass, values, next;
+    std::vector<double> lineMs;
     int lines = 0;
     for (auto _ : state) {
         next.time([&] { runToEnd(bare, def.params); });
         values.time([&] { readEveryValue(bare, def.params); });
         pass.time([&] {
             const ReportRowSource rows = ReportRowSource::read(def, db);
+            QElapsedTimer t;
+            t.start();
             lines = 0;
             ReportData::walk(def, rows, [&lines](const ReportLine&) { ++lines; });
+            lineMs.push_back(millisSince(t));
         });
         state.SetIterationTime(pass.wall.back() / 1000);
     }
@@ -205,6 +210,7 @@ void dataPass(benchmark::State& state, int engine, const QString& report)
     state.counters["ms"] = median(pass.wall);
     state.counters["bare_ms"] = median(values.wall);
     state.counters["bare_next_ms"] = median(next.wall);
+    state.counters["lines_ms"] = median(lineMs);
     state.counters["x_bare"] = median(pass.wall) / median(values.wall);
     state.counters["x_bare_cpu"] = median(pass.cpu) / median(values.cpu);
     state.counters["x_bare_next"] = median(pass.wall) / median(next.wall);

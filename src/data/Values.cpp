@@ -17,6 +17,9 @@ QString Values::toString(const QVariant& v)
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
         return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::Int:
+    case QMetaType::LongLong: // as QVariant writes them, without its conversion's look-ups
+        return QString::number(v.toLongLong());
     default:
         return v.toString();
     }

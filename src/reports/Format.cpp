@@ -13,7 +13,10 @@ using DigitBuffer = QVarLengthArray<char, 64>;
 // the power of ten of the first. When the shortest digits that read back as
 // the value are 15 or fewer, they are those digits: the value lies within half
 // a unit of its last place of them, far less than half a unit of the 15th
-// digit. Otherwise the general conversion gives them.
+// digit. Otherwise the value is converted to 15 digits directly. Only a value
+// whose exact digits end in a 5 at the 16th is halfway between two, and its
+// shortest digits are then those 16: the general conversion rounds it up,
+// where the standard one would round to even.
 int significantDigits(double value, DigitBuffer& digits)
 {
     char buf[64];
@@ -27,16 +30,52 @@ int significantDigits(double value, DigitBuffer& digits)
     int exponent = 0;
     if (digits.size() <= 15) {
         std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
-    } else {
+    } else if (digits.size() == 16 && digits.back() == '5') {
         const QByteArray general = QByteArray::number(value, 'e', 14); // d.dddddddddddddde+XX
         digits.clear();
         digits.append(general.constData(), 1);
         digits.append(general.constData() + 2, 14);
         exponent = general.mid(general.indexOf('e') + 1).toInt();
+    } else {
+        const auto rounded = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+        digits.clear();
+        digits.append(buf, 1);
+        digits.append(buf + 2, 14);
+        std::from_chars(buf + 17 + (buf[17] == '+'), rounded.ptr, exponent);
     }
     while (digits.size() < 15)
         digits.append('0');
     return exponent;
+}
+
+// What roundDigits gives for a value of a few digits (an amount, a
+// quantity), found without converting it to text: scaled to whole units of
+// its last place and rounded there. Its 15 digits lie within 5e-15 of its
+// size of the value, so they round the same way unless the scaled value is
+// that near to half a unit; then, or when the value is too large for whole
+// units to be exact, returns -1.
+int roundScaled(double a, int decimals, DigitBuffer& digits)
+{
+    static constexpr double kScale[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals >= int(std::size(kScale)))
+        return -1;
+    const double x = a * kScale[decimals];
+    if (!(x < 1e15))
+        return -1;
+    const double whole = std::floor(x);
+    if (std::fabs(x - whole - 0.5) <= x * 1e-14)
+        return -1;
+    quint64 units = quint64(whole) + (x - whole > 0.5);
+    char reversed[24];
+    int n = 0;
+    for (; units > 0; units /= 10)
+        reversed[n++] = char('0' + units % 10);
+    while (n < decimals)
+        reversed[n++] = '0';
+    digits.resize(n);
+    std::reverse_copy(reversed, reversed + n, digits.begin());
+    return n - decimals;
 }
 
 // The absolute value rounded half away from zero to `decimals` places, from
@@ -46,6 +85,8 @@ int significantDigits(double value, DigitBuffer& digits)
 int roundDigits(double value, int decimals, DigitBuffer& digits)
 {
     const double a = std::fabs(value);
+    if (const int intCount = roundScaled(a, decimals, digits); intCount >= 0)
+        return intCount;
     int intCount = significantDigits(a, digits) + 1; // digits before the point
     if (a == 0.0)
         intCount = 1;
@@ -115,27 +156,32 @@ QString NumberFormat::format(double value) const
     const char* frac = digits.constData() + intCount;
     const bool zero = intCount == 0 && std::all_of(frac, frac + m_decimals, [](char c) { return c == '0'; });
 
-    // The integer part right to left: digits into the placeholders, literals
-    // in place, the digits left over into the leftmost placeholder.
-    QVarLengthArray<QChar, 64> out; // reversed
-    int next = intCount - 1;        // next digit to write
+    // The integer part right to left, into the end of `whole`: digits into the
+    // placeholders, literals in place, the digits left over into the leftmost
+    // placeholder, a group separator before every third digit.
+    const qsizetype room = m_intPart.size() + qsizetype(m_placeholders + intCount) * (1 + m_group.size());
+    QVarLengthArray<QChar, 96> whole(room);
+    QChar* const end = whole.data() + room;
+    QChar* p = end;
+    QChar* leftmostDigit = end; // the sign goes in front of it (without a digit: after the literals)
+    int next = intCount - 1;    // next digit to write
     int written = 0;
-    int place = 0;
-    qsizetype signAt = -1; // position in `out` after the leftmost digit
     const auto writeDigit = [&](char d) {
-        if (m_grouping && written > 0 && written % 3 == 0)
-            for (qsizetype i = m_group.size() - 1; i >= 0; --i)
-                out.append(m_group.at(i));
-        out.append(QChar(d));
+        if (m_grouping && written > 0 && written % 3 == 0) {
+            p -= m_group.size();
+            std::copy(m_group.cbegin(), m_group.cend(), p);
+        }
+        *--p = QChar(d);
         ++written;
-        signAt = out.size();
+        leftmostDigit = p;
     };
+    int place = 0;
     for (qsizetype i = m_intPart.size() - 1; i >= 0; --i) {
         const QChar c = m_intPart.at(i);
         if (c == u',')
             continue;
         if (c != u'0' && c != u'#') {
-            out.append(c);
+            *--p = c;
             continue;
         }
         ++place;
@@ -148,31 +194,31 @@ QString NumberFormat::format(double value) const
     }
     while (m_placeholders == 0 && next >= 0)
         writeDigit(digits[next--]);
-    if (value < 0 && !zero)
-        for (qsizetype i = m_minus.size() - 1; i >= 0; --i)
-            out.insert(signAt < 0 ? 0 : signAt, m_minus.at(i));
-    std::reverse(out.begin(), out.end());
 
-    // The fraction: trailing zeros dropped down to the digits always written.
+    // The fraction: trailing zeros dropped down to the digits always written;
+    // the point only when a digit follows it.
     int fracDigits = m_decimals;
     while (fracDigits > m_minFrac && frac[fracDigits - 1] == '0')
         --fracDigits;
-    const qsizetype whole = out.size();
-    out.append(m_point.constData(), m_point.size()); // taken out again when no digit follows
-    const qsizetype fractionAt = out.size();
+    QVarLengthArray<QChar, 32> fraction;
+    if (fracDigits > 0)
+        fraction.append(m_point.constData(), m_point.size());
     place = 0;
     for (const QChar c : m_fracPart) {
-        if (c != u'0' && c != u'#') {
-            out.append(c);
-            continue;
-        }
-        if (place < fracDigits)
-            out.append(QChar(frac[place]));
-        ++place;
+        if (c != u'0' && c != u'#')
+            fraction.append(c);
+        else if (place++ < fracDigits)
+            fraction.append(QChar(frac[place - 1]));
     }
-    if (fracDigits == 0) // literals only
-        out.remove(whole, fractionAt - whole);
-    return QString(out.constData(), out.size());
+
+    const qsizetype sign = value < 0 && !zero ? m_minus.size() : 0;
+    QString out(qsizetype(end - p) + sign + fraction.size(), Qt::Uninitialized);
+    QChar* o = std::copy(const_cast<const QChar*>(p), const_cast<const QChar*>(leftmostDigit), out.data());
+    if (sign > 0)
+        o = std::copy(m_minus.cbegin(), m_minus.cend(), o);
+    o = std::copy(const_cast<const QChar*>(leftmostDigit), const_cast<const QChar*>(end), o);
+    std::copy(fraction.cbegin(), fraction.cend(), o);
+    return out;
 }
 
 QString formatNumber(const QString& pattern, double value, const QLocale& locale)

@@ -2,6 +2,7 @@
 
 #include "data/RowStream.h"
 #include "data/Values.h"
+#include "reports/CellText.h"
 #include "reports/Format.h"
 
 #include "data/ResultTable.h"
@@ -180,33 +181,6 @@ const ReportLine* ReportResult::summary() const
 }
 
 namespace {
-// Whether a cell's text made from `a` serves for `b`: the same type and the
-// same value, to the bit (a date-time also in the same zone).
-bool sameCell(const QVariant& a, const QVariant& b)
-{
-    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
-        return false;
-    if (a.isNull())
-        return true;
-    switch (a.typeId()) {
-    case QMetaType::QString:
-        return a.toString() == b.toString();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return a.toLongLong() == b.toLongLong();
-    case QMetaType::Double:
-        return std::bit_cast<quint64>(a.toDouble()) == std::bit_cast<quint64>(b.toDouble());
-    case QMetaType::QDate:
-        return a.toDate() == b.toDate();
-    case QMetaType::QDateTime: {
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
-        return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc();
-    }
-    default:
-        return false;
-    }
-}
-
 // The field names of a row and its calculated columns, lower-cased (as
 // ReportRow looks them up) and as written (found without lower-casing,
 // giving the same place). Returns the row's width.
@@ -229,32 +203,13 @@ int indexFields(const ReportDef& def, const QStringList& fields, QHash<QString, 
     return width;
 }
 
-// A column's texts as ReportColumn::format writes them, its number pattern
-// read once instead of for every value.
-class CellFormat {
-public:
-    explicit CellFormat(const ReportColumn& c) : m_column(c)
-    {
-        if (c.kind == ReportColumn::Kind::Number && !c.mask.isEmpty())
-            m_number.emplace(c.mask);
-    }
-    QString text(const QVariant& v) const
-    {
-        return m_number ? m_number->format(Values::toDouble(v)) : m_column.format(v);
-    }
-
-private:
-    ReportColumn m_column;
-    std::optional<NumberFormat> m_number;
-};
-
-// Builds lines from rows: detail values, group breaks and totals. Each
-// column's last value and text are kept, so a value repeated from the row
-// before (a date, a rate) is not formatted again.
+// Builds lines from rows: detail values, group breaks and totals. The
+// columns' texts are remembered (CellTexts), so a value that comes again (a
+// date, a rate, a price) is not formatted again.
 class Builder {
 public:
     Builder(const ReportDef& def, const QStringList& fields, Database* db, ReportLineSink sink)
-        : m_def(def), m_db(db), m_sink(std::move(sink))
+        : m_def(def), m_db(db), m_sink(std::move(sink)), m_texts(def.columns)
     {
         auto index = std::make_shared<QHash<QString, int>>();
         m_width = indexFields(def, fields, *index);
@@ -269,12 +224,11 @@ public:
             m_groupAt = index->value(def.group->field.toLower(), -1);
         m_groupSums.fill(0.0, m_columnAt.size());
         m_totalSums.fill(0.0, m_columnAt.size());
-        m_memo.resize(std::size_t(def.columns.size()));
-        for (const ReportColumn& c : def.columns)
-            m_formats.emplace_back(c);
         m_result.columns = def.columns;
         if (def.subDetail)
             m_result.subColumns = def.subDetail->columns;
+        for (int c = 0; c < def.columns.size(); ++c)
+            m_taken << (!def.subDetail && m_columnAt.at(c) >= 0 && m_columnAt.count(m_columnAt.at(c)) == 1);
         if (def.group)
             m_footerTotals = prepared(def.group->footerTotals);
         m_summaryTotals = prepared(def.totals);
@@ -282,7 +236,8 @@ public:
 
     void setDetailTexts(bool on) { m_detailTexts = on; }
 
-    // The next row; its values are the builder's to change (the calculated columns go in).
+    // The next row; its values are the builder's to change (the calculated
+    // columns go in, a printed value may be taken out).
     void add(QVector<QVariant>& values)
     {
         values.resize(m_width);
@@ -291,9 +246,8 @@ public:
                 QVariant v = col.calc(ReportRow(m_index, values));
                 values[m_columnAt.at(c)] = std::move(v);
             }
-        const ReportRow row(m_index, values);
         addSummed(values);
-        groupBreak(row, values);
+        groupBreak(values);
         const int n = int(m_def.columns.size());
         m_line.kind = BandKind::Detail;
         m_line.values.resize(n);
@@ -301,28 +255,36 @@ public:
         for (int c = 0; c < n; ++c) {
             const int at = m_columnAt.at(c);
             const QVariant& v = at >= 0 ? values.at(at) : m_null;
-            m_line.values[c] = v;
-            if (m_detailTexts)
-                m_line.texts[c] = cellText(c, v);
             if (m_numeric.at(c)) {
                 const double d = Values::toDouble(v);
                 m_groupSums[c] += d;
                 m_totalSums[c] += d;
+                if (m_detailTexts)
+                    m_line.texts[c] = m_texts.number(c, d);
+            } else if (m_detailTexts) {
+                m_line.texts[c] = m_texts.text(c, v);
             }
+            if (m_taken.at(c))
+                m_line.values[c].swap(values[at]);
+            else
+                m_line.values[c] = v;
         }
         ++m_groupCount;
         ++m_totalCount;
         m_sink(m_line);
-        addSubDetail(row);
+        addSubDetail(values);
     }
 
     ReportResult finish()
     {
         closeGroup();
         m_result.totals = sums(m_totalSums, m_totalCount);
-        if (m_def.summary)
-            m_sink(totalsLine(BandKind::Summary, m_def.summaryCaption, m_summaryTotals, m_totalSums,
-                              m_totalCount, &m_result.totals));
+        if (m_def.summary) {
+            ReportLine line;
+            totalsLine(line, BandKind::Summary, m_def.summaryCaption, m_summaryTotals, m_totalSums,
+                       m_totalCount, &m_result.totals);
+            m_sink(line);
+        }
         if (m_def.summaryBlock)
             for (const auto& [caption, value] : m_def.summaryBlock(m_result.totals)) {
                 ReportLine l;
@@ -357,11 +319,11 @@ private:
     struct Total {
         const ReportTotal* total;
         int column;
-        CellFormat format;
+        int cell;            // its place in m_totalTexts
         QVector<int> summed; // the summed columns of its key (the sum read without the sums' table)
     };
 
-    QList<Total> prepared(const QList<ReportTotal>& totals) const
+    QList<Total> prepared(const QList<ReportTotal>& totals)
     {
         QList<Total> out;
         for (const ReportTotal& t : totals) {
@@ -376,27 +338,12 @@ private:
             for (int k = 0; k < m_columnAt.size(); ++k)
                 if (m_numeric.at(k) && m_sumKeys.at(k) == t.key.toLower())
                     summed << k;
-            out << Total{&t, i, CellFormat(c), summed};
+            out << Total{&t, i, m_totalTexts.add(c), summed};
         }
         return out;
     }
 
-    QString cellText(int c, const QVariant& v)
-    {
-        // A text printed as it is: nothing to format, nothing to remember.
-        if (m_def.columns.at(c).kind == ReportColumn::Kind::Text && v.typeId() == QMetaType::QString &&
-            !v.isNull())
-            return v.toString();
-        Memo& m = m_memo[std::size_t(c)][memoSlot(v)];
-        if (!m.set || !sameCell(m.value, v)) {
-            m.text = m_formats[std::size_t(c)].text(v);
-            m.value = v;
-            m.set = true;
-        }
-        return m.text;
-    }
-
-    void groupBreak(const ReportRow& row, const QVector<QVariant>& values)
+    void groupBreak(const QVector<QVariant>& values)
     {
         if (!m_def.group)
             return;
@@ -408,7 +355,8 @@ private:
         m_groupKey = key;
         ReportLine header;
         header.kind = BandKind::GroupHeader;
-        header.caption = m_def.group->header ? m_def.group->header(row) : Values::toString(key);
+        header.caption =
+            m_def.group->header ? m_def.group->header(ReportRow(m_index, values)) : Values::toString(key);
         m_sink(header);
     }
 
@@ -418,39 +366,40 @@ private:
             return;
         m_inGroup = false;
         const ReportGroup& g = *m_def.group;
-        if (!g.footerCaption.isEmpty() || !g.footerTotals.isEmpty())
-            m_sink(totalsLine(BandKind::GroupFooter, g.footerCaption, m_footerTotals, m_groupSums,
-                              m_groupCount, nullptr));
+        if (!g.footerCaption.isEmpty() || !g.footerTotals.isEmpty()) {
+            totalsLine(m_footer, BandKind::GroupFooter, g.footerCaption, m_footerTotals, m_groupSums,
+                       m_groupCount, nullptr);
+            m_sink(m_footer);
+        }
         m_groupSums.fill(0.0);
         m_groupCount = 0;
     }
 
-    // The sums by key are made only for a total that computes its value from them.
-    ReportLine totalsLine(BandKind kind, const QString& caption, const QList<Total>& totals,
-                          const QVector<double>& byColumn, int count, const ReportSums* known) const
+    // The totals into `line`, whose other cells stay empty (a group footer's
+    // line is filled again for each group). The sums by key are made only for
+    // a total that computes its value from them.
+    void totalsLine(ReportLine& line, BandKind kind, const QString& caption, const QList<Total>& totals,
+                    const QVector<double>& byColumn, int count, const ReportSums* known)
     {
-        ReportLine line;
         line.kind = kind;
         line.caption = caption;
         line.values.resize(m_def.columns.size());
         line.texts.resize(m_def.columns.size());
         std::optional<ReportSums> made;
         for (const Total& t : totals) {
-            QVariant v;
             if (t.total->compute) {
                 if (!known && !made)
                     made = sums(byColumn, count);
-                v = t.total->compute(known ? *known : *made);
+                line.values[t.column] = t.total->compute(known ? *known : *made);
+                line.texts[t.column] = m_totalTexts.text(t.cell, line.values.at(t.column));
             } else {
                 double sum = 0.0;
                 for (const int c : t.summed)
                     sum += byColumn.at(c);
-                v = QVariant(sum);
+                line.values[t.column] = sum;
+                line.texts[t.column] = m_totalTexts.number(t.cell, sum);
             }
-            line.values[t.column] = v;
-            line.texts[t.column] = t.format.text(v);
         }
-        return line;
     }
 
     ReportSums sums(const QVector<double>& byColumn, int count) const
@@ -464,12 +413,12 @@ private:
         return out;
     }
 
-    void addSubDetail(const ReportRow& row)
+    void addSubDetail(const QVector<QVariant>& values)
     {
         if (!m_def.subDetail || !m_db)
             return;
         const ReportSubDetail& s = *m_def.subDetail;
-        auto rows = m_db->select(s.sql, s.params ? s.params(row) : Params());
+        auto rows = m_db->select(s.sql, s.params ? s.params(ReportRow(m_index, values)) : Params());
         while (rows.next()) {
             ReportLine line;
             line.kind = BandKind::SubDetail;
@@ -482,32 +431,6 @@ private:
         }
     }
 
-    struct Memo {
-        QVariant value;
-        QString text;
-        bool set = false;
-    };
-    // Numbers are remembered by their value's bits: the amounts of a shop's
-    // few hundred prices and quantities come again and again. Any other value
-    // has one place, the column's last.
-    static constexpr std::size_t kMemoSlots = 64;
-    static std::size_t memoSlot(const QVariant& v)
-    {
-        quint64 bits = 0;
-        switch (v.typeId()) {
-        case QMetaType::Double:
-            bits = std::bit_cast<quint64>(v.toDouble());
-            break;
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-            bits = quint64(v.toLongLong());
-            break;
-        default:
-            return 0;
-        }
-        return std::size_t(((bits ^ (bits >> 29)) * 0x9E3779B97F4A7C15ull) >> 58); // 6 bits: kMemoSlots
-    }
-
     const ReportDef& m_def;
     Database* m_db;
     ReportLineSink m_sink;
@@ -517,10 +440,14 @@ private:
     QVector<int> m_columnAt; // each column's place in the row, then each summed value's
     QVector<bool> m_numeric; // each column summed, then each summed value (summed when a number)
     QStringList m_sumKeys;   // each column's key in the sums, then each summed value's
-    int m_groupAt = -1;      // the group field's place in the row
+    // Each printed column whose value no one reads after its line is made: the
+    // line takes it from the row instead of copying it (the row is read again).
+    QVector<bool> m_taken;
+    int m_groupAt = -1; // the group field's place in the row
     QList<Total> m_footerTotals, m_summaryTotals;
-    std::vector<std::array<Memo, kMemoSlots>> m_memo; // each column's recent values and their texts
-    std::vector<CellFormat> m_formats;
+    CellTexts m_totalTexts; // the totals' texts, each total a cell of its own
+    ReportLine m_footer;    // the group footer, filled again for each group
+    CellTexts m_texts;
     ReportLine m_line;         // the detail line, made again for each row
     bool m_detailTexts = true; // false: detail lines without their texts
     const QVariant m_null;

@@ -261,3 +261,46 @@ TEST(ReportEngine, ColumnHeadingsCanFollowEachGroupHeader)
     EXPECT_LT(t.indexOf(QStringLiteral("DEPT0")), t.indexOf(QStringLiteral("Description")));
 }
 } // namespace
+
+namespace {
+// Every detail line carries each column's value and text, whether the value
+// is printed once, twice (two columns of one field) or is also the group's;
+// rows held by the report are walked again unchanged.
+TEST(ReportEngine, DetailLinesCarryEveryColumnsValue)
+{
+    ReportDef def = fixtureReport();
+    def.columns.prepend(ReportColumn::text(QStringLiteral("Dept"), QStringLiteral("Dept"), 1));
+    def.columns << ReportColumn::number(QStringLiteral("Amount"), QStringLiteral("Raw"), 1);
+    def.group = ReportGroup{QStringLiteral("Dept"),
+                            {},
+                            QStringLiteral("SUB-TOTAL"),
+                            {ReportTotal::sum(QStringLiteral("Amount"))}};
+    auto rows = std::make_shared<ReportRows>();
+    rows->fields = {QStringLiteral("Dept"), QStringLiteral("Desc"), QStringLiteral("Amount")};
+    for (int i = 0; i < 5; ++i)
+        rows->values.push_back(
+            {QStringLiteral("DEPT%1").arg(i / 2), QStringLiteral("Item %1").arg(i), 1000.5 + i});
+    const ReportRowSource source = ReportRowSource::held(rows);
+    for (int pass = 0; pass < 2; ++pass) {
+        QList<ReportLine> details;
+        ReportData::walk(def, source, [&details](const ReportLine& l) {
+            if (l.kind == BandKind::Detail)
+                details << l;
+        });
+        ASSERT_EQ(details.size(), 5) << "pass " << pass;
+        for (int i = 0; i < 5; ++i) {
+            const double amount = 1000.5 + i;
+            EXPECT_EQ(details.at(i).values,
+                      (QVector<QVariant>{QStringLiteral("DEPT%1").arg(i / 2),
+                                         QStringLiteral("Item %1").arg(i), amount, amount * 2, amount}))
+                << "pass " << pass << " line " << i;
+            EXPECT_EQ(details.at(i).texts,
+                      QStringList({QStringLiteral("DEPT%1").arg(i / 2), QStringLiteral("Item %1").arg(i),
+                                   formatNumber(QStringLiteral("###,###,##0.00"), amount),
+                                   formatNumber(QStringLiteral("###,###,##0.00"), amount * 2),
+                                   QString::number(amount, 'g', 15)}))
+                << "pass " << pass << " line " << i;
+        }
+    }
+}
+} // namespace

@@ -49,6 +49,9 @@ TEST(FormatNumber, WritesPatternsAsTheReportsUseThem)
         {"#", 0, ""},
         {"#.##", 1, "1"},
         {"0.000", 0.0005, "0.001"},
+        {"#.##", -0.5, "-.5"},                  // no integer digit: the sign stays in front of the point
+        {"0000000,0", 12, "00,000,012"},        // zeros always written are grouped too
+        {"R #,##0.00", -1234.5, "R -1,234.50"}, // a literal in front: the sign goes after it
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatNumber(QString::fromLatin1(c.pattern), c.value), QString::fromLatin1(c.expected))
@@ -68,10 +71,29 @@ TEST(FormatNumber, RoundsFromFifteenDigitsWhateverTheValuesLength)
         {"#,##0", 1e20, "100,000,000,000,000,000,000"},
         {"0.00", 5e-324, "0.00"},
         {"##0.00", -0.125, "-0.13"},
+        {"0.00000000000000", 1 + 1.0 / 32768, "1.00003051757813"}, // exactly 1.000030517578125: a tie, up
+        {"0.00000000000000", 1 + 3.0 / 65536, "1.00004577636719"}, // 1.0000457763671875: 17 digits
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatNumber(QString::fromLatin1(c.pattern), c.value), QString::fromLatin1(c.expected))
             << c.pattern << " with " << c.value;
+}
+
+// Amounts of three decimals printed with two: each is its own 15 digits,
+// so every one ending in 5 is a tie that rounds away from zero, however its
+// binary value falls, and every other rounds to the nearer cent.
+TEST(FormatNumber, RoundsEveryAmountByItsDecimalDigits)
+{
+    for (const qint64 base : {qint64(0), qint64(987'654'321), qint64(12'345'678'901'000)})
+        for (qint64 k = base; k < base + 20'000; ++k) {
+            const qint64 cents = (k + 5) / 10;
+            const QString digits =
+                QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QChar(u'0'));
+            for (const double v : {k / 1000.0, k * 0.001, -(k / 1000.0)}) {
+                const QString expected = v < 0 && cents > 0 ? u'-' + digits : digits;
+                ASSERT_EQ(formatNumber(QStringLiteral("0.00"), v), expected) << k << " thousandths";
+            }
+        }
 }
 
 TEST(FormatNumber, TakesPointAndGroupingFromTheLocale)
@@ -80,6 +102,11 @@ TEST(FormatNumber, TakesPointAndGroupingFromTheLocale)
     EXPECT_EQ(formatNumber(QStringLiteral("#,###,##0.00"), 1234567.891, german),
               QStringLiteral("1.234.567,89"));
     EXPECT_EQ(formatNumber(QStringLiteral("#### ### ##0.00"), 5, german), QStringLiteral("  5,00"));
+    // A sign of more than one character (a direction mark and the minus) keeps its order.
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    ASSERT_GT(arabic.negativeSign().size(), 1);
+    EXPECT_EQ(formatNumber(QStringLiteral("0.00"), -1.5, arabic),
+              arabic.negativeSign() + QStringLiteral("1") + arabic.decimalPoint() + QStringLiteral("50"));
 }
 
 TEST(PadText, PadsWithBlanksAndNeverCuts)
