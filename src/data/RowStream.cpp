@@ -75,14 +75,15 @@ std::unique_ptr<CompactTable> describeCursor(pg_conn* conn, const QString& sql)
 }
 } // namespace
 
-std::shared_ptr<RowStream> RowStream::start(const DbUrl& url, const QString& sql, const Params& params)
+std::shared_ptr<RowStream> RowStream::start(const DbUrl& url, const QString& sql, const Params& params,
+                                            Plan plan)
 {
     std::shared_ptr<RowStream> s(new RowStream);
     Params bound;
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         bound.insert(it.key(), Database::toSql(it.value()));
     RowStream* self = s.get();
-    s->m_thread = std::thread([self, url, sql, bound] { self->run(url, sql, bound); });
+    s->m_thread = std::thread([self, url, sql, bound, plan] { self->run(url, sql, bound, plan); });
     std::unique_lock lock(s->m_mutex);
     s->m_changed.wait(lock, [&] { return s->m_started; });
     if (!s->m_table)
@@ -114,7 +115,7 @@ void RowStream::stop()
         m_interrupt();
 }
 
-void RowStream::run(const DbUrl& url, const QString& sql, const Params& params)
+void RowStream::run(const DbUrl& url, const QString& sql, const Params& params, Plan plan)
 {
     // Nothing may interrupt the connection once it is closed.
     struct NoMoreInterrupts {
@@ -132,7 +133,7 @@ void RowStream::run(const DbUrl& url, const QString& sql, const Params& params)
         if (db.engine() == Engine::Sqlite)
             readSqlite(db, sql, params);
         else
-            readPostgres(db, sql, params);
+            readPostgres(db, sql, params, plan);
     } catch (const DbError& e) {
         finish(e.message(), e.statement());
         return;
@@ -169,10 +170,12 @@ void RowStream::readSqlite(Database& db, const QString& sql, const Params& param
     publish(n);
 }
 
-void RowStream::readPostgres(Database& db, const QString& sql, const Params& params)
+void RowStream::readPostgres(Database& db, const QString& sql, const Params& params, Plan plan)
 {
     pg_conn* conn = NativeSql::postgresHandle(db.handle());
     execPostgres(conn, "begin read only");
+    if (plan == Plan::AllRows) // as for a statement run whole
+        execPostgres(conn, "set local cursor_tuple_fraction = 1");
     const PostgresReadEnd end{conn};
     {
         const std::shared_ptr<PGcancel> cancel(PQgetCancel(conn), PQfreeCancel);

@@ -21,9 +21,17 @@ struct pg_conn;
 // connection sees what is committed when the read starts.
 class RowStream final : public ResultTable {
 public:
+    // What PostgreSQL's planner aims at for the read's cursor: the first rows
+    // soon (a list whose rows come as they are found), or the whole result
+    // soonest (a statement that groups: nothing comes before the last row is
+    // grouped, and a plan chosen for its first rows reads the lines in the
+    // groups' order, one look-up at a time).
+    enum class Plan { FirstRows, AllRows };
+
     // Starts the read; returns once the columns are known. A statement the
     // server refuses, or a connection that fails, throws DbError here.
-    static std::shared_ptr<RowStream> start(const DbUrl& url, const QString& sql, const Params& params);
+    static std::shared_ptr<RowStream> start(const DbUrl& url, const QString& sql, const Params& params,
+                                            Plan plan = Plan::FirstRows);
     ~RowStream() override; // stops the read and waits for its thread
 
     // True once row `row` is read (waiting for it), false when the result ends
@@ -41,9 +49,9 @@ public:
 
 private:
     RowStream() = default;
-    void run(const DbUrl& url, const QString& sql, const Params& params);
+    void run(const DbUrl& url, const QString& sql, const Params& params, Plan plan);
     void readSqlite(Database& db, const QString& sql, const Params& params);
-    void readPostgres(Database& db, const QString& sql, const Params& params);
+    void readPostgres(Database& db, const QString& sql, const Params& params, Plan plan);
     void fetchPostgres(pg_conn* conn, CompactTable& rows, const QString& sql);
     void columnsKnown(std::unique_ptr<CompactTable> table);
     void publish(int rows);

@@ -577,7 +577,10 @@ ReportRowSource ReportRowSource::stream(const ReportDef& def, Database& db)
     if (def.rows || def.subDetail || db.inTransaction())
         return read(def, db);
     ReportRowSource s;
-    s.m_table = RowStream::start(db.url(), def.sql, def.params);
+    // A grouping statement gives its first row only once every row is grouped.
+    const bool groups = def.sql.contains(QLatin1String("group by"), Qt::CaseInsensitive);
+    s.m_table = RowStream::start(db.url(), def.sql, def.params,
+                                 groups ? RowStream::Plan::AllRows : RowStream::Plan::FirstRows);
     for (int i = 0; i < s.m_table->columnCount(); ++i)
         s.m_fields << s.m_table->columnName(i);
     return s;

@@ -121,7 +121,38 @@ Declaration readDeclaration(Database& db, const Params& period)
     }
     return d;
 }
+// The period's invoices, the lines in invoice order. On SQLite, over a
+// period of many invoices, the invoices are walked along the invoice-number
+// index between the period's first and last numbers (the dates still decide
+// which count): the lines come in order as they are read, and the first page
+// does not wait for every line of the period to be sorted. A short period
+// finds its few invoices through the date index and sorts their lines.
+QString invoicesOfPeriod(const ReportRequest& request, Params& params)
+{
+    const QString byDate = QStringLiteral(
+        "H.InvDate >= :from and H.InvDate <= :to order by D.InvDetInvNo, D.InvDetDesc, D.InvDetID");
+    if (!request.db || request.db->engine() != Engine::Sqlite)
+        return byDate;
+    const std::unique_ptr<ResultTable> range = request.db->fetchAll(
+        QStringLiteral("select count(*), min(InvNo), max(InvNo) from InvHead where InvDate >= :from and "
+                       "InvDate <= :to"),
+        {{QStringLiteral("from"), params.value(QStringLiteral("from"))},
+         {QStringLiteral("to"), params.value(QStringLiteral("to"))}});
+    if (range->value(0, 0).toLongLong() < SalesReports::invoiceOrderFrom())
+        return byDate;
+    params.insert(QStringLiteral("firstInvNo"), range->value(0, 1));
+    params.insert(QStringLiteral("lastInvNo"), range->value(0, 2));
+    // "+" keeps the date off its index, so that the invoice numbers' index is walked.
+    return QStringLiteral("H.InvNo >= :firstInvNo and H.InvNo <= :lastInvNo and +H.InvDate >= :from and "
+                          "+H.InvDate <= :to order by H.InvNo, D.InvDetDesc, D.InvDetID");
+}
 } // namespace
+
+int& SalesReports::invoiceOrderFrom()
+{
+    static int invoices = 20000;
+    return invoices;
+}
 
 ReportDef SalesReports::itemTurnoverList(const ReportRequest& request)
 {
@@ -368,12 +399,14 @@ ReportDef SalesReports::itemTurnoverByInvoice(const ReportRequest& request)
     ReportDef def = periodReport("TfrmItmTurnInv", "Item Turnover",
                                  QStringLiteral("Invoice Turnover Detail by Invoice from "), request);
     // Every line, whatever its total; a line of no quantity averages 0, not a division error.
-    def.sql = QStringLiteral(
-        "select D.InvDetInvNo, D.InvDetPLU, D.InvDetDesc, S.StkLevel, D.InvDetQty as NoSold, "
-        "D.InvDetTotal as Turnover, (D.InvDetCost*D.InvDetQty) as Cost, "
-        "coalesce(D.InvDetTotal * 1.0 / nullif(D.InvDetQty, 0), 0) as AvgSell "
-        "from InvDetails D join InvHead H on D.InvDetInvNo = H.InvNo join Stock S on D.InvDetPLU = S.StkCode "
-        "where H.InvDate >= :from and H.InvDate <= :to order by D.InvDetInvNo, D.InvDetDesc, D.InvDetID");
+    def.sql =
+        QStringLiteral("select D.InvDetInvNo, D.InvDetPLU, D.InvDetDesc, S.StkLevel, D.InvDetQty as NoSold, "
+                       "D.InvDetTotal as Turnover, (D.InvDetCost*D.InvDetQty) as Cost, "
+                       "coalesce(D.InvDetTotal * 1.0 / nullif(D.InvDetQty, 0), 0) as AvgSell "
+                       "from InvDetails D join InvHead H on D.InvDetInvNo = H.InvNo join Stock S on "
+                       "D.InvDetPLU = S.StkCode "
+                       "where ") +
+        invoicesOfPeriod(request, def.params);
     def.columns = turnoverColumns();
     const QList<ReportTotal> sums = {ReportTotal::sum(QStringLiteral("NoSold"), kCount),
                                      ReportTotal::sum(QStringLiteral("Turnover")),
