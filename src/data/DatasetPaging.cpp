@@ -1,16 +1,25 @@
 #include "data/DatasetPaging.h"
 
 #include <algorithm>
+#include <QRegularExpression>
 
 namespace {
 const QString kLimit = QStringLiteral("page_limit");
 const QString kFind = QStringLiteral("page_find");
 } // namespace
 
-KeysetPaging::KeysetPaging(QStringList order) : m_order(std::move(order))
+KeysetPaging::KeysetPaging(const QStringList& order)
 {
-    if (m_order.isEmpty())
+    if (order.isEmpty())
         throw DbError(QStringLiteral("A paged dataset needs a key column to order by"));
+    static const QRegularExpression direction(QStringLiteral("\\s+(asc|desc)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (const QString& column : order) {
+        const QRegularExpressionMatch m = direction.match(column.trimmed());
+        m_descending << (m.hasMatch() &&
+                         m.captured(1).compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0);
+        m_order << (m.hasMatch() ? column.trimmed().left(m.capturedStart()) : column.trimmed());
+    }
 }
 
 // Row by row, "after p" is: equal on the columns before i and after on
@@ -28,11 +37,12 @@ QString KeysetPaging::after(const Position& p, const QString& prefix, Params& pa
         const QString mark = QStringLiteral("%1_%2").arg(prefix).arg(i);
         if (!p.at(i).isNull())
             params.insert(mark, p.at(i));
+        const QChar beyond = m_descending.at(i) ? u'<' : u'>';
         QString step;
         if (i == last)
-            step = QStringLiteral("%1 > :%2").arg(column, mark);
+            step = QStringLiteral("%1 %3 :%2").arg(column, mark, beyond);
         else if (!p.at(i).isNull())
-            step = QStringLiteral("(%1 > :%2 or %1 is null)").arg(column, mark);
+            step = QStringLiteral("(%1 %3 :%2 or %1 is null)").arg(column, mark, beyond);
         if (!step.isEmpty())
             terms << u'(' + QStringList(equal + QStringList{step}).join(QStringLiteral(" and ")) + u')';
         equal << (p.at(i).isNull() ? QStringLiteral("%1 is null").arg(column)
@@ -44,8 +54,10 @@ QString KeysetPaging::after(const Position& p, const QString& prefix, Params& pa
 QString KeysetPaging::select(const QString& columns, const QString& sql, const QStringList& conditions) const
 {
     QStringList order;
-    for (int i = 0; i < m_order.size(); ++i)
-        order << (i + 1 < m_order.size() ? m_order.at(i) + QStringLiteral(" nulls last") : m_order.at(i));
+    for (int i = 0; i < m_order.size(); ++i) {
+        QString column = m_order.at(i) + (m_descending.at(i) ? QStringLiteral(" desc") : QString());
+        order << (i + 1 < m_order.size() ? column + QStringLiteral(" nulls last") : column);
+    }
     QString out = QStringLiteral("select %1 from (%2) paged").arg(columns, sql);
     if (!conditions.isEmpty())
         out += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));

@@ -13,7 +13,8 @@
 // null): each page is the rows after the last one read, one complete
 // statement with its values bound, so that no cursor or transaction stays
 // open between pages and a page costs the same however far down it starts.
-// Nulls of the other order columns come last on both engines.
+// An order column may be followed by " desc" (newest first); nulls of the
+// other order columns come last on both engines, either way.
 class KeysetPaging {
 public:
     struct Query {
@@ -24,8 +25,10 @@ public:
     // for "before the first row".
     using Position = QVector<QVariant>;
 
-    // `order`: the result's column names, the unique key last.
-    explicit KeysetPaging(QStringList order);
+    // `order`: the result's column names, each with " desc" where it runs
+    // downwards, the unique key last.
+    explicit KeysetPaging(const QStringList& order);
+    // The order's column names, without their direction.
     const QStringList& order() const { return m_order; }
 
     // The rows of the select after `after`, at most `limit` of them (0: all).
@@ -44,6 +47,7 @@ private:
     QString select(const QString& columns, const QString& sql, const QStringList& conditions) const;
 
     QStringList m_order;
+    QVector<bool> m_descending; // per column of m_order
 };
 
 // The pages of a paged dataset read so far, seen as one result: row n of the

@@ -10,6 +10,9 @@ LogFileLogic::LogFileLogic(TDM& dm, Notifier& notifier)
       m_log(nullptr,
             QStringLiteral("select * from SysLog where (LogDate >= :start) and (LogDate < :dayAfterEnd)"))
 {
+    // A period of years holds every entry the tills and workstations wrote:
+    // the entries are read a page at a time, in the order they were written.
+    m_log.setPaging(Dataset::kListPageRows);
 }
 
 void LogFileLogic::open()
