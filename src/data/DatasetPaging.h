@@ -13,8 +13,9 @@
 // null): each page is the rows after the last one read, one complete
 // statement with its values bound, so that no cursor or transaction stays
 // open between pages and a page costs the same however far down it starts.
-// An order column may be followed by " desc" (newest first); nulls of the
-// other order columns come last on both engines, either way.
+// An order column may be followed by " desc" (newest first). Nulls of the
+// order columns count as larger than every value on both engines: last going
+// up, first going down.
 class KeysetPaging {
 public:
     struct Query {
@@ -44,6 +45,7 @@ public:
 private:
     // "the row comes after p", true or false for every row (never null).
     QString after(const Position& p, const QString& prefix, Params& params) const;
+    QString beyond(int column, const QVariant& p, const QString& mark) const;
     QString select(const QString& columns, const QString& sql, const QStringList& conditions) const;
 
     QStringList m_order;

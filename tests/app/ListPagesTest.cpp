@@ -128,8 +128,11 @@ QList<ListPagesTest::Case> ListPagesTest::cases()
                                                     "select 1, 'ENTRY ' || i, :day", dated)](int d,
                                                                                              int count) {
         entriesOf(d, count);
-        db().exec(QStringLiteral("insert into SysLog (LogType, LogMsg, LogDate) values (1, 'LATER', :day)"),
-                  {{"day", day(3)}});
+        // An entry after the period, and one written late for its first day.
+        for (int other : {3, 0})
+            db().exec(
+                QStringLiteral("insert into SysLog (LogType, LogMsg, LogDate) values (1, 'OTHER', :day)"),
+                {{"day", day(other)}});
     };
     const auto invoices =
         filling("insert into InvHead (InvNo, InvDate, InvTotal, InvVATAmt, InvTill, InvDebtor)",
@@ -209,9 +212,9 @@ QList<ListPagesTest::Case> ListPagesTest::cases()
         {"GRVs, newest number first", purchases, opening(grvList, &GrvList::grvs),
          "select PurID from PurHead order by PurNo desc, PurID"},
         {"system log of a period", entries, opening(logFile, &LogFileLogic::log),
-         "select LogID from SysLog where LogDate < :next order by LogID",
+         "select LogID from SysLog where LogDate < :next order by LogDate, LogID",
          [](Opened& o) { static_cast<LogFileLogic*>(o.owner.get())->refresh(day(1), day(2)); },
-         "select LogID" + inPeriod("SysLog", "LogDate") + " order by LogID"},
+         "select LogID" + inPeriod("SysLog", "LogDate") + " order by LogDate, LogID"},
         {"a debtor's invoices, newest number first", invoices, opening(history, &AccountHistory::invoices),
          "select InvID from InvHead where InvDebtor = 'A1' order by InvNo desc, InvID", laterDays,
          "select InvID" + inPeriod("InvHead", "InvDate") +

@@ -40,7 +40,7 @@ protected:
     }
 
     // The codes in the order of the fields named (" desc": downwards; nulls
-    // last either way), then the key.
+    // as the largest values), then the key.
     QStringList expectedOrder(const QStringList& sort) const
     {
         std::vector<Item> sorted = items;
@@ -55,10 +55,8 @@ protected:
         std::sort(sorted.begin(), sorted.end(), [&](const Item& a, const Item& b) {
             const auto ra = rank(a), rb = rank(b);
             for (std::size_t f = 0; f < ra.size(); ++f)
-                if (ra[f] != rb[f]) {
-                    const bool down = sort.at(int(f)).endsWith(" desc") && !ra[f].first && !rb[f].first;
-                    return down ? rb[f] < ra[f] : ra[f] < rb[f];
-                }
+                if (ra[f] != rb[f])
+                    return sort.at(int(f)).endsWith(" desc") ? rb[f] < ra[f] : ra[f] < rb[f];
             return a.id < b.id;
         });
         QStringList codes;
