@@ -70,11 +70,12 @@ QString KeysetPaging::select(const QString& columns, const QString& sql, const Q
     // PostgreSQL's indexes keep them in this order, so they serve it.
     QStringList order;
     for (int i = 0; i < m_order.size(); ++i) {
-        const bool key = i + 1 == m_order.size();
-        order << m_order.at(i) + (m_descending.at(i) ? QStringLiteral(" desc") : QString()) +
-                     (key                  ? QString()
-                      : m_descending.at(i) ? QStringLiteral(" nulls first")
-                                           : QStringLiteral(" nulls last"));
+        QString column = m_order.at(i);
+        if (m_descending.at(i))
+            column += QStringLiteral(" desc");
+        if (i + 1 < m_order.size()) // the key is never null
+            column += m_descending.at(i) ? QStringLiteral(" nulls first") : QStringLiteral(" nulls last");
+        order << column;
     }
     QString out = QStringLiteral("select %1 from (%2) paged").arg(columns, sql);
     if (!conditions.isEmpty())
