@@ -81,13 +81,16 @@ public:
 
     // Paging, for lists that can hold more rows than anyone looks at (the
     // item list of a large shop). open() then reads only the first `pageSize`
-    // rows, in the order of `sortFields` and the key (the update table's
-    // identity), and fetchMore() the next ones, each page one complete
-    // statement: nothing stays open between pages. recordCount() counts the
+    // rows, in the order of `sortFields` (a field may end in " desc") and the
+    // key (the update table's identity), and fetchMore() the next ones, each
+    // page one complete statement: nothing stays open between pages. The
+    // select's own "order by", if any, is overruled. recordCount() counts the
     // rows read so far; next(), last(), locate() and refresh() read on as far
     // as they need. A row changed or inserted here never shows twice.
     // 0 turns it off; takes effect at the next open. Not with held changes.
     void setPaging(int pageSize, const QStringList& sortFields = {});
+    // The rows a list page reads at first: more than a grid shows.
+    static constexpr int kListPageRows = 200;
     bool isPaged() const { return m_pageSize > 0; }
     bool canFetchMore() const;
     // Reads the next page; returns the number of rows it shows.

@@ -13,7 +13,9 @@
 // null): each page is the rows after the last one read, one complete
 // statement with its values bound, so that no cursor or transaction stays
 // open between pages and a page costs the same however far down it starts.
-// Nulls of the other order columns come last on both engines.
+// An order column may be followed by " desc" (newest first). Nulls of the
+// order columns count as larger than every value on both engines: last going
+// up, first going down.
 class KeysetPaging {
 public:
     struct Query {
@@ -24,8 +26,10 @@ public:
     // for "before the first row".
     using Position = QVector<QVariant>;
 
-    // `order`: the result's column names, the unique key last.
-    explicit KeysetPaging(QStringList order);
+    // `order`: the result's column names, each with " desc" where it runs
+    // downwards, the unique key last.
+    explicit KeysetPaging(const QStringList& order);
+    // The order's column names, without their direction.
     const QStringList& order() const { return m_order; }
 
     // The rows of the select after `after`, at most `limit` of them (0: all).
@@ -41,9 +45,11 @@ public:
 private:
     // "the row comes after p", true or false for every row (never null).
     QString after(const Position& p, const QString& prefix, Params& params) const;
+    QString beyond(int column, const QVariant& p, const QString& mark) const;
     QString select(const QString& columns, const QString& sql, const QStringList& conditions) const;
 
     QStringList m_order;
+    QVector<bool> m_descending; // per column of m_order
 };
 
 // The pages of a paged dataset read so far, seen as one result: row n of the

@@ -595,7 +595,9 @@ const std::vector<IndexDef>& Schema::indexes()
                                               {"ix_RMUProd_RMUDate", "RMUProd", {"RMUDate"}},
                                               // What the debtors owe, read from the index alone.
                                               {"ix_InvOwed", "InvHead", {"InvDebtor", "InvTotal", "InvPaid"}},
-                                              {"ix_StkTakeDet_StMId", "StkTakeDet", {"StMId"}}};
+                                              {"ix_StkTakeDet_StMId", "StkTakeDet", {"StMId"}},
+                                              // A count's lines in the history's order, read by pages.
+                                              {"ix_StkTakeDet_Lines", "StkTakeDet", {"StMId", "StDDesc"}}};
     return all;
 }
 

@@ -12,13 +12,16 @@ void AccountHistory::open(const QString& account, const QDate& from, const QDate
                    {QStringLiteral("next"), to.addDays(1)}};
     Database& db = m_dm.DBConnect();
     m_invoices.setDatabase(&db);
+    // An account that buys every day fills a long period: both lists are
+    // read a page at a time.
     m_invoices.setSql(QStringLiteral("select * from InvHead where InvDebtor = :acc and (InvDate >= :from) "
-                                     "and (InvDate < :next) order by InvNo desc"));
+                                     "and (InvDate < :next)"));
+    m_invoices.setPaging(Dataset::kListPageRows, {QStringLiteral("InvNo desc")});
     m_invoices.open(p);
     m_payments.setDatabase(&db);
-    m_payments.setSql(
-        QStringLiteral("select * from DbtHistory where DbtHistAccNo = :acc and "
-                       "(DbtHistDate >= :from) and (DbtHistDate < :next) order by DbtHistDate desc"));
+    m_payments.setSql(QStringLiteral("select * from DbtHistory where DbtHistAccNo = :acc and "
+                                     "(DbtHistDate >= :from) and (DbtHistDate < :next)"));
+    m_payments.setPaging(Dataset::kListPageRows, {QStringLiteral("DbtHistDate desc")});
     m_payments.open(p);
 }
 

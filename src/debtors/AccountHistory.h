@@ -18,7 +18,8 @@ public:
     static QDate monthStart(const QDate& day) { return QDate(day.year(), day.month(), 1); }
     static QDate monthEnd(const QDate& day) { return monthStart(day).addMonths(1).addDays(-1); }
 
-    // Runs both lists for the account and period, newest first.
+    // Runs both lists for the account and period, newest first, each read a
+    // page at a time.
     void open(const QString& account, const QDate& from, const QDate& to);
     // The refresh buttons: the same account, a new period.
     void refresh(const QDate& from, const QDate& to) { open(m_account, from, to); }

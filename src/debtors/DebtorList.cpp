@@ -10,6 +10,7 @@ void DebtorList::open()
 {
     m_debtors.setDatabase(&m_dm.DBConnect());
     m_debtors.setSql(QStringLiteral("select * from Debtors"));
+    m_debtors.setPaging(Dataset::kListPageRows); // a shop of account customers has thousands
     m_debtors.open();
 }
 

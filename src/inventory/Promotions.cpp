@@ -42,6 +42,7 @@ bool Promotions::hasChanges() const
 bool Promotions::open()
 {
     close();
+    m_items.setPaging(Dataset::kListPageRows); // every item of the shop, read as the list is scrolled
     openQuery(m_dm, m_items, QStringLiteral("Select * from Stock"));
     if (m_items.isEmpty()) {
         m_notifier.errorCloses(QStringLiteral("No Inventory Items on file"));

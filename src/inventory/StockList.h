@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/Dataset.h"
 #include "ui/kit/LikeSearch.h"
 
-class Dataset;
 class ItemQueries;
 class Notifier;
 class TDM;
@@ -19,7 +19,7 @@ public:
 
     // The items read at first: more than a grid shows; the rest are read as
     // the list is scrolled, so a keystroke costs the same however many items match.
-    static constexpr int kPageRows = 200;
+    static constexpr int kPageRows = Dataset::kListPageRows;
 
     static QString filterClause(StockFilter filter);
     void setFilter(StockFilter filter) { m_filter = filter; }

@@ -31,7 +31,9 @@ void GrvList::open()
     }
     m_hasSuppliers = !db.scalar(QStringLiteral("select 1 from Supplier limit 1")).isNull();
     m_grvs.setDatabase(&db);
-    m_grvs.setSql(QStringLiteral("select * from PurHead order by PurNo desc"));
+    // Every GRV ever saved: read a page at a time, newest number first.
+    m_grvs.setSql(QStringLiteral("select * from PurHead"));
+    m_grvs.setPaging(Dataset::kListPageRows, {QStringLiteral("PurNo desc")});
     m_grvs.open();
 }
 

@@ -8,7 +8,8 @@ class Notifier;
 class TDM;
 struct RunValues;
 
-// The GRV list ("SuppInvList"): every saved GRV, newest number first.
+// The GRV list ("SuppInvList"): every saved GRV, newest number first, read
+// a page at a time as the grid is scrolled.
 class GrvList {
 public:
     GrvList(TDM& dm, Notifier& notifier, const RunValues& run);

@@ -9,14 +9,16 @@ void SupplierHistory::open(const QString& purchasesSql, const QString& paymentsS
     for (auto [ds, sql] : {std::pair{&m_purchases, purchasesSql}, std::pair{&m_payments, paymentsSql}}) {
         ds->setDatabase(&m_dm.DBConnect());
         ds->setSql(sql);
+        // A supplier delivering daily has thousands of GRVs over the years.
+        ds->setPaging(Dataset::kListPageRows);
         ds->open(params);
     }
 }
 
 void SupplierHistory::openAll(const QString& account)
 {
-    open(QStringLiteral("select * from PurHead where PurSupplier = :acc order by PurID"),
-         QStringLiteral("select * from PayHistory where PayHistSupplier = :acc order by PayHistId"),
+    open(QStringLiteral("select * from PurHead where PurSupplier = :acc "),
+         QStringLiteral("select * from PayHistory where PayHistSupplier = :acc "),
          {{QStringLiteral("acc"), account}});
 }
 
@@ -24,9 +26,9 @@ void SupplierHistory::openPeriod(const QString& account, const QDate& from, cons
 {
     open(
         QStringLiteral("select * from PurHead where PurSupplier = :acc and (PurDate >= :from) and "
-                       "(PurDate < :next) order by PurID"),
+                       "(PurDate < :next) "),
         QStringLiteral("select * from PayHistory where PayHistSupplier = :acc and (PayHistDate >= :from) and "
-                       "(PayHistDate < :next) order by PayHistId"),
+                       "(PayHistDate < :next) "),
         {{QStringLiteral("acc"), account},
          {QStringLiteral("from"), from},
          {QStringLiteral("next"), to.addDays(1)}});

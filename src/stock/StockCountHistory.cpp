@@ -29,7 +29,9 @@ int StockCountHistory::chosenCount() const
 
 void StockCountHistory::loadLines()
 {
-    m_lines.setSql(QStringLiteral("Select * from StkTakeDet where StMId = :id order by StDDesc asc"));
+    // A count of the whole shop has a line per item: read a page at a time.
+    m_lines.setSql(QStringLiteral("Select * from StkTakeDet where StMId = :id"));
+    m_lines.setPaging(Dataset::kListPageRows, {QStringLiteral("StDDesc")});
     m_lines.open({{QStringLiteral("id"), chosenCount()}});
 }
 

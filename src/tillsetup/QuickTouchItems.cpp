@@ -53,6 +53,7 @@ void QuickTouchItems::openItems(const Statement& st)
     m_lastSearch = st;
     m_items.setDatabase(&m_dm.DBConnect());
     m_items.setSql(st.sql);
+    m_items.setPaging(Dataset::kListPageRows); // the whole item file without a search
     m_items.open(st.params);
 }
 

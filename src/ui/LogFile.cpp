@@ -10,6 +10,10 @@ LogFileLogic::LogFileLogic(TDM& dm, Notifier& notifier)
       m_log(nullptr,
             QStringLiteral("select * from SysLog where (LogDate >= :start) and (LogDate < :dayAfterEnd)"))
 {
+    // A period of years holds every entry the tills and workstations wrote:
+    // the entries are read a page at a time, by trading date and within a
+    // date in the order they were written (the date's index gives that order).
+    m_log.setPaging(Dataset::kListPageRows, {QStringLiteral("LogDate")});
 }
 
 void LogFileLogic::open()

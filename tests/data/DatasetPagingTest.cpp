@@ -39,21 +39,25 @@ protected:
         }
     }
 
-    // The codes in the order of the fields named (nulls last), then the key.
+    // The codes in the order of the fields named (" desc": downwards; nulls
+    // as the largest values), then the key.
     QStringList expectedOrder(const QStringList& sort) const
     {
         std::vector<Item> sorted = items;
         auto rank = [&sort](const Item& i) {
             std::vector<std::pair<bool, QString>> out;
             for (const QString& f : sort) {
-                const QVariant v = f == "StkDept" ? i.dept : QVariant(i.level);
+                const QVariant v = f.startsWith("StkDept") ? i.dept : QVariant(i.level);
                 out.push_back({v.isNull(), v.isNull() ? QString() : v.toString()});
             }
             return out;
         };
         std::sort(sorted.begin(), sorted.end(), [&](const Item& a, const Item& b) {
             const auto ra = rank(a), rb = rank(b);
-            return ra != rb ? ra < rb : a.id < b.id;
+            for (std::size_t f = 0; f < ra.size(); ++f)
+                if (ra[f] != rb[f])
+                    return sort.at(int(f)).endsWith(" desc") ? rb[f] < ra[f] : ra[f] < rb[f];
+            return a.id < b.id;
         });
         QStringList codes;
         for (const Item& i : sorted)
@@ -81,9 +85,10 @@ protected:
     std::vector<Item> items;
 };
 
-// Each page follows the last row read, whatever the page size and however
-// many rows share the order's values across the boundary: scrolling to the
-// end shows every row once, in order, and so does walking with next().
+// Each page follows the last row read, whatever the page size, the order's
+// directions and however many rows share the order's values across the
+// boundary: scrolling to the end shows every row once, in order, and so does
+// walking with next(); locate reads on to a row near the end.
 TEST_P(DatasetPagingTest, ScrollingShowsEveryRowOnceInOrder)
 {
     struct Case {
@@ -91,7 +96,14 @@ TEST_P(DatasetPagingTest, ScrollingShowsEveryRowOnceInOrder)
         int page;
     };
     const QList<Case> cases{
-        {{}, 5}, {{"StkDept"}, 4}, {{"StkDept"}, 1}, {{"StkLevel"}, 7}, {{"StkDept", "StkLevel"}, 3},
+        {{}, 5},
+        {{"StkDept"}, 4},
+        {{"StkDept"}, 1},
+        {{"StkLevel"}, 7},
+        {{"StkDept", "StkLevel"}, 3},
+        {{"StkDept desc"}, 4},
+        {{"StkLevel desc", "StkDept"}, 3},
+        {{"StkDept", "StkLevel desc"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sort.join(u',').toStdString() + " page " + std::to_string(c.page));
@@ -111,6 +123,9 @@ TEST_P(DatasetPagingTest, ScrollingShowsEveryRowOnceInOrder)
         EXPECT_EQ(codesOf(model), expected);
         VERIFY_SQL(ds.open());
         EXPECT_EQ(codesByNext(ds), expected);
+        VERIFY_SQL(ds.open());
+        VERIFY_SQL(ASSERT_TRUE(ds.locate("StkCode", expected.at(kItems - 3))));
+        EXPECT_EQ(ds.recNo(), kItems - 3);
     }
 }
 

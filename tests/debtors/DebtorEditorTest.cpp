@@ -175,6 +175,25 @@ TEST_P(DebtorEditorTest, ASavedDebtorKeepsTheBalanceTheTillsKeep)
     EXPECT_EQ(stored("DbtLimMode", "A1").toString(), "1"); // as it was read
 }
 
+// The list reads its debtors a page at a time: a debtor far down is found,
+// saved, and stays current, shown once, when the list is read again.
+TEST_P(DebtorEditorTest, ADebtorSavedFarDownTheListStaysCurrentWhenTheListIsReadAgain)
+{
+    const int debtors = Dataset::kListPageRows + 40;
+    for (int i = 1; i <= debtors; ++i)
+        addDebtor(QStringLiteral("D%1").arg(i), QStringLiteral("DEBTOR %1").arg(i));
+    const QString far = QStringLiteral("D%1").arg(Dataset::kListPageRows + 30);
+    VERIFY_SQL(ASSERT_TRUE(editAccount(far)));
+    editor->debtor().setValue("DbtCompany", "RENAMED");
+    VERIFY_SQL(ASSERT_TRUE(editor->save()));
+    VERIFY_SQL(list->refresh());
+    EXPECT_EQ(list->currentAccount(), far);
+    EXPECT_EQ(list->debtors().field("DbtCompany").asString(), "RENAMED");
+    EXPECT_EQ(list->debtors().recNo(), Dataset::kListPageRows + 29);
+    list->debtors().last();
+    EXPECT_EQ(list->debtors().recordCount(), debtors);
+}
+
 TEST_P(DebtorEditorTest, ADebtorWithInvoicesCanBeDeletedAndItsRowsStay)
 {
     addDebtor("A1", "ALPHA");

@@ -2,6 +2,7 @@
 // delete, the supplier form's refusals, the payment page's grid.
 #include "purchasing/EditSupplierPage.h"
 #include "purchasing/GrvCapturePage.h"
+#include "purchasing/GrvListPage.h"
 #include "purchasing/GrvPaymentPage.h"
 #include "purchasing/SupplierHistoryPage.h"
 #include "purchasing/SupplierPage.h"
@@ -13,6 +14,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +137,37 @@ TEST_P(PurchasingPagesTest, SupplierFormRefusesAndFocusesOnItsGeneralTab)
     EXPECT_EQ(notifier.last(), QStringLiteral("Please enter a Contact Person"));
     EXPECT_EQ(form.tabs()->currentIndex(), int(SupplierEditor::GeneralTab));
     EXPECT_EQ(QApplication::focusWidget(), form.field(QStringLiteral("SuppContact")));
+}
+
+// The GRV list reads its GRVs a page at a time, newest number first, as the
+// grid is scrolled; GRVs chosen beyond the first page are printed too.
+TEST_P(PurchasingPagesTest, TheGrvListReadsOnWhenScrolledAndPrintsGrvsChosenFarDown)
+{
+    const int grvs = Dataset::kListPageRows * 2 + 30;
+    VERIFY_SQL(
+        db().exec(QStringLiteral(
+                      "insert into PurHead (PurNo, PurDate, PurSupplier, PurTotal, PurVAT, PurPaid, PurTend, "
+                      "PurCredits) with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                      ":count) select 'G' || (1000 + i), :day, 'S01', i, 0, 0, 0, 0 from n"),
+                  {{"count", grvs}, {"day", QDate(2026, 3, 1)}}));
+    GrvListPage page(*ctx);
+    QAbstractItemModel* model = page.grid()->model();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    page.resize(900, 600);
+    page.show();
+    page.enter();
+    for (int tries = 0; tries < 10 && model->rowCount() < grvs; ++tries) {
+        page.grid()->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(model->rowCount(), grvs);
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("G%1").arg(1000 + grvs));
+    EXPECT_EQ(model->index(grvs - 1, 0).data().toString(), "G1001");
+
+    QItemSelectionModel* chosen = page.grid()->selectionModel();
+    for (int row : {grvs - 1, 3})
+        chosen->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(page.chosenNumbers(), QStringList({"G1001", QStringLiteral("G%1").arg(1000 + grvs - 3)}));
 }
 
 TEST_P(PurchasingPagesTest, PaymentGridEditsOnlyTheTenderAndSavesIt)

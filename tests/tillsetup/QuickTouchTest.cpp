@@ -277,6 +277,27 @@ TEST_P(QuickTouchTest, DropUpdateRenameAndClearOfItemButtons)
     EXPECT_EQ(items.button(7), (TouchButton{"---", "---", "", TouchButton::kDefaultFace, 0}));
 }
 
+// The category's items are read a page at a time: a button whose item lies
+// beyond the items read still finds it in the list.
+TEST_P(QuickTouchTest, AStoredButtonFindsItsItemBeyondTheItemsRead)
+{
+    stockTheShop();
+    VERIFY_SQL(db().exec(
+        QStringLiteral("insert into Stock (StkCode, StkDesc, StkDept, StkRetail) "
+                       "with recursive n(i) as (select 1 union all select i + 1 from n where i < :count) "
+                       "select 'F' || i, 'FOOD ITEM ' || i, 'FOOD', 1 from n"),
+        {{"count", Dataset::kListPageRows + 50}}));
+    db().exec("delete from QTSelect");
+    const QString far = QStringLiteral("FOOD ITEM %1").arg(Dataset::kListPageRows + 20);
+    storeItemButton(1, 1, far, QStringLiteral("F%1").arg(Dataset::kListPageRows + 20));
+    Items items(*dm, notifier, run);
+    ASSERT_TRUE(items.open());
+    EXPECT_EQ(items.items().recordCount(), Dataset::kListPageRows);
+    VERIFY_SQL(items.select(1));
+    EXPECT_EQ(items.items().field("StkDesc").asString(), far);
+    EXPECT_EQ(items.items().recNo(), 2 + Dataset::kListPageRows + 20 - 1); // BURGER and BURGUNDY PIE first
+}
+
 TEST_P(QuickTouchTest, SearchStartsAtTheFourthCharacter)
 {
     stockTheShop();
