@@ -314,9 +314,7 @@ void Database::run(QSqlQuery& q, const QString& sql, const Params& params)
 std::unique_ptr<ResultTable> Database::fetchAll(const QString& sql, const Params& params)
 {
     ensureOpen();
-    Params bound;
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        bound.insert(it.key(), toSql(it.value()));
+    const Params bound = ResultTables::sqlValues(params);
     std::unique_ptr<ResultTable> out;
     if (sqlite3* lite = NativeSql::sqliteHandle(handle())) {
         out = ResultTables::fetchSqlite(lite, sql, bound);

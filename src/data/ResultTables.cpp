@@ -160,6 +160,21 @@ ResultTables::Numbered ResultTables::numberParameters(const QString& sql)
     return out;
 }
 
+Params ResultTables::sqlValues(const Params& params)
+{
+    Params out;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        out.insert(it.key(), Database::toSql(it.value()));
+    return out;
+}
+
+void ResultTables::addNumberedValues(const Numbered& numbered, const Params& params,
+                                     NativeSql::PostgresValues& out)
+{
+    for (const QString& name : numbered.names)
+        out.add(params.value(name));
+}
+
 QVariant ResultTables::postgresValue(unsigned type, const char* text, int length)
 {
     switch (type) {
@@ -275,8 +290,7 @@ std::unique_ptr<ResultTable> ResultTables::fetchPostgres(pg_conn* conn, const QS
 {
     const Numbered numbered = numberParameters(sql);
     NativeSql::PostgresValues values;
-    for (const QString& name : numbered.names)
-        values.add(params.value(name));
+    addNumberedValues(numbered, params, values);
     PGresult* res = PQexecParams(conn, numbered.sql.toUtf8().constData(), values.count(), nullptr,
                                  values.values(), values.lengths(), values.formats(), 0);
     const ExecStatusType status = PQresultStatus(res);

@@ -6,6 +6,9 @@
 #include <memory>
 
 class CompactTable;
+namespace NativeSql {
+class PostgresValues;
+}
 struct sqlite3;
 struct sqlite3_stmt;
 struct pg_conn;
@@ -32,4 +35,8 @@ struct Numbered {
     QStringList names; // names[i] is $(i+1)
 };
 Numbered numberParameters(const QString& sql);
+// The values in the form both engines store and compare alike (Database::toSql).
+Params sqlValues(const Params& params);
+// The values of the numbered markers, in their numbers' order, into `out`.
+void addNumberedValues(const Numbered& numbered, const Params& params, NativeSql::PostgresValues& out);
 } // namespace ResultTables

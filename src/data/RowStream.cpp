@@ -42,8 +42,7 @@ void declareCursor(pg_conn* conn, const QString& sql, const Params& params)
 {
     const ResultTables::Numbered numbered = ResultTables::numberParameters(sql);
     NativeSql::PostgresValues values;
-    for (const QString& name : numbered.names)
-        values.add(params.value(name));
+    ResultTables::addNumberedValues(numbered, params, values);
     const QByteArray declare =
         QByteArray("declare ") + kCursor + " no scroll cursor for " + numbered.sql.toUtf8();
     PGresult* res = PQexecParams(conn, declare.constData(), values.count(), nullptr, values.values(),
@@ -79,9 +78,7 @@ std::shared_ptr<RowStream> RowStream::start(const DbUrl& url, const QString& sql
                                             Plan plan)
 {
     std::shared_ptr<RowStream> s(new RowStream);
-    Params bound;
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        bound.insert(it.key(), Database::toSql(it.value()));
+    const Params bound = ResultTables::sqlValues(params);
     RowStream* self = s.get();
     s->m_thread = std::thread([self, url, sql, bound, plan] { self->run(url, sql, bound, plan); });
     std::unique_lock lock(s->m_mutex);
@@ -105,14 +102,6 @@ RowStream::~RowStream()
     lock.unlock();
     if (m_thread.joinable())
         m_thread.join();
-}
-
-void RowStream::stop()
-{
-    m_stop = true;
-    const std::lock_guard lock(m_mutex);
-    if (m_interrupt)
-        m_interrupt();
 }
 
 void RowStream::run(const DbUrl& url, const QString& sql, const Params& params, Plan plan)

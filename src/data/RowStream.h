@@ -40,9 +40,6 @@ public:
     int rowCount() const override; // every row: waits for the end
     QVariant value(int row, int column) const override;
     void readRow(int row, QVariant* out, const std::vector<bool>* wanted) const override;
-    int rowsSoFar() const { return m_published.load(std::memory_order_acquire); }
-    // Stops the read: the server's work is interrupted, no more rows come.
-    void stop();
 
     RowStream(const RowStream&) = delete;
     RowStream& operator=(const RowStream&) = delete;
