@@ -32,7 +32,8 @@ struct ReportRequest {
     QString reason = QStringLiteral("All");
     QString voucher = {};
     // The database, for a builder that computes its rows itself instead of
-    // giving a statement (the consolidated turnover's days).
+    // giving a statement (the consolidated turnover's days), or that sizes
+    // the period before choosing its statement (the turnover by invoice).
     Database* db = nullptr;
 };
 
