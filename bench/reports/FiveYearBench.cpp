@@ -15,6 +15,7 @@
 // BRINVOLT_BENCH_DAYS (1826) and BRINVOLT_BENCH_INVOICES_PER_DAY (300) set the
 // size; BRINVOLT_BENCH_REPORTS (report names, comma-separated) the reports.
 #include "BenchSupport.h"
+#include "data/TurnoverSummary.h"
 #include "ReportBenchSupport.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportExport.h"
@@ -81,8 +82,10 @@ QString busiest(Database& db, const char* table, const char* column)
         .toString();
 }
 
-// The report over the whole period of the shop, as its dialog would ask for it.
-ReportDef build(const QString& name, Database& db)
+// The report over the whole period of the shop, as its dialog would ask for
+// it; `withDb` false builds it as a request without the database would (the
+// item turnover list then reads every line, not the monthly sums).
+ReportDef build(const QString& name, Database& db, bool withDb = true)
 {
     const ReportEntry* entry = ReportCatalog::find(name);
     const DemoPeriod period = shopOptions().period();
@@ -91,7 +94,7 @@ ReportDef build(const QString& name, Database& db)
     r.sel.FilterTo = r.sel.RangeTo = period.lastClosed;
     r.businessName = QStringLiteral("Bench Cafe");
     r.mode = entry->mode;
-    r.db = &db;
+    r.db = withDb ? &db : nullptr;
     if (entry->required & ReportFilter::Account)
         r.account = busiest(db, "DbtHistory", "DbtHistAccNo");
     if (entry->required & ReportFilter::Supplier)
@@ -266,6 +269,42 @@ void pdf(benchmark::State& state, int engine, const QString& report)
     state.counters["x_bare_writer"] = rate / bare;
 }
 
+// The monthly sums behind the item turnover list: every closed month summed
+// from nothing (what the first start on years of sales does once: sum_ms),
+// and the list's statement over the sums (sums_ms) against the statement over
+// the lines (lines_ms), both read to the end through the Qt driver.
+void monthlySums(benchmark::State& state, int engine)
+{
+    KeptShop* s = shopOrSkip(state, engine);
+    if (!s)
+        return;
+    Database& db = s->dm->DBConnect();
+    std::vector<double> sumMs, sumsMs, linesMs;
+    int months = 0;
+    for (auto _ : state) {
+        db.exec(QStringLiteral("delete from TurnoverMonthDone"));
+        QElapsedTimer t;
+        t.start();
+        months = TurnoverSummary(db).refresh();
+        sumMs.push_back(millisSince(t));
+        const ReportDef sums = build(QStringLiteral("item-turnover"), db);
+        const ReportDef lines = build(QStringLiteral("item-turnover"), db, false);
+        for (auto [def, out] : {std::pair{&sums, &sumsMs}, std::pair{&lines, &linesMs}}) {
+            QSqlQuery q(db.handle());
+            q.setForwardOnly(true);
+            q.prepare(def->sql);
+            t.restart();
+            readEveryValue(q, def->params);
+            out->push_back(millisSince(t));
+        }
+    }
+    state.counters["months"] = months;
+    state.counters["sum_ms"] = median(sumMs);
+    state.counters["sums_ms"] = median(sumsMs);
+    state.counters["lines_ms"] = median(linesMs);
+    state.counters["x_lines"] = median(sumsMs) / median(linesMs);
+}
+
 QStringList reports()
 {
     QStringList names;
@@ -297,6 +336,11 @@ void registerCases()
                 if (run == dataPass)
                     b->UseManualTime();
             }
+    for (int engine = 0; engine < 2; ++engine)
+        benchmark::RegisterBenchmark((std::string("MonthlySums/") + kEngines[engine]).c_str(),
+                                     [engine](benchmark::State& st) { monthlySums(st, engine); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "data/Notifier.h"
 #include "data/SchemaRestore.h"
 #include "data/SearchIndexes.h"
+#include "data/TurnoverSummary.h"
 
 #include <atomic>
 #include <QFileInfo>
@@ -102,7 +103,7 @@ bool SchemaUpgrade::upToDate()
         if (!m_catalog.indexes.contains(i.name.toLower()))
             return false;
     return !backFillDue() && SchemaRestore(m_db, m_catalog).upToDate() &&
-           SearchIndexes(m_db).upToDate(m_catalog);
+           SearchIndexes(m_db).upToDate(m_catalog) && TurnoverSummary(m_db).present();
 }
 
 // The three back-fills of CreateModFields find a row to fill.
@@ -182,6 +183,12 @@ void SchemaUpgrade::CreateModFields()
 void SchemaUpgrade::restoreDefinitions()
 {
     SchemaRestore(m_db, m_catalog).restore(m_notifier);
+}
+
+QString SchemaUpgrade::createTurnoverSummary()
+{
+    TurnoverSummary summary(m_db);
+    return summary.present() ? QString() : summary.create();
 }
 
 QString SchemaUpgrade::createSearchIndexes()

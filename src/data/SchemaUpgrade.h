@@ -25,7 +25,8 @@ public:
 
     // True when the upgrade would change nothing: every table, column, index
     // and back-fill is there, (SQLite) every check and trigger as the
-    // program makes them, and (PostgreSQL with pg_trgm) the search indexes.
+    // program makes them, (PostgreSQL with pg_trgm) the search indexes, and
+    // the monthly sales sums with their triggers.
     // It only reads, so that a start which finds nothing to do takes no
     // write lock.
     bool upToDate();
@@ -51,6 +52,10 @@ public:
     // The trigram indexes of the list searches where the engine has them;
     // returns the note for the system log when they could not be made.
     QString createSearchIndexes();
+    // The monthly sales sums and their triggers (TurnoverSummary), made after
+    // restoreDefinitions (an SQLite table rebuilt there loses its triggers);
+    // returns the note for the system log when the server refused.
+    QString createTurnoverSummary();
 
     const Catalog& catalog() const { return m_catalog; }
 

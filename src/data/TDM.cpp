@@ -3,6 +3,7 @@
 #include "data/Notifier.h"
 #include "data/SchemaUpgrade.h"
 #include "data/TextUtil.h"
+#include "data/TurnoverSummary.h"
 
 #include <QTime>
 
@@ -129,6 +130,23 @@ struct DefaultRowCounts {
 };
 } // namespace
 
+namespace {
+// The months closed since the last start are summed for the turnover
+// reports, each in a short transaction of its own (the first start on years
+// of sales sums them all once). A refusal leaves those months to be read line
+// by line.
+void sumClosedMonths(TDM& dm)
+{
+    try {
+        TurnoverSummary(dm.DBConnect()).refresh();
+    } catch (const DbError& e) {
+        dm.AddLogEntry(
+            1, QStringLiteral("Turnover summary not brought up to date: %1").arg(e.message()).left(255), {},
+            {}, QStringLiteral("System"));
+    }
+}
+} // namespace
+
 void TDM::upgradeSchema(ForeignTables foreign)
 {
     Database& db = DBConnect();
@@ -136,8 +154,10 @@ void TDM::upgradeSchema(ForeignTables foreign)
         SchemaUpgrade check(db, m_notifier);
         if (foreign == ForeignTables::Refuse && check.holdsOnlyOtherTables())
             throw ForeignDatabase(db.url());
-        if (check.upToDate() && DefaultRowCounts(db).complete())
+        if (check.upToDate() && DefaultRowCounts(db).complete()) {
+            sumClosedMonths(*this);
             return;
+        }
     }
     db.setStatementSavepoints(false);
     struct Restore {
@@ -149,6 +169,7 @@ void TDM::upgradeSchema(ForeignTables foreign)
         db.execDirect(lock);
     runUpgrade();
     tx.commit();
+    sumClosedMonths(*this);
 }
 
 // Inside the upgrade's transaction: everything is read again, since another
@@ -166,6 +187,8 @@ void TDM::runUpgrade()
     if (!hadAllowPin)
         db.exec(QStringLiteral("update System set AllowPin = 1 where AllowPin is null"));
     upgrade.restoreDefinitions();
+    if (const QString note = upgrade.createTurnoverSummary(); !note.isEmpty())
+        AddLogEntry(1, note, {}, {}, QStringLiteral("System"));
     if (const QString note = upgrade.createSearchIndexes(); !note.isEmpty())
         AddLogEntry(1, note, {}, {}, QStringLiteral("System"));
     DBDefaultValues();

@@ -1,6 +1,7 @@
 #include "reports/SalesReports.h"
 
 #include "reports/Format.h"
+#include "reports/TurnoverPlan.h"
 
 #include "data/Database.h"
 #include "data/Values.h"
@@ -81,11 +82,16 @@ ReportTotal foodCostTotal()
 
 QString itemTurnoverSql(const ReportSelection& sel)
 {
-    // The average divides by the summed quantity; a sum of zero gives 0, not a division error.
+    // The sums are rounded to their columns' decimals: SQLite adds the
+    // amounts as floating point, and a quantity sold by weight printed as
+    // 4.337999999 where the server's exact sum gives 4.338. The average
+    // divides by the summed quantity; a sum of zero gives 0, not a division
+    // error.
     QString sql = QStringLiteral(
-        "select D.InvDetPLU, D.InvDetDesc, sum(D.InvDetQty) as NoSold, sum(D.InvDetTotal) as Turnover, "
-        "sum(D.InvDetCost*D.InvDetQty) as Cost, "
-        "coalesce(sum(D.InvDetTotal) * 1.0 / nullif(sum(D.InvDetQty), 0), 0) as AvgSell "
+        "select D.InvDetPLU, D.InvDetDesc, round(sum(D.InvDetQty), 3) as NoSold, round(sum(D.InvDetTotal), "
+        "2) as "
+        "Turnover, round(sum(D.InvDetCost*D.InvDetQty), 5) as Cost, "
+        "coalesce(sum(D.InvDetTotal) * 1.0 / nullif(round(sum(D.InvDetQty), 3), 0), 0) as AvgSell "
         "from InvDetails D join InvHead H on D.InvDetInvNo = H.InvNo join Stock S on D.InvDetPLU = S.StkCode "
         "where H.InvDate >= :from and H.InvDate <= :to and H.InvTime >= :timeFrom and H.InvTime <= :timeTo");
     if (sel.FilterItem != kAll)
@@ -146,6 +152,40 @@ QString invoicesOfPeriod(const ReportRequest& request, Params& params)
     return QStringLiteral("H.InvNo >= :firstInvNo and H.InvNo <= :lastInvNo and +H.InvDate >= :from and "
                           "+H.InvDate <= :to order by H.InvNo, D.InvDetDesc, D.InvDetID");
 }
+
+// Over a period with summed months, the item turnover list takes their sums
+// instead of their lines (see TurnoverPlan). Months closed since the last
+// time are summed first; a database without the summary keeps the statement
+// over the lines.
+void readSummedMonths(Database& db, const ReportSelection& sel, ReportDef& def)
+{
+    TurnoverSummary summary(db);
+    if (!summary.present())
+        return;
+    try {
+        summary.refresh();
+    } catch (const DbError&) {
+        // Another workstation holds the month, or the login may only read: the
+        // months summed so far still serve, the others are read line by line.
+    }
+    const TurnoverPlan plan = TurnoverPlan::make(
+        sel.FilterFrom, sel.FilterTo, def.params.value(QStringLiteral("timeFrom")).toString(),
+        def.params.value(QStringLiteral("timeTo")).toString(), summary.months());
+    if (plan.summed.empty())
+        return;
+    TurnoverFilters filters;
+    if (sel.FilterItem != kAll)
+        filters.item = sel.FilterItem;
+    if (sel.FilterDepartment != kAll)
+        filters.department = sel.FilterDepartment;
+    if (sel.FilterTill != kAll)
+        filters.till = sel.FilterTill;
+    Params params = def.params;
+    params.remove(QStringLiteral("from"));
+    params.remove(QStringLiteral("to"));
+    def.sql = turnoverPlanSql(plan, filters, params);
+    def.params = params;
+}
 } // namespace
 
 int& SalesReports::invoiceOrderFrom()
@@ -179,6 +219,8 @@ ReportDef SalesReports::itemTurnoverList(const ReportRequest& request)
         def.params.insert(QStringLiteral("dept"), sel.FilterDepartment);
     if (sel.FilterTill != kAll)
         def.params.insert(QStringLiteral("till"), sel.FilterTill);
+    if (request.db)
+        readSummedMonths(*request.db, sel, def);
     def.columns = turnoverColumns();
     def.summaryCaption = QStringLiteral("TOTAL FOR PERIOD");
     def.totals = {ReportTotal::sum(QStringLiteral("NoSold"), kCount),
@@ -427,10 +469,11 @@ ReportDef SalesReports::itemTurnoverByDepartment(const ReportRequest& request)
 {
     ReportDef def = periodReport("TfrmItmTurnDept", "Item Turnover",
                                  QStringLiteral("Invoice Turnover Summary by Department from "), request);
+    // Sums rounded to their columns' decimals, as the item turnover list's (itemTurnoverSql).
     def.sql = QStringLiteral(
-        "select S.StkDept, D.InvDetPLU, D.InvDetDesc, S.StkLevel, sum(D.InvDetQty) as NoSold, "
-        "sum(D.InvDetTotal) as Turnover, sum(D.InvDetCost*D.InvDetQty) as Cost, "
-        "coalesce(sum(D.InvDetTotal) * 1.0 / nullif(sum(D.InvDetQty), 0), 0) as AvgSell "
+        "select S.StkDept, D.InvDetPLU, D.InvDetDesc, S.StkLevel, round(sum(D.InvDetQty), 3) as NoSold, "
+        "round(sum(D.InvDetTotal), 2) as Turnover, round(sum(D.InvDetCost*D.InvDetQty), 5) as Cost, "
+        "coalesce(sum(D.InvDetTotal) * 1.0 / nullif(round(sum(D.InvDetQty), 3), 0), 0) as AvgSell "
         "from InvDetails D join InvHead H on D.InvDetInvNo = H.InvNo join Stock S on D.InvDetPLU = S.StkCode "
         "where H.InvDate >= :from and H.InvDate <= :to and (D.InvDetTotal > 0) "
         "group by S.StkDept, D.InvDetPLU, D.InvDetDesc, S.StkLevel order by S.StkDept, D.InvDetPLU, "

@@ -1,0 +1,284 @@
+#include "data/TurnoverSummary.h"
+
+#include "data/Values.h"
+
+#include <QSet>
+
+namespace {
+// The triggers, by the name both engines give them, with the table they watch.
+const QStringList kSqliteTriggers = {
+    QStringLiteral("turnovermonth_head_ai"), QStringLiteral("turnovermonth_head_ad"),
+    QStringLiteral("turnovermonth_head_au"), QStringLiteral("turnovermonth_line_ai"),
+    QStringLiteral("turnovermonth_line_ad"), QStringLiteral("turnovermonth_line_au")};
+const QStringList kPostgresTriggers = kSqliteTriggers + QStringList{QStringLiteral("turnovermonth_head_at"),
+                                                                    QStringLiteral("turnovermonth_line_at")};
+
+// The columns whose change alters a month's sums or the dates and times kept for it.
+const QString kHeadColumns = QStringLiteral("InvNo, InvDate, InvTime, InvTill");
+const QString kLineColumns =
+    QStringLiteral("InvDetInvNo, InvDetPLU, InvDetDesc, InvDetQty, InvDetTotal, InvDetCost");
+
+QString quotedList(const QStringList& names)
+{
+    QStringList out;
+    for (const QString& n : names)
+        out << u'\'' + n + u'\'';
+    return out.join(QStringLiteral(", "));
+}
+
+QStringList tables(const QString& amount)
+{
+    return {
+        QStringLiteral("create table if not exists TurnoverMonth (TmMonth varchar(7) not null, TmTill "
+                       "varchar(10) not null, TmPLU varchar(10) null, TmDesc varchar(25) null, TmLines "
+                       "integer not null, TmQty %1 null, TmTotal %1 null, TmCost %1 null)")
+            .arg(amount),
+        QStringLiteral("create index if not exists ix_TurnoverMonth_Month on TurnoverMonth (TmMonth)"),
+        QStringLiteral("create table if not exists TurnoverMonthDone (DoneMonth varchar(7) not null primary "
+                       "key, DoneInvoices integer not null, DoneFirstDate %1 null, DoneLastDate %1 null, "
+                       "DoneFirstTime varchar(5) null, DoneLastTime varchar(5) null)")
+            .arg(amount == QLatin1String("real") ? QStringLiteral("datetime")
+                                                 : QStringLiteral("timestamp(3)"))};
+}
+
+// SQLite: row triggers; the month of a stored date is its first seven characters.
+QStringList sqliteDefinitions()
+{
+    const QString strike = QStringLiteral("delete from TurnoverMonthDone where DoneMonth in (%1);");
+    const auto headMonth = [](const char* row) {
+        return QStringLiteral("substr(%1.InvDate, 1, 7)").arg(row);
+    };
+    const auto lineMonths = [](const QString& numbers) {
+        return QStringLiteral("select substr(InvDate, 1, 7) from InvHead where InvNo in (%1)").arg(numbers);
+    };
+    const QStringList bodies = {strike.arg(headMonth("new")),
+                                strike.arg(headMonth("old")),
+                                strike.arg(headMonth("old") + QStringLiteral(", ") + headMonth("new")),
+                                strike.arg(lineMonths(QStringLiteral("new.InvDetInvNo"))),
+                                strike.arg(lineMonths(QStringLiteral("old.InvDetInvNo"))),
+                                strike.arg(lineMonths(QStringLiteral("old.InvDetInvNo, new.InvDetInvNo")))};
+    const QStringList events = {QStringLiteral("insert on InvHead"),
+                                QStringLiteral("delete on InvHead"),
+                                QStringLiteral("update of %1 on InvHead").arg(kHeadColumns),
+                                QStringLiteral("insert on InvDetails"),
+                                QStringLiteral("delete on InvDetails"),
+                                QStringLiteral("update of %1 on InvDetails").arg(kLineColumns)};
+    QStringList out = tables(QStringLiteral("real"));
+    for (int i = 0; i < kSqliteTriggers.size(); ++i) {
+        out << QStringLiteral("drop trigger if exists ") + kSqliteTriggers[i];
+        out << QStringLiteral("create trigger %1 after %2 begin %3 end")
+                   .arg(kSqliteTriggers[i], events[i], bodies[i]);
+    }
+    return out;
+}
+
+// A trigger function that runs with its owner's rights (the tills' login
+// need not be allowed to write the summary's tables), on a fixed search path.
+QString postgresFunction(const QString& name, const QString& body, const QString& schema)
+{
+    return QStringLiteral("create or replace function %1() returns trigger language plpgsql security definer "
+                          "set search_path = %3, pg_temp as $$ begin %2 return null; end $$")
+        .arg(name, body, schema);
+}
+
+// PostgreSQL: inserts and deletes are seen once per statement, through the
+// rows the statement wrote (a bulk write costs one look-up); an update of
+// the watched columns per row; a truncate forgets every month.
+QStringList postgresDefinitions(const QString& schema)
+{
+    const QString strike = QStringLiteral("delete from TurnoverMonthDone where DoneMonth in (%1);");
+    QStringList out = tables(QStringLiteral("numeric"));
+    out << postgresFunction(QStringLiteral("turnovermonth_heads"),
+                            strike.arg(QStringLiteral("select to_char(InvDate, 'YYYY-MM') from changed")),
+                            schema)
+        << postgresFunction(
+               QStringLiteral("turnovermonth_lines"),
+               strike.arg(QStringLiteral("select to_char(H.InvDate, 'YYYY-MM') from changed C join "
+                                         "InvHead H on H.InvNo = C.InvDetInvNo")),
+               schema)
+        << postgresFunction(QStringLiteral("turnovermonth_head_row"),
+                            strike.arg(QStringLiteral("to_char(old.InvDate, 'YYYY-MM'), to_char(new.InvDate, "
+                                                      "'YYYY-MM')")),
+                            schema)
+        << postgresFunction(QStringLiteral("turnovermonth_line_row"),
+                            strike.arg(QStringLiteral("select to_char(InvDate, 'YYYY-MM') from InvHead where "
+                                                      "InvNo in (old.InvDetInvNo, new.InvDetInvNo)")),
+                            schema)
+        << postgresFunction(QStringLiteral("turnovermonth_cleared"),
+                            QStringLiteral("delete from TurnoverMonthDone;"), schema);
+    const QString perStatement =
+        QStringLiteral("create trigger %1 after %2 on %3 referencing %4 table as changed for each statement "
+                       "execute function %5()");
+    const QString other =
+        QStringLiteral("create trigger %1 after %2 on %3 for each %4 execute function %5()");
+    const QStringList triggers = {
+        perStatement.arg(kPostgresTriggers[0], QStringLiteral("insert"), QStringLiteral("InvHead"),
+                         QStringLiteral("new"), QStringLiteral("turnovermonth_heads")),
+        perStatement.arg(kPostgresTriggers[1], QStringLiteral("delete"), QStringLiteral("InvHead"),
+                         QStringLiteral("old"), QStringLiteral("turnovermonth_heads")),
+        other.arg(kPostgresTriggers[2], QStringLiteral("update of ") + kHeadColumns,
+                  QStringLiteral("InvHead"), QStringLiteral("row"), QStringLiteral("turnovermonth_head_row")),
+        perStatement.arg(kPostgresTriggers[3], QStringLiteral("insert"), QStringLiteral("InvDetails"),
+                         QStringLiteral("new"), QStringLiteral("turnovermonth_lines")),
+        perStatement.arg(kPostgresTriggers[4], QStringLiteral("delete"), QStringLiteral("InvDetails"),
+                         QStringLiteral("old"), QStringLiteral("turnovermonth_lines")),
+        other.arg(kPostgresTriggers[5], QStringLiteral("update of ") + kLineColumns,
+                  QStringLiteral("InvDetails"), QStringLiteral("row"),
+                  QStringLiteral("turnovermonth_line_row")),
+        other.arg(kPostgresTriggers[6], QStringLiteral("truncate"), QStringLiteral("InvHead"),
+                  QStringLiteral("statement"), QStringLiteral("turnovermonth_cleared")),
+        other.arg(kPostgresTriggers[7], QStringLiteral("truncate"), QStringLiteral("InvDetails"),
+                  QStringLiteral("statement"), QStringLiteral("turnovermonth_cleared"))};
+    const QStringList tablesOf = {QStringLiteral("InvHead"),    QStringLiteral("InvHead"),
+                                  QStringLiteral("InvHead"),    QStringLiteral("InvDetails"),
+                                  QStringLiteral("InvDetails"), QStringLiteral("InvDetails"),
+                                  QStringLiteral("InvHead"),    QStringLiteral("InvDetails")};
+    for (int i = 0; i < triggers.size(); ++i)
+        out << QStringLiteral("drop trigger if exists %1 on %2").arg(kPostgresTriggers[i], tablesOf[i])
+            << triggers[i];
+    return out;
+}
+
+QDateTime storedDateTime(const QVariant& v)
+{
+    return v.isNull() ? QDateTime() : Values::toDateTime(v);
+}
+} // namespace
+
+QString TurnoverSummary::monthKey(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM"));
+}
+
+bool TurnoverSummary::present()
+{
+    if (m_db.engine() == Engine::Sqlite)
+        return m_db.scalar(
+                       QStringLiteral("select count(*) from sqlite_master where (type = 'table' and name in "
+                                      "('TurnoverMonth', 'TurnoverMonthDone')) or (type = 'trigger' and "
+                                      "name in (%1))")
+                           .arg(quotedList(kSqliteTriggers)))
+                   .toInt() == 2 + kSqliteTriggers.size();
+    return m_db.scalar(
+                   QStringLiteral("select (select count(*) from pg_class c join pg_namespace n on n.oid = "
+                                  "c.relnamespace where n.nspname = current_schema() and c.relname in "
+                                  "('turnovermonth', 'turnovermonthdone')) + (select count(*) from "
+                                  "pg_trigger t join pg_class c on c.oid = t.tgrelid join pg_namespace n "
+                                  "on n.oid = c.relnamespace where n.nspname = current_schema() and not "
+                                  "t.tgisinternal and t.tgname in (%1))")
+                       .arg(quotedList(kPostgresTriggers)))
+               .toInt() == 2 + kPostgresTriggers.size();
+}
+
+QString TurnoverSummary::create()
+{
+    try {
+        Transaction step(m_db); // a savepoint: a refusal leaves the caller's transaction usable
+        const QStringList definitions =
+            m_db.engine() == Engine::Sqlite
+                ? sqliteDefinitions()
+                : postgresDefinitions(m_db.dialect().quoteIdentifier(
+                      m_db.scalar(QStringLiteral("select current_schema()")).toString()));
+        for (const QString& sql : definitions)
+            m_db.execDirect(sql);
+        step.commit();
+    } catch (const DbError& e) {
+        // SysLog keeps 255 characters of a message.
+        return QStringLiteral("Turnover summary not made: %1").arg(e.message()).left(255);
+    }
+    return {};
+}
+
+std::vector<SummarisedMonth> TurnoverSummary::months()
+{
+    std::vector<SummarisedMonth> out;
+    Database::Rows r = m_db.select(QStringLiteral(
+        "select DoneMonth, DoneInvoices, DoneFirstDate, DoneLastDate, DoneFirstTime, DoneLastTime "
+        "from TurnoverMonthDone order by DoneMonth"));
+    while (r.next()) {
+        SummarisedMonth m;
+        m.start = QDate::fromString(Values::toString(r.value(0)) + QStringLiteral("-01"), Qt::ISODate);
+        m.invoices = Values::toInt(r.value(1));
+        m.firstDate = storedDateTime(r.value(2));
+        m.lastDate = storedDateTime(r.value(3));
+        m.firstTime = Values::toString(r.value(4));
+        m.lastTime = Values::toString(r.value(5));
+        if (m.start.isValid())
+            out.push_back(m);
+    }
+    return out;
+}
+
+QDate TurnoverSummary::firstSaleMonth()
+{
+    const QDate first = Values::toDate(m_db.scalar(QStringLiteral("select min(InvDate) from InvHead")));
+    return first.isValid() ? QDate(first.year(), first.month(), 1) : QDate();
+}
+
+int TurnoverSummary::refresh()
+{
+    QDate trading = Values::toDate(m_db.scalar(QStringLiteral("select TradeDate from System limit 1")));
+    if (!trading.isValid())
+        trading = QDate::currentDate();
+    return refresh(trading);
+}
+
+int TurnoverSummary::refresh(const QDate& tradeDate)
+{
+    if (m_db.inTransaction() || m_db.url().options.readOnly || !tradeDate.isValid() || !present())
+        return 0;
+    const QDate first = firstSaleMonth();
+    if (!first.isValid())
+        return 0;
+    QSet<QString> done;
+    for (const SummarisedMonth& m : months())
+        done.insert(monthKey(m.start));
+    const QDate open(tradeDate.year(), tradeDate.month(), 1);
+    int summed = 0;
+    for (QDate m = first; m < open; m = m.addMonths(1)) {
+        if (done.contains(monthKey(m)))
+            continue;
+        summariseMonth(m);
+        ++summed;
+    }
+    return summed;
+}
+
+// One month in one transaction. On PostgreSQL the lock makes a till's write
+// to the month (whose trigger deletes from TurnoverMonthDone) wait until the
+// month is listed, and then strike it off again; a write that came first is
+// in the sums, since the lock waits for it to end.
+void TurnoverSummary::summariseMonth(const QDate& start)
+{
+    const Params month{{QStringLiteral("m"), monthKey(start)},
+                       {QStringLiteral("start"), start},
+                       {QStringLiteral("next"), start.addMonths(1)}};
+    Transaction tx(m_db);
+    if (m_db.engine() == Engine::Postgres)
+        m_db.execDirect(QStringLiteral("lock table TurnoverMonthDone in share row exclusive mode"));
+    if (m_db.scalar(QStringLiteral("select count(*) from TurnoverMonthDone where DoneMonth = :m"),
+                    {{QStringLiteral("m"), month.value(QStringLiteral("m"))}})
+            .toInt() > 0) { // another workstation summed it meanwhile
+        tx.commit();
+        return;
+    }
+    m_db.exec(QStringLiteral("delete from TurnoverMonth where TmMonth = :m"),
+              {{QStringLiteral("m"), month.value(QStringLiteral("m"))}});
+    m_db.exec(
+        QStringLiteral(
+            "insert into TurnoverMonth (TmMonth, TmTill, TmPLU, TmDesc, TmLines, TmQty, "
+            "TmTotal, TmCost) select cast(:m as varchar(7)), H.InvTill, D.InvDetPLU, D.InvDetDesc, count(*), "
+            "sum(D.InvDetQty), sum(D.InvDetTotal), sum(D.InvDetCost * D.InvDetQty) from "
+            "InvHead H join InvDetails D on D.InvDetInvNo = H.InvNo where H.InvDate >= :start "
+            "and H.InvDate < :next and D.InvDetTotal > 0 and D.InvDetPLU is not null group by "
+            "H.InvTill, D.InvDetPLU, D.InvDetDesc"),
+        month);
+    m_db.exec(
+        QStringLiteral("insert into TurnoverMonthDone (DoneMonth, DoneInvoices, DoneFirstDate, "
+                       "DoneLastDate, DoneFirstTime, DoneLastTime) select cast(:m as varchar(7)), count(*), "
+                       "min(InvDate), "
+                       "max(InvDate), min(coalesce(InvTime, '')), max(coalesce(InvTime, '')) from InvHead "
+                       "where InvDate >= :start and InvDate < :next"),
+        month);
+    tx.commit();
+}
