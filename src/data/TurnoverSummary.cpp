@@ -41,22 +41,34 @@ QStringList tables(const QString& amount)
                                                  : QStringLiteral("timestamp(3)"))};
 }
 
-// SQLite: row triggers; the month of a stored date is its first seven characters.
+// SQLite: row triggers; the month of a stored date is its first seven
+// characters. A trigger writes only when the sale is in a summed month, and
+// its test is a look-up by key: a write, or an "in (select ...)", costs the
+// till's statement a temporary journal or table per line (about 20 µs a line
+// where the look-up costs about 1 µs). The writer holds the database's only
+// write lock, so nothing can sum the month between the test and the write.
 QStringList sqliteDefinitions()
 {
-    const QString strike = QStringLiteral("delete from TurnoverMonthDone where DoneMonth in (%1);");
-    const auto headMonth = [](const char* row) {
-        return QStringLiteral("substr(%1.InvDate, 1, 7)").arg(row);
+    const auto headMonths = [](const QString& rows) {
+        QStringList parts;
+        for (const QString& row : rows.split(u','))
+            parts << QStringLiteral("DoneMonth = substr(%1.InvDate, 1, 7)").arg(row);
+        return u'(' + parts.join(QStringLiteral(" or ")) + u')';
     };
-    const auto lineMonths = [](const QString& numbers) {
-        return QStringLiteral("select substr(InvDate, 1, 7) from InvHead where InvNo in (%1)").arg(numbers);
+    const auto invoices = [](const QString& rows) {
+        QStringList parts;
+        for (const QString& row : rows.split(u','))
+            parts << QStringLiteral("H.InvNo = %1.InvDetInvNo").arg(row);
+        return u'(' + parts.join(QStringLiteral(" or ")) + u')';
     };
-    const QStringList bodies = {strike.arg(headMonth("new")),
-                                strike.arg(headMonth("old")),
-                                strike.arg(headMonth("old") + QStringLiteral(", ") + headMonth("new")),
-                                strike.arg(lineMonths(QStringLiteral("new.InvDetInvNo"))),
-                                strike.arg(lineMonths(QStringLiteral("old.InvDetInvNo"))),
-                                strike.arg(lineMonths(QStringLiteral("old.InvDetInvNo, new.InvDetInvNo")))};
+    const QString headWhen = QStringLiteral("exists (select 1 from TurnoverMonthDone where %1)");
+    const QString headBody = QStringLiteral("delete from TurnoverMonthDone where %1;");
+    const QString lineWhen = QStringLiteral("exists (select 1 from InvHead H join TurnoverMonthDone M on "
+                                            "M.DoneMonth = substr(H.InvDate, 1, 7) where %1)");
+    const QString lineBody =
+        QStringLiteral("delete from TurnoverMonthDone where exists (select 1 from InvHead H "
+                       "where %1 and substr(H.InvDate, 1, 7) = TurnoverMonthDone.DoneMonth);");
+    const QStringList rows = {QStringLiteral("new"), QStringLiteral("old"), QStringLiteral("old,new")};
     const QStringList events = {QStringLiteral("insert on InvHead"),
                                 QStringLiteral("delete on InvHead"),
                                 QStringLiteral("update of %1 on InvHead").arg(kHeadColumns),
@@ -65,9 +77,12 @@ QStringList sqliteDefinitions()
                                 QStringLiteral("update of %1 on InvDetails").arg(kLineColumns)};
     QStringList out = tables(QStringLiteral("real"));
     for (int i = 0; i < kSqliteTriggers.size(); ++i) {
+        const bool head = i < 3;
+        const QString cond = head ? headMonths(rows[i % 3]) : invoices(rows[i % 3]);
         out << QStringLiteral("drop trigger if exists ") + kSqliteTriggers[i];
-        out << QStringLiteral("create trigger %1 after %2 begin %3 end")
-                   .arg(kSqliteTriggers[i], events[i], bodies[i]);
+        out << QStringLiteral("create trigger %1 after %2 when %3 begin %4 end")
+                   .arg(kSqliteTriggers[i], events[i], (head ? headWhen : lineWhen).arg(cond),
+                        (head ? headBody : lineBody).arg(cond));
     }
     return out;
 }
