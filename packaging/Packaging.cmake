@@ -53,11 +53,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 # The libraries the executables link are found by dpkg-shlibdeps; what Qt
 # loads at run time is not: the SQL drivers, the platform plugins, the SVG
-# icon engine, the icon theme and font the program asks for, and the
-# certificates the mail is checked against.
+# icon engine, the icon theme and fonts the program asks for (the reports'
+# "Arial" is given as Nimbus Sans, of the same widths), and the certificates
+# the mail is checked against.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins, libqt6svg6, adwaita-icon-theme, fonts-dejavu-core, ca-certificates")
+    "libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins, libqt6svg6, adwaita-icon-theme, fonts-dejavu-core, fonts-urw-base35, ca-certificates")
 # pg_dump and pg_restore for backups of a PostgreSQL database.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client")
 include(CPack)

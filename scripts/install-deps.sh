@@ -11,7 +11,7 @@ PACKAGES=(
   libxlsxwriter-dev libcups2-dev libcurl4-openssl-dev ca-certificates libzint-dev cups-daemon cups-client
   libfprint-2-dev libglib2.0-dev libcairo2-dev libhpdf-dev libpodofo-dev
   postgresql postgresql-client libpq-dev libsqlite3-dev
-  xvfb xauth poppler-utils python3 python3-aiosmtpd openssl fonts-dejavu-core unzip
+  xvfb xauth poppler-utils python3 python3-aiosmtpd openssl fonts-dejavu-core fonts-urw-base35 unzip
   qt6-charts-dev libqt6opengl6-dev libzip-dev help2man dpkg-dev file
 )
 
