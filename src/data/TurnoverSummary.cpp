@@ -2,6 +2,8 @@
 
 #include "data/Values.h"
 
+#include <algorithm>
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -26,6 +28,13 @@ QString quotedList(const QStringList& names)
     return out.join(QStringLiteral(", "));
 }
 
+// A trigger (SQLite: its statement as stored) or a trigger function
+// (PostgreSQL: its body as stored), by name: what the upgrade compares.
+struct Definition {
+    QString name;
+    QString text;
+};
+
 QStringList tables(const QString& amount)
 {
     return {
@@ -47,7 +56,7 @@ QStringList tables(const QString& amount)
 // till's statement a temporary journal or table per line (about 20 µs a line
 // where the look-up costs about 1 µs). The writer holds the database's only
 // write lock, so nothing can sum the month between the test and the write.
-QStringList sqliteDefinitions()
+std::vector<Definition> sqliteTriggers()
 {
     const auto headMonths = [](const QString& rows) {
         QStringList parts;
@@ -75,25 +84,53 @@ QStringList sqliteDefinitions()
                                 QStringLiteral("insert on InvDetails"),
                                 QStringLiteral("delete on InvDetails"),
                                 QStringLiteral("update of %1 on InvDetails").arg(kLineColumns)};
-    QStringList out = tables(QStringLiteral("real"));
+    std::vector<Definition> out;
     for (int i = 0; i < kSqliteTriggers.size(); ++i) {
         const bool head = i < 3;
         const QString cond = head ? headMonths(rows[i % 3]) : invoices(rows[i % 3]);
-        out << QStringLiteral("drop trigger if exists ") + kSqliteTriggers[i];
-        out << QStringLiteral("create trigger %1 after %2 when %3 begin %4 end")
-                   .arg(kSqliteTriggers[i], events[i], (head ? headWhen : lineWhen).arg(cond),
-                        (head ? headBody : lineBody).arg(cond));
+        out.push_back({kSqliteTriggers[i],
+                       QStringLiteral("create trigger %1 after %2 when %3 begin %4 end")
+                           .arg(kSqliteTriggers[i], events[i], (head ? headWhen : lineWhen).arg(cond),
+                                (head ? headBody : lineBody).arg(cond))});
     }
+    return out;
+}
+
+QStringList sqliteDefinitions()
+{
+    QStringList out = tables(QStringLiteral("real"));
+    for (const Definition& t : sqliteTriggers())
+        out << QStringLiteral("drop trigger if exists ") + t.name << t.text;
     return out;
 }
 
 // A trigger function that runs with its owner's rights (the tills' login
 // need not be allowed to write the summary's tables), on a fixed search path.
-QString postgresFunction(const QString& name, const QString& body, const QString& schema)
+QString postgresFunction(const Definition& f, const QString& schema)
 {
     return QStringLiteral("create or replace function %1() returns trigger language plpgsql security definer "
-                          "set search_path = %3, pg_temp as $$ begin %2 return null; end $$")
-        .arg(name, body, schema);
+                          "set search_path = %3, pg_temp as $$%2$$")
+        .arg(f.name, f.text, schema);
+}
+
+std::vector<Definition> postgresFunctions()
+{
+    const QString strike =
+        QStringLiteral(" begin delete from TurnoverMonthDone where DoneMonth in (%1); return "
+                       "null; end ");
+    return {
+        {QStringLiteral("turnovermonth_heads"),
+         strike.arg(QStringLiteral("select to_char(InvDate, 'YYYY-MM') from changed"))},
+        {QStringLiteral("turnovermonth_lines"),
+         strike.arg(QStringLiteral("select to_char(H.InvDate, 'YYYY-MM') from changed C join InvHead H on "
+                                   "H.InvNo = C.InvDetInvNo"))},
+        {QStringLiteral("turnovermonth_head_row"),
+         strike.arg(QStringLiteral("to_char(old.InvDate, 'YYYY-MM'), to_char(new.InvDate, 'YYYY-MM')"))},
+        {QStringLiteral("turnovermonth_line_row"),
+         strike.arg(QStringLiteral("select to_char(InvDate, 'YYYY-MM') from InvHead where InvNo in "
+                                   "(old.InvDetInvNo, new.InvDetInvNo)"))},
+        {QStringLiteral("turnovermonth_cleared"),
+         QStringLiteral(" begin delete from TurnoverMonthDone; return null; end ")}};
 }
 
 // PostgreSQL: inserts and deletes are seen once per statement, through the
@@ -101,26 +138,9 @@ QString postgresFunction(const QString& name, const QString& body, const QString
 // the watched columns per row; a truncate forgets every month.
 QStringList postgresDefinitions(const QString& schema)
 {
-    const QString strike = QStringLiteral("delete from TurnoverMonthDone where DoneMonth in (%1);");
     QStringList out = tables(QStringLiteral("numeric"));
-    out << postgresFunction(QStringLiteral("turnovermonth_heads"),
-                            strike.arg(QStringLiteral("select to_char(InvDate, 'YYYY-MM') from changed")),
-                            schema)
-        << postgresFunction(
-               QStringLiteral("turnovermonth_lines"),
-               strike.arg(QStringLiteral("select to_char(H.InvDate, 'YYYY-MM') from changed C join "
-                                         "InvHead H on H.InvNo = C.InvDetInvNo")),
-               schema)
-        << postgresFunction(QStringLiteral("turnovermonth_head_row"),
-                            strike.arg(QStringLiteral("to_char(old.InvDate, 'YYYY-MM'), to_char(new.InvDate, "
-                                                      "'YYYY-MM')")),
-                            schema)
-        << postgresFunction(QStringLiteral("turnovermonth_line_row"),
-                            strike.arg(QStringLiteral("select to_char(InvDate, 'YYYY-MM') from InvHead where "
-                                                      "InvNo in (old.InvDetInvNo, new.InvDetInvNo)")),
-                            schema)
-        << postgresFunction(QStringLiteral("turnovermonth_cleared"),
-                            QStringLiteral("delete from TurnoverMonthDone;"), schema);
+    for (const Definition& f : postgresFunctions())
+        out << postgresFunction(f, schema);
     const QString perStatement =
         QStringLiteral("create trigger %1 after %2 on %3 referencing %4 table as changed for each statement "
                        "execute function %5()");
@@ -165,24 +185,41 @@ QString TurnoverSummary::monthKey(const QDate& day)
     return day.toString(QStringLiteral("yyyy-MM"));
 }
 
+// Every definition is there and reads as this program makes it (a later
+// version's are put in place by the upgrade).
 bool TurnoverSummary::present()
 {
-    if (m_db.engine() == Engine::Sqlite)
-        return m_db.scalar(
-                       QStringLiteral("select count(*) from sqlite_master where (type = 'table' and name in "
-                                      "('TurnoverMonth', 'TurnoverMonthDone')) or (type = 'trigger' and "
-                                      "name in (%1))")
-                           .arg(quotedList(kSqliteTriggers)))
-                   .toInt() == 2 + kSqliteTriggers.size();
-    return m_db.scalar(
-                   QStringLiteral("select (select count(*) from pg_class c join pg_namespace n on n.oid = "
-                                  "c.relnamespace where n.nspname = current_schema() and c.relname in "
-                                  "('turnovermonth', 'turnovermonthdone')) + (select count(*) from "
-                                  "pg_trigger t join pg_class c on c.oid = t.tgrelid join pg_namespace n "
-                                  "on n.oid = c.relnamespace where n.nspname = current_schema() and not "
-                                  "t.tgisinternal and t.tgname in (%1))")
-                       .arg(quotedList(kPostgresTriggers)))
-               .toInt() == 2 + kPostgresTriggers.size();
+    const bool sqlite = m_db.engine() == Engine::Sqlite;
+    const QString tablesSql =
+        sqlite
+            ? QStringLiteral("select count(*) from sqlite_master where type = 'table' and name in "
+                             "('TurnoverMonth', 'TurnoverMonthDone')")
+            : QStringLiteral("select (select count(*) from pg_class c join pg_namespace n on n.oid = "
+                             "c.relnamespace where n.nspname = current_schema() and c.relname in "
+                             "('turnovermonth', 'turnovermonthdone')) + (select count(*) from pg_trigger t "
+                             "join pg_class c on c.oid = t.tgrelid join pg_namespace n on n.oid = "
+                             "c.relnamespace where n.nspname = current_schema() and not t.tgisinternal and "
+                             "t.tgname in (%1))")
+                  .arg(quotedList(kPostgresTriggers));
+    if (m_db.scalar(tablesSql).toInt() != 2 + (sqlite ? 0 : kPostgresTriggers.size()))
+        return false;
+    const std::vector<Definition> expected = sqlite ? sqliteTriggers() : postgresFunctions();
+    QStringList names;
+    for (const Definition& d : expected)
+        names << d.name;
+    QHash<QString, QString> stored;
+    Database::Rows r = m_db.select(
+        (sqlite
+             ? QStringLiteral("select name, sql from sqlite_master where type = 'trigger' and name in (%1)")
+             : QStringLiteral("select p.proname, p.prosrc from pg_proc p join pg_namespace n on n.oid = "
+                              "p.pronamespace where n.nspname = current_schema() and p.proname in (%1)"))
+            .arg(quotedList(names)));
+    while (r.next())
+        stored.insert(Values::toString(r.value(0)), Values::toString(r.value(1)));
+    return std::all_of(expected.cbegin(), expected.cend(), [&stored](const Definition& d) {
+        // SQLite stores "CREATE TRIGGER" in capitals.
+        return stored.value(d.name).compare(d.text, Qt::CaseInsensitive) == 0;
+    });
 }
 
 QString TurnoverSummary::create()

@@ -127,27 +127,34 @@ Declaration readDeclaration(Database& db, const Params& period)
     }
     return d;
 }
-// The period's invoices, the lines in invoice order. On SQLite, over a
-// period of many invoices, the invoices are walked along the invoice-number
-// index between the period's first and last numbers (the dates still decide
-// which count): the lines come in order as they are read, and the first page
-// does not wait for every line of the period to be sorted. A short period
-// finds its few invoices through the date index and sorts their lines.
-QString invoicesOfPeriod(const ReportRequest& request, Params& params)
+// On SQLite, a period of many invoices is walked along the invoice-number
+// index between its first and last numbers (the dates still decide which
+// count): the rows come in invoice order as they are read, and the first
+// page does not wait for the period to be sorted. Binds :firstInvNo and
+// :lastInvNo and returns true when the period is that long; a short period
+// finds its few invoices through the date index and sorts them.
+bool walkInvoiceNumbers(const ReportRequest& request, Params& params)
 {
-    const QString byDate = QStringLiteral(
-        "H.InvDate >= :from and H.InvDate <= :to order by D.InvDetInvNo, D.InvDetDesc, D.InvDetID");
     if (!request.db || request.db->engine() != Engine::Sqlite)
-        return byDate;
+        return false;
     const std::unique_ptr<ResultTable> range = request.db->fetchAll(
         QStringLiteral("select count(*), min(InvNo), max(InvNo) from InvHead where InvDate >= :from and "
                        "InvDate <= :to"),
         {{QStringLiteral("from"), params.value(QStringLiteral("from"))},
          {QStringLiteral("to"), params.value(QStringLiteral("to"))}});
     if (range->value(0, 0).toLongLong() < SalesReports::invoiceOrderFrom())
-        return byDate;
+        return false;
     params.insert(QStringLiteral("firstInvNo"), range->value(0, 1));
     params.insert(QStringLiteral("lastInvNo"), range->value(0, 2));
+    return true;
+}
+
+// The period's invoices, the lines in invoice order (see walkInvoiceNumbers).
+QString invoicesOfPeriod(const ReportRequest& request, Params& params)
+{
+    if (!walkInvoiceNumbers(request, params))
+        return QStringLiteral(
+            "H.InvDate >= :from and H.InvDate <= :to order by D.InvDetInvNo, D.InvDetDesc, D.InvDetID");
     // "+" keeps the date off its index, so that the invoice numbers' index is walked.
     return QStringLiteral("H.InvNo >= :firstInvNo and H.InvNo <= :lastInvNo and +H.InvDate >= :from and "
                           "+H.InvDate <= :to order by H.InvNo, D.InvDetDesc, D.InvDetID");
@@ -235,7 +242,11 @@ ReportDef SalesReports::invoiceSummary(const ReportRequest& request)
     ReportDef def =
         periodReport("TfrmInvSummary", "Invoice Summary", QStringLiteral("Invoice Summary from "), request);
     def.sql =
-        QStringLiteral("select * from InvHead where (InvDate >= :from) and (InvDate <= :to) order by InvNo");
+        walkInvoiceNumbers(request, def.params)
+            ? QStringLiteral("select * from InvHead where InvNo >= :firstInvNo and InvNo <= :lastInvNo and "
+                             "(+InvDate >= :from) and (+InvDate <= :to) order by InvNo")
+            : QStringLiteral(
+                  "select * from InvHead where (InvDate >= :from) and (InvDate <= :to) order by InvNo");
     def.columns = {
         ReportColumn::text(QStringLiteral("InvNo"), QStringLiteral("Invoice"), 0.9),
         ReportColumn::date(QStringLiteral("InvDate"), QStringLiteral("Date"), 1.1),

@@ -11,8 +11,9 @@ namespace SalesReports {
 ReportDef itemTurnoverList(const ReportRequest& request);
 // TfrmItmTurnInv, "Item Turnover": every sales line of the period, per invoice.
 ReportDef itemTurnoverByInvoice(const ReportRequest& request);
-// From how many invoices a period's lines by invoice are read in the
-// invoices' own order rather than sorted (tests lower it).
+// From how many invoices a period's invoices (the invoice summary) and lines
+// by invoice are read in the invoices' own order rather than sorted (tests
+// lower it).
 int& invoiceOrderFrom();
 // TfrmItmTurnDept, "Item Turnover": items sold in the period, per department.
 ReportDef itemTurnoverByDepartment(const ReportRequest& request);

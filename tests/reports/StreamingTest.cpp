@@ -227,23 +227,26 @@ TEST_P(StreamingTest, StreamedCsvAndWorkbookMatchTheHeldOnes)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4) << "no part files left behind";
 }
 
-// A long period's lines by invoice are read in the invoices' own order
-// (SQLite) rather than sorted: the report prints the same.
-TEST_P(StreamingTest, LinesByInvoiceReadInInvoiceOrderPrintTheSame)
+// A long period's invoices and lines by invoice are read in the invoices'
+// own order (SQLite) rather than sorted: the reports print the same.
+TEST_P(StreamingTest, LongPeriodsReadInInvoiceOrderPrintTheSame)
 {
-    const ReportEntry* e = ReportCatalog::find(QStringLiteral("item-turnover-by-invoice"));
-    ASSERT_TRUE(e);
-    const int before = SalesReports::invoiceOrderFrom();
-    SalesReports::invoiceOrderFrom() = 1; // the demo week counts as long
-    const ReportDef def = e->build(requestFor(*e));
-    SalesReports::invoiceOrderFrom() = before;
-    EXPECT_EQ(def.params.contains(QStringLiteral("firstInvNo")), engine() == Engine::Sqlite);
-    ReportState held, streamed;
-    QString got, gotStreamed;
-    VERIFY_SQL(got = fingerprint(def, held));
-    VERIFY_SQL(gotStreamed = streamedFingerprint(def, streamed));
-    EXPECT_EQ(got, expected().at(e->cliName));
-    EXPECT_EQ(gotStreamed, got);
+    for (const char* name : {"item-turnover-by-invoice", "invoice-summary"}) {
+        SCOPED_TRACE(name);
+        const ReportEntry* e = ReportCatalog::find(QString::fromLatin1(name));
+        ASSERT_TRUE(e);
+        const int before = SalesReports::invoiceOrderFrom();
+        SalesReports::invoiceOrderFrom() = 1; // the demo week counts as long
+        const ReportDef def = e->build(requestFor(*e));
+        SalesReports::invoiceOrderFrom() = before;
+        EXPECT_EQ(def.params.contains(QStringLiteral("firstInvNo")), engine() == Engine::Sqlite);
+        ReportState held, streamed;
+        QString got, gotStreamed;
+        VERIFY_SQL(got = fingerprint(def, held));
+        VERIFY_SQL(gotStreamed = streamedFingerprint(def, streamed));
+        EXPECT_EQ(got, expected().at(e->cliName));
+        EXPECT_EQ(gotStreamed, got);
+    }
 }
 
 // A report run inside a transaction reads on that transaction's connection:

@@ -121,6 +121,31 @@ TEST_P(TurnoverSummaryTest, TheUpgradeMakesTheSummaryAndSumsTheClosedMonths)
     EXPECT_EQ(summedMonths(), (QStringList{"2024-02", "2024-03", "2024-04"})) << "May is still traded";
     EXPECT_EQ(summary.refresh(), 0) << "nothing left to sum";
     EXPECT_EQ(summary.refresh(day("2024-07-01")), 2) << "May and June once the trading date is in July";
+
+    // A definition missing, or as an older version made it, is made again.
+    struct Case {
+        const char* what;
+        QStringList sqlite, postgres;
+    };
+    const Case cases[] = {
+        {"a trigger dropped",
+         {"drop trigger turnovermonth_line_ai"},
+         {"drop trigger turnovermonth_line_ai on InvDetails"}},
+        {"an older definition",
+         {"drop trigger turnovermonth_head_ai", "create trigger turnovermonth_head_ai after insert on "
+                                                "InvHead begin delete from TurnoverMonthDone; end"},
+         {"create or replace function turnovermonth_heads() returns trigger language plpgsql as $$ begin "
+          "return "
+          "null; end $$"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& sql : engine() == Engine::Sqlite ? c.sqlite : c.postgres)
+            VERIFY_SQL(db().execDirect(sql));
+        EXPECT_FALSE(summary.present());
+        EXPECT_EQ(summary.create(), QString());
+        EXPECT_TRUE(summary.present());
+    }
 }
 
 // Periods that start and end inside months, inside one month, across the
