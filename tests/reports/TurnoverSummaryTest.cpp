@@ -8,6 +8,9 @@
 #include "support/DemoShopTest.h"
 
 #include <algorithm>
+#include <atomic>
+#include <QThread>
+#include <thread>
 
 namespace {
 
@@ -278,6 +281,45 @@ TEST_P(TurnoverSummaryTest, WritingASummedMonthStrikesItOff)
         {{"d", day("2024-03-16")}}));
     EXPECT_FALSE(summedMonths().contains(QStringLiteral("2024-03"))) << "its invoice came after it";
     expectSameAsLines(all, QStringLiteral("lines before their invoice"));
+}
+
+// A till writing a sale of a month while the back office sums that month:
+// the sums wait for the till's transaction and hold its sale, or the month is
+// struck off. They never leave it out while listing the month as summed.
+TEST_P(TurnoverSummaryTest, SummingAMonthWaitsForATillWritingIt)
+{
+    VERIFY_SQL(TurnoverSummary(db()).refresh());
+    VERIFY_SQL(db().exec(QStringLiteral("delete from TurnoverMonthDone where DoneMonth = '2024-03'")));
+    Database till(testDb->url());
+    VERIFY_SQL(till.open());
+    Transaction sale(till);
+    VERIFY_SQL(till.exec(QStringLiteral("insert into InvHead (InvNo, InvDate, InvTime, InvTill, InvTotal, "
+                                        "InvVATAmt) values (900020, :d, '12:00', 'TILL 9', 70, 0)"),
+                         {{"d", day("2024-03-15")}}));
+    VERIFY_SQL(
+        till.exec(QStringLiteral("insert into InvDetails (InvDetInvNo, InvDetPLU, InvDetDesc, InvDetQty, "
+                                 "InvDetTotal, InvDetCost) select 900020, StkCode, 'LATE SALE', 7, 70, 3 "
+                                 "from Stock where StkCode = (select min(StkCode) from Stock)")));
+    std::atomic<int> summed{-1};
+    std::thread backOffice([&] {
+        try {
+            Database office(testDb->url());
+            office.open();
+            summed = TurnoverSummary(office).refresh();
+        } catch (const DbError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+            summed = 0;
+        }
+    });
+    QThread::msleep(300);
+    EXPECT_EQ(summed.load(), -1) << "summing March did not wait for the till";
+    VERIFY_SQL(sale.commit());
+    backOffice.join();
+    EXPECT_EQ(summed.load(), 1);
+    ReportSelection s = selection(day("2024-03-01"), day("2024-03-31"));
+    s.FilterItem = QStringLiteral("LATE SALE");
+    EXPECT_TRUE(expectSameAsLines(s, QStringLiteral("the late sale"), true)
+                    .contains(QStringLiteral("TurnoverMonth")));
 }
 
 // Floating point adds a hundred sales of 0.1 kg to 9.99999999999998; the list
