@@ -7,7 +7,8 @@
 #include <QSet>
 
 namespace {
-// The triggers, by the name both engines give them, with the table they watch.
+// The triggers by name: SQLite's six, on inserts, deletes and updates of the
+// invoices and their lines; PostgreSQL adds one on each table's truncate.
 const QStringList kSqliteTriggers = {
     QStringLiteral("turnovermonth_head_ai"), QStringLiteral("turnovermonth_head_ad"),
     QStringLiteral("turnovermonth_head_au"), QStringLiteral("turnovermonth_line_ai"),
@@ -35,7 +36,7 @@ struct Definition {
     QString text;
 };
 
-QStringList tables(const QString& amount)
+QStringList tables(const QString& amount, const QString& date)
 {
     return {
         QStringLiteral("create table if not exists TurnoverMonth (TmMonth varchar(7) not null, TmTill "
@@ -46,8 +47,7 @@ QStringList tables(const QString& amount)
         QStringLiteral("create table if not exists TurnoverMonthDone (DoneMonth varchar(7) not null primary "
                        "key, DoneInvoices integer not null, DoneFirstDate %1 null, DoneLastDate %1 null, "
                        "DoneFirstTime varchar(5) null, DoneLastTime varchar(5) null)")
-            .arg(amount == QLatin1String("real") ? QStringLiteral("datetime")
-                                                 : QStringLiteral("timestamp(3)"))};
+            .arg(date)};
 }
 
 // SQLite: row triggers; the month of a stored date is its first seven
@@ -98,7 +98,7 @@ std::vector<Definition> sqliteTriggers()
 
 QStringList sqliteDefinitions()
 {
-    QStringList out = tables(QStringLiteral("real"));
+    QStringList out = tables(QStringLiteral("real"), QStringLiteral("datetime"));
     for (const Definition& t : sqliteTriggers())
         out << QStringLiteral("drop trigger if exists ") + t.name << t.text;
     return out;
@@ -138,7 +138,7 @@ std::vector<Definition> postgresFunctions()
 // the watched columns per row; a truncate forgets every month.
 QStringList postgresDefinitions(const QString& schema)
 {
-    QStringList out = tables(QStringLiteral("numeric"));
+    QStringList out = tables(QStringLiteral("numeric"), QStringLiteral("timestamp(3)"));
     for (const Definition& f : postgresFunctions())
         out << postgresFunction(f, schema);
     const QString perStatement =
