@@ -8,6 +8,7 @@
 // and a database of the same name on the BRINVOLT_TEST_PG server.
 #include "app/HomePage.h"
 #include "BenchSupport.h"
+#include "data/TradeDate.h"
 #include "reports/Dashboard.h"
 #include "ui/Page.h"
 #include "ui/RunValues.h"
@@ -86,7 +87,7 @@ KeptShop* shop(benchmark::State& state)
         std::fprintf(stderr, "generated %s in %.0f s\n", qPrintable(DbUrl::redacted(url->toString())),
                      t.elapsed() / 1000.0);
     }
-    made->trading = F::tradingDate(db);
+    made->trading = storedTradeDate(db);
     s = std::move(made);
     return s.get();
 }

@@ -3,6 +3,7 @@
 #include "cli/ReportMailing.h"
 #include "data/Notifier.h"
 #include "data/TDM.h"
+#include "data/TradeDate.h"
 #include "data/Values.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportExport.h"
@@ -212,13 +213,6 @@ int reportListOrHelp(CliContext& ctx)
     ctx.out.flush();
     return CliExit::Done;
 }
-
-// The current trading date, the period a report covers without --from and --to.
-QDate tradingDate(Database& db)
-{
-    const QDate d = Values::toDate(db.scalar(QStringLiteral("select TradeDate from System limit 1")));
-    return d.isValid() ? d : QDate::currentDate();
-}
 } // namespace
 
 int reportCommand(CliContext& ctx)
@@ -245,7 +239,7 @@ int reportCommand(CliContext& ctx)
     if (!ctx.connect(dm, CliContext::Access::ReadOnly))
         return CliExit::Usage;
     Database& db = dm.DBConnect();
-    const QDate period = tradingDate(db);
+    const QDate period = storedTradeDate(db); // without --from and --to
     ReportSelection& s = request.sel;
     for (QDate* d : {&s.FilterFrom, &s.FilterTo})
         if (!d->isValid())

@@ -128,17 +128,16 @@ struct DefaultRowCounts {
     }
     bool complete() const { return users > 0 && profiles > 0 && items >= 36 && depts >= 96 && system > 0; }
 };
-} // namespace
 
-namespace {
 // The months closed since the last start are summed for the turnover
 // reports, each in a short transaction of its own (the first start on years
-// of sales sums them all once). A refusal leaves those months to be read line
-// by line.
+// of sales sums them all once). Without the summary (the server refused it,
+// see the upgrade's note), or on a refusal, those months are read line by line.
 void sumClosedMonths(TDM& dm)
 {
     try {
-        TurnoverSummary(dm.DBConnect()).refresh();
+        if (TurnoverSummary summary(dm.DBConnect()); summary.present())
+            summary.refresh();
     } catch (const DbError& e) {
         dm.AddLogEntry(
             1, QStringLiteral("Turnover summary not brought up to date: %1").arg(e.message()).left(255), {},

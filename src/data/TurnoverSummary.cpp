@@ -1,5 +1,6 @@
 #include "data/TurnoverSummary.h"
 
+#include "data/TradeDate.h"
 #include "data/Values.h"
 
 #include <algorithm>
@@ -21,12 +22,16 @@ const QString kHeadColumns = QStringLiteral("InvNo, InvDate, InvTime, InvTill");
 const QString kLineColumns =
     QStringLiteral("InvDetInvNo, InvDetPLU, InvDetDesc, InvDetQty, InvDetTotal, InvDetCost");
 
-QString quotedList(const QStringList& names)
+// ":p0, :p1, ...", each name bound under `prefix`, for an "in (...)".
+QString boundList(const QStringList& names, const QString& prefix, Params& params)
 {
-    QStringList out;
-    for (const QString& n : names)
-        out << u'\'' + n + u'\'';
-    return out.join(QStringLiteral(", "));
+    QStringList marks;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString mark = prefix + QString::number(i);
+        params.insert(mark, names[i]);
+        marks << u':' + mark;
+    }
+    return marks.join(QStringLiteral(", "));
 }
 
 // A trigger (SQLite: its statement as stored) or a trigger function
@@ -189,31 +194,52 @@ QString TurnoverSummary::monthKey(const QDate& day)
 // version's are put in place by the upgrade).
 bool TurnoverSummary::present()
 {
+    return tablesPresent() && definitionsAsMade();
+}
+
+// The two tables, and on PostgreSQL the triggers (SQLite's are compared whole).
+bool TurnoverSummary::tablesPresent()
+{
+    Params params;
+    if (m_db.engine() == Engine::Sqlite)
+        return m_db.scalar(QStringLiteral(
+                               "select count(*) from sqlite_master where type = 'table' and name in (%1)")
+                               .arg(boundList(
+                                   {QStringLiteral("TurnoverMonth"), QStringLiteral("TurnoverMonthDone")},
+                                   QStringLiteral("t"), params)),
+                           params)
+                   .toInt() == 2;
+    const QString sql =
+        QStringLiteral(
+            "select (select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+            "where n.nspname = current_schema() and c.relname in (%1)) + (select count(*) from "
+            "pg_trigger t join pg_class c on c.oid = t.tgrelid join pg_namespace n on n.oid = "
+            "c.relnamespace where n.nspname = current_schema() and not t.tgisinternal and t.tgname in "
+            "(%2))")
+            .arg(boundList({QStringLiteral("turnovermonth"), QStringLiteral("turnovermonthdone")},
+                           QStringLiteral("t"), params),
+                 boundList(kPostgresTriggers, QStringLiteral("g"), params));
+    return m_db.scalar(sql, params).toInt() == 2 + kPostgresTriggers.size();
+}
+
+// SQLite's trigger statements, PostgreSQL's trigger functions' bodies.
+bool TurnoverSummary::definitionsAsMade()
+{
     const bool sqlite = m_db.engine() == Engine::Sqlite;
-    const QString tablesSql =
-        sqlite
-            ? QStringLiteral("select count(*) from sqlite_master where type = 'table' and name in "
-                             "('TurnoverMonth', 'TurnoverMonthDone')")
-            : QStringLiteral("select (select count(*) from pg_class c join pg_namespace n on n.oid = "
-                             "c.relnamespace where n.nspname = current_schema() and c.relname in "
-                             "('turnovermonth', 'turnovermonthdone')) + (select count(*) from pg_trigger t "
-                             "join pg_class c on c.oid = t.tgrelid join pg_namespace n on n.oid = "
-                             "c.relnamespace where n.nspname = current_schema() and not t.tgisinternal and "
-                             "t.tgname in (%1))")
-                  .arg(quotedList(kPostgresTriggers));
-    if (m_db.scalar(tablesSql).toInt() != 2 + (sqlite ? 0 : kPostgresTriggers.size()))
-        return false;
     const std::vector<Definition> expected = sqlite ? sqliteTriggers() : postgresFunctions();
     QStringList names;
     for (const Definition& d : expected)
         names << d.name;
+    Params params;
+    const QString in = boundList(names, QStringLiteral("n"), params);
     QHash<QString, QString> stored;
     Database::Rows r = m_db.select(
-        (sqlite
-             ? QStringLiteral("select name, sql from sqlite_master where type = 'trigger' and name in (%1)")
-             : QStringLiteral("select p.proname, p.prosrc from pg_proc p join pg_namespace n on n.oid = "
-                              "p.pronamespace where n.nspname = current_schema() and p.proname in (%1)"))
-            .arg(quotedList(names)));
+        sqlite ? QStringLiteral("select name, sql from sqlite_master where type = 'trigger' and name in (%1)")
+                     .arg(in)
+               : QStringLiteral("select p.proname, p.prosrc from pg_proc p join pg_namespace n on n.oid = "
+                                "p.pronamespace where n.nspname = current_schema() and p.proname in (%1)")
+                     .arg(in),
+        params);
     while (r.next())
         stored.insert(Values::toString(r.value(0)), Values::toString(r.value(1)));
     return std::all_of(expected.cbegin(), expected.cend(), [&stored](const Definition& d) {
@@ -269,15 +295,12 @@ QDate TurnoverSummary::firstSaleMonth()
 
 int TurnoverSummary::refresh()
 {
-    QDate trading = Values::toDate(m_db.scalar(QStringLiteral("select TradeDate from System limit 1")));
-    if (!trading.isValid())
-        trading = QDate::currentDate();
-    return refresh(trading);
+    return refresh(storedTradeDate(m_db));
 }
 
 int TurnoverSummary::refresh(const QDate& tradeDate)
 {
-    if (m_db.inTransaction() || m_db.url().options.readOnly || !tradeDate.isValid() || !present())
+    if (m_db.inTransaction() || m_db.url().options.readOnly || !tradeDate.isValid())
         return 0;
     const QDate first = firstSaleMonth();
     if (!first.isValid())

@@ -39,7 +39,8 @@ public:
     QString create();
     // Sums every month before `tradeDate`'s month that is not summed yet,
     // each in a short transaction of its own. Returns how many were summed.
-    // Nothing is done inside an open transaction or on a read-only connection.
+    // Nothing is done inside an open transaction or on a read-only
+    // connection. The summary must be present.
     int refresh(const QDate& tradeDate);
     // The same up to System.TradeDate (today when none is set).
     int refresh();
@@ -50,6 +51,8 @@ public:
     static QString monthKey(const QDate& day);
 
 private:
+    bool tablesPresent();
+    bool definitionsAsMade();
     QDate firstSaleMonth();
     void summariseMonth(const QDate& start);
 

@@ -2,7 +2,7 @@
 
 #include "data/Notifier.h"
 #include "data/TDM.h"
-#include "data/Values.h"
+#include "data/TradeDate.h"
 
 const QString TradingDate::kWarning =
     QStringLiteral("** WARNING **\rInvalid or incorrect Trading Date may cause "
@@ -15,9 +15,7 @@ TradingDate::TradingDate(TDM& dm, Notifier& notifier, QString userName)
 
 QDate TradingDate::stored(const QDate& today)
 {
-    const QDate d =
-        Values::toDate(m_dm.DBConnect().scalar(QStringLiteral("select TradeDate from System limit 1")));
-    return d.isValid() ? d : today;
+    return storedTradeDate(m_dm.DBConnect(), today);
 }
 
 bool TradingDate::save(const QDate& chosen, const QDate& today)

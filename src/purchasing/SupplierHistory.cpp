@@ -17,8 +17,8 @@ void SupplierHistory::open(const QString& purchasesSql, const QString& paymentsS
 
 void SupplierHistory::openAll(const QString& account)
 {
-    open(QStringLiteral("select * from PurHead where PurSupplier = :acc "),
-         QStringLiteral("select * from PayHistory where PayHistSupplier = :acc "),
+    open(QStringLiteral("select * from PurHead where PurSupplier = :acc"),
+         QStringLiteral("select * from PayHistory where PayHistSupplier = :acc"),
          {{QStringLiteral("acc"), account}});
 }
 
@@ -26,9 +26,9 @@ void SupplierHistory::openPeriod(const QString& account, const QDate& from, cons
 {
     open(
         QStringLiteral("select * from PurHead where PurSupplier = :acc and (PurDate >= :from) and "
-                       "(PurDate < :next) "),
+                       "(PurDate < :next)"),
         QStringLiteral("select * from PayHistory where PayHistSupplier = :acc and (PayHistDate >= :from) and "
-                       "(PayHistDate < :next) "),
+                       "(PayHistDate < :next)"),
         {{QStringLiteral("acc"), account},
          {QStringLiteral("from"), from},
          {QStringLiteral("next"), to.addDays(1)}});

@@ -1,6 +1,7 @@
 #include "reports/Dashboard.h"
 
 #include "data/Database.h"
+#include "data/TradeDate.h"
 #include "data/Values.h"
 
 #include <cmath>
@@ -119,12 +120,6 @@ Statement statement(const Dialect& dialect, Figure figure, const QDate& tradingD
     return {owedByDebtorsSql(dialect), {}};
 }
 
-QDate tradingDate(Database& db)
-{
-    const QDate d = Values::toDate(db.scalar(QStringLiteral("select TradeDate from System limit 1")));
-    return d.isValid() ? d : QDate::currentDate();
-}
-
 Takings takings(Database& db, const QDate& day)
 {
     Database::Rows r = run(db, takingsStatement(day));
@@ -197,7 +192,7 @@ qint64 owedByDebtors(Database& db)
 Figures read(Database& db)
 {
     Figures f;
-    f.tradingDate = tradingDate(db);
+    f.tradingDate = storedTradeDate(db);
     f.takings = takings(db, f.tradingDate);
     f.byHour = salesByHour(db, f.tradingDate);
     f.byDay = salesByDay(db, f.tradingDate);

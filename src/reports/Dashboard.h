@@ -49,9 +49,6 @@ constexpr int kDays = 30;   // the sales per day cover the trading date and the 
 constexpr int kTopDays = 7; // the ranking covers the trading date and the 6 days before it
 constexpr int kTopItems = 10;
 
-// The current trading date (System.TradeDate), or today when none is set.
-QDate tradingDate(Database& db);
-
 // Each figure is one statement. A trading date's sales are the invoices whose
 // InvDate lies on that day, as the day end counts them.
 Takings takings(Database& db, const QDate& day);

@@ -2,6 +2,7 @@
 // checked against sums worked out here from the raw rows, and on small
 // fixtures for the edges (a day without sales, ties, re-order level 0).
 #include "reports/Dashboard.h"
+#include "data/TradeDate.h"
 #include "data/Values.h"
 #include "support/DemoShopTest.h"
 
@@ -119,7 +120,7 @@ protected:
 
 TEST_P(DashboardDemoTest, TakingsOfTheTradingDateAndTheSameWeekdayLastWeek)
 {
-    ASSERT_EQ(F::tradingDate(db()), kTrading);
+    ASSERT_EQ(storedTradeDate(db()), kTrading);
     // The trading date so far, a closed day, and a day after the last sale (nothing on either side).
     for (const QDate& day : {kTrading, kTrading.addDays(-3), kTrading.addDays(1)}) {
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
